@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+// One playing card. Cards live inside their deck for the deck's whole life and everything else
+// refers to them by pointer, so a card's identity never changes; only its labels may (a deal
+// imposed from outside re-labels the deck's cards in place).
+class Card
+{
+    Q_DECLARE_TR_FUNCTIONS(Card)
+
+public:
+    enum Suit { Clubs = 0, Diamonds = 1, Hearts = 2, Spades = 3 };
+
+    // rankIndex: 0 ace, 1 two, ... 12 king (the ace comes first). A new card is known.
+    Card(int suitIndex = Clubs, int rankIndex = 0);
+
+    int rankIndex() const { return m_rank; }
+    int suitIndex() const { return m_suit; }
+    bool isKnown() const { return m_known; }
+
+    // Wire values: rank 2..14 (ace 14), suit 1..4 (clubs..spades); 0 for an unknown card.
+    int rankValue() const { return m_known ? rankValueOfIndex(m_rank) : 0; }
+    int suitValue() const { return m_known ? m_suit + 1 : 0; }
+    // Strength for ordering hands: two weakest, ace strongest.
+    int strength() const { return m_rank == 0 ? 14 : m_rank; }
+
+    QString rankText() const;
+    QString rankTextTr() const;
+    QString suitText() const;
+    QString text() const;       // "AS", "TD"; "Back" when unknown
+    QString lowerText() const;  // "As", "Td"; empty when unknown
+    QString rankName(bool plural) const;
+
+    // Parses a two-character text such as "AH" or "TD" (upper-case suit); leaves the card
+    // unchanged and returns false when the rank or the suit character is not recognised.
+    bool setFromText(const QString &text);
+
+    void setIndices(int suitIndex, int rankIndex);
+    // Wire values; anything outside 2..14 / 1..4 leaves the card unchanged and returns false.
+    bool setValues(int rankValue, int suitValue);
+    void setKnown(bool known) { m_known = known; }
+
+    bool sameValueAs(const Card &other) const
+    {
+        return m_known && other.m_known && m_rank == other.m_rank && m_suit == other.m_suit;
+    }
+
+    static int rankValueOfIndex(int rankIndex) { return rankIndex == 0 ? 14 : rankIndex + 1; }
+    static QString rankNameOfIndex(int rankIndex, bool plural);
+
+private:
+    qint8 m_suit;
+    qint8 m_rank;
+    bool m_known = true;
+};

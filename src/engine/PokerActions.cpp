@@ -1,0 +1,58 @@
+#include "PokerActions.h"
+
+int normalizeMove(int code)
+{
+    switch (code) {
+    case MoveCode::Fold:
+    case MoveCode::Call:
+    case MoveCode::NoMove:
+    case MoveCode::Payback:
+        return code;
+    default:
+        return MoveCode::Raise;
+    }
+}
+
+QString BlindAction::blindTypeText() const
+{
+    switch (m_type) {
+    case Small: return tr("small");
+    case Big: return tr("big");
+    case Extra: return tr("extra");
+    default: return QString();
+    }
+}
+
+bool BettingAction::evaluation(EvalResult &out) const
+{
+    out = m_evaluation ? *m_evaluation : EvalResult();
+    return m_evaluation != nullptr;
+}
+
+void BettingAction::setEvaluation(const EvalResult &evaluation)
+{
+    m_evaluation = std::make_unique<EvalResult>(evaluation);
+}
+
+void DealAction::holeCardsOf(const PokerPlayer *, QList<Card *> &) const {}
+
+void DealAction::boardCardsInto(QList<Card *> &) const {}
+
+void HoleDealAction::holeCardsOf(const PokerPlayer *player, QList<Card *> &out) const
+{
+    if (player == m_player) {
+        out.append(m_first);
+        out.append(m_second);
+    }
+}
+
+void FlopCommunityAction::boardCardsInto(QList<Card *> &out) const
+{
+    for (Card *card : m_cards)
+        out.append(card);
+}
+
+void SingleCardCommunityAction::boardCardsInto(QList<Card *> &out) const
+{
+    out.append(m_card);
+}

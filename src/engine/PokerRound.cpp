@@ -1,0 +1,585 @@
+#include "PokerRound.h"
+
+#include "Conversions.h"
+#include "EngineLog.h"
+#include "MoveSource.h"
+#include "PokerHand.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+// Chips an action moves into (or, for a payback, out of) its player's part of the pot.
+qint64 contributionOfAction(const BettingAction *action)
+{
+    switch (action->move()) {
+    case MoveCode::Call: return action->amount();
+    case MoveCode::Raise: return action->added();
+    case MoveCode::Payback: return -action->amount();
+    default: return 0;
+    }
+}
+
+} // namespace
+
+PokerRound::PokerRound(PokerHand *hand, Street street)
+    : QObject(hand), m_hand(hand), m_street(street)
+{
+}
+
+PokerRound::~PokerRound()
+{
+    qDeleteAll(m_deals);
+    qDeleteAll(m_actions);
+}
+
+// --- one step -------------------------------------------------------------------------------
+
+void PokerRound::next()
+{
+    step();
+}
+
+bool PokerRound::step()
+{
+    if (m_deals.isEmpty()) {
+        deal();
+        return !m_deals.isEmpty(); // nobody to deal to: nothing happened
+    }
+
+    const Tally before = tally();
+    if (isBettingComplete(before)) {
+        const Excess e = excess(before);
+        if (e.highest != e.secondHighest)
+            m_actions.append(new BettingAction(e.holder, MoveCode::Payback, e.highest - e.secondHighest, 0));
+        emit m_hand->movePlayed(m_hand, this, m_actions.isEmpty() ? nullptr : m_actions.last());
+        return true;
+    }
+
+    PokerPlayer *player = nextToAct();
+    if (!player) {
+        // Nobody can act although the betting is open: the position is inconsistent (an edited
+        // or rebuilt hand). Stop here rather than ask for a move nobody can make.
+        qCDebug(lcEngine, "player is null");
+        return false;
+    }
+
+    MoveSource *source = m_hand->moveSource();
+    if (!source->hasReadyMove()) {
+        emit m_hand->activePlayer(m_hand, player);
+        if (player->playerType() == PokerPlayer::Computer)
+            source->nextComputerMove();
+        else
+            source->requestUserMove(m_hand);
+        return true;
+    }
+
+    const Move move = source->takeReadyMove();
+    if (move.amount == Move::NoMoveAmount)
+        return true;
+
+    emit m_hand->activePlayer(m_hand, player);
+    const qint64 added = move.move == MoveCode::Raise ? move.amount - contributionOf(player) : move.amount;
+    record(new BettingAction(player, move.move, move.amount, added));
+
+    if (m_actions.last()->move() == MoveCode::Payback)
+        return true;
+    const Tally after = tally();
+    if (isBettingComplete(after)) {
+        const Excess e = excess(after);
+        if (e.highest == e.secondHighest)
+            return true; // the table shows the move and then asks for the next street
+    }
+    if (!m_hand->autoContinues()) {
+        // Continue through the event loop, so the table can show this move first.
+        auto *timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("PokerRound::next()"));
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, m_hand, &PokerHand::next);
+        connect(timer, &QTimer::timeout, timer, &QObject::deleteLater);
+        timer->start(1);
+    }
+    return true;
+}
+
+void PokerRound::record(BettingAction *action)
+{
+    m_actions.append(action);
+    m_hand->updateStatusAfter(action->player(), action->move());
+    emit m_hand->movePlayed(m_hand, this, action);
+}
+
+PokerRound::Tally PokerRound::tally() const
+{
+    Tally t;
+    const int visible = visibleCount();
+    for (int i = 0; i < visible; ++i) {
+        const BettingAction *action = m_actions.at(i);
+        const int seat = m_hand->seatIndexOf(action->player());
+        if (seat < 0)
+            continue;
+        t.contribution[seat] += contributionOfAction(action);
+        if (action->move() == MoveCode::Raise) {
+            t.lastRaise = i;
+            t.activeActorsSinceRaise = 0;
+        }
+        if (action->move() != MoveCode::Fold)
+            t.onlyFolds = false;
+        if (action->player()->status() == PlayerStatus::Active) {
+            t.activeActors |= 1u << seat;
+            t.activeActorsSinceRaise |= 1u << seat;
+        }
+    }
+    addForcedBets(t);
+    t.activePlayers = m_hand->countPlayers(StatusSet::active());
+    return t;
+}
+
+PokerRound::Excess PokerRound::excess(const Tally &t) const
+{
+    Excess e;
+    const QVector<PokerPlayer *> &seats = m_hand->seats();
+    const int count = seats.size();
+    const int buttonSeat = qMax(0, m_hand->seatIndexOf(m_hand->button()));
+    for (int k = 1; k <= count; ++k) {
+        const int seat = (buttonSeat + k) % count;
+        if (!seats.at(seat))
+            continue;
+        const qint64 contribution = t.contribution[seat];
+        if (contribution >= e.highest) {
+            e.secondHighest = e.highest;
+            e.highest = contribution;
+            e.holder = seats.at(seat);
+        } else if (contribution > e.secondHighest) {
+            e.secondHighest = contribution;
+        }
+    }
+    return e;
+}
+
+// --- completion -----------------------------------------------------------------------------
+
+bool PokerRound::isBettingComplete() const
+{
+    return isBettingComplete(tally());
+}
+
+bool PokerRound::isBettingComplete(const Tally &t) const
+{
+    return generalBettingComplete(t);
+}
+
+bool PokerRound::generalBettingComplete(const Tally &t) const
+{
+    if (m_deals.isEmpty())
+        return false;
+    const int active = t.activePlayers;
+    if (t.lastRaise >= 0)
+        return static_cast<int>(qPopulationCount(t.activeActorsSinceRaise)) == active;
+    if (t.onlyFolds)
+        return active < 2;
+    return static_cast<int>(qPopulationCount(t.activeActors)) == active;
+}
+
+bool PokerRound::isFinished() const
+{
+    const int visible = visibleCount();
+    if (visible > 0 && m_actions.at(visible - 1)->move() == MoveCode::Payback)
+        return true;
+    const Tally t = tally();
+    if (!isBettingComplete(t))
+        return false;
+    const Excess e = excess(t);
+    return e.highest == e.secondHighest;
+}
+
+// --- amounts --------------------------------------------------------------------------------
+
+qint64 PokerRound::contributionOf(const PokerPlayer *player) const
+{
+    qint64 sum = 0;
+    const int visible = visibleCount();
+    for (int i = 0; i < visible; ++i) {
+        const BettingAction *action = m_actions.at(i);
+        if (action->player() == player)
+            sum += contributionOfAction(action);
+    }
+    return sum;
+}
+
+int PokerRound::lastRaiseIndex(int before) const
+{
+    for (int i = before - 1; i >= 0; --i) {
+        if (m_actions.at(i)->move() == MoveCode::Raise)
+            return i;
+    }
+    return -1;
+}
+
+qint64 PokerRound::lastRaiseIncrement() const
+{
+    const int last = lastRaiseIndex(visibleCount());
+    if (last < 0)
+        return 0;
+    const int previous = lastRaiseIndex(last);
+    return m_actions.at(last)->amount() - (previous >= 0 ? m_actions.at(previous)->amount() : 0);
+}
+
+qint64 PokerRound::currentBet() const
+{
+    const int last = lastRaiseIndex(visibleCount());
+    return last >= 0 ? m_actions.at(last)->amount() : 0;
+}
+
+qint64 PokerRound::streetTotal() const
+{
+    const Tally t = tally();
+    qint64 total = 0;
+    for (qint64 contribution : t.contribution)
+        total += contribution;
+    return total;
+}
+
+qint64 PokerRound::callAmount(qint64 contribution, qint64 remaining) const
+{
+    // Never negative: a player who already matched the bet has nothing to call.
+    return qMin(remaining, qMax<qint64>(0, currentBet() - contribution));
+}
+
+qint64 PokerRound::callAmount(const PokerPlayer *player) const
+{
+    return callAmount(contributionOf(player), m_hand->remainingStack(player));
+}
+
+PokerRound::Limits PokerRound::limits(const PokerPlayer *player) const
+{
+    Limits l;
+    const qint64 contribution = contributionOf(player);
+    const qint64 remaining = m_hand->remainingStack(player);
+    l.call = callAmount(contribution, remaining);
+    l.betSituation = isBetSituation(player);
+    l.mayRaise = !l.betSituation && m_hand->countPlayers(StatusSet::active()) >= 2 && remaining > l.call;
+    int previous = -1;
+    if (l.mayRaise && lastRaiseIsIncompleteAllIn(&previous) && previous >= 0)
+        l.mayRaise = m_actions.at(previous)->player() != player;
+    if (!l.betSituation && !l.mayRaise)
+        return l;
+    const qint64 allIn = remaining + contribution;
+    const qint64 level = contribution + l.call + lastRaiseIncrement();
+    l.maxRaiseTo = allIn;
+    if (level > allIn)
+        l.minRaiseTo = allIn;
+    else if (level != 0)
+        l.minRaiseTo = level;
+    else
+        l.minRaiseTo = m_hand->bigBlind() <= allIn ? m_hand->bigBlind() : allIn;
+    return l;
+}
+
+// An all-in raise smaller than the raise it faced does not reopen the raising for the player
+// who made that earlier raise. previousRaise receives the index of the raise before it (-1).
+bool PokerRound::lastRaiseIsIncompleteAllIn(int *previousRaise) const
+{
+    const int last = lastRaiseIndex(visibleCount());
+    *previousRaise = -1;
+    if (last < 0)
+        return false;
+    const BettingAction *raise = m_actions.at(last);
+    if (!raise->player() || raise->player()->status() != PlayerStatus::AllIn)
+        return false;
+    const int previous = lastRaiseIndex(last);
+    *previousRaise = previous;
+    qint64 increment = raise->amount();
+    qint64 faced = m_hand->bigBlind();
+    if (previous >= 0) {
+        increment -= m_actions.at(previous)->amount();
+        const int beforePrevious = lastRaiseIndex(previous);
+        faced = m_actions.at(previous)->amount()
+                - (beforePrevious >= 0 ? m_actions.at(beforePrevious)->amount() : 0);
+    }
+    return increment < faced;
+}
+
+// --- turn order -----------------------------------------------------------------------------
+
+PokerPlayer *PokerRound::nextToAct() const
+{
+    const int visible = visibleCount();
+    const PokerPlayer *from = visible > 0 ? m_actions.at(visible - 1)->player() : m_hand->button();
+    return m_hand->nextPlayer(from, StatusSet::active());
+}
+
+bool PokerRound::canCheck(const PokerPlayer *) const
+{
+    return lastRaiseIndex(visibleCount()) < 0;
+}
+
+bool PokerRound::canCall(const PokerPlayer *player) const
+{
+    const int visible = visibleCount();
+    for (int i = visible - 1; i >= 0; --i) {
+        const BettingAction *action = m_actions.at(i);
+        if (action->player() == player)
+            return false;
+        if (action->move() == MoveCode::Raise)
+            return true;
+    }
+    return false;
+}
+
+bool PokerRound::isBetSituation(const PokerPlayer *player) const
+{
+    return canCheck(player);
+}
+
+PokerPlayer *PokerRound::lastAggressor() const
+{
+    const int visible = visibleCount();
+    if (visible == 0)
+        return nullptr;
+    const int raise = lastRaiseIndex(visible);
+    if (raise >= 0)
+        return m_actions.at(raise)->player();
+    return m_hand->nextPlayer(m_hand->button(), StatusSet::inHand());
+}
+
+// --- cards ----------------------------------------------------------------------------------
+
+void PokerRound::holeCardsOf(const PokerPlayer *player, QList<Card *> &out) const
+{
+    for (const DealAction *deal : m_deals)
+        deal->holeCardsOf(player, out);
+}
+
+void PokerRound::boardCardsInto(QList<Card *> &out) const
+{
+    for (const DealAction *deal : m_deals)
+        deal->boardCardsInto(out);
+}
+
+// --- texts ----------------------------------------------------------------------------------
+
+QString PokerRound::streetName() const
+{
+    switch (m_street) {
+    case PreflopStreet: return tr("Preflop");
+    case FlopStreet: return tr("Flop");
+    case TurnStreet: return tr("Turn");
+    case RiverStreet: return tr("River");
+    }
+    return QString();
+}
+
+QString PokerRound::moveText(const BettingAction *action, bool thirdPerson) const
+{
+    switch (action->move()) {
+    case MoveCode::Fold:
+        return thirdPerson ? tr("folds") : tr("fold");
+    case MoveCode::Call:
+        if (action->amount() > 0)
+            return thirdPerson ? tr("calls") : tr("call");
+        return thirdPerson ? tr("checks") : tr("check");
+    case MoveCode::Raise: {
+        const int index = m_actions.indexOf(const_cast<BettingAction *>(action));
+        const bool earlierRaise = lastRaiseIndex(index < 0 ? m_actions.size() : index) >= 0;
+        if (earlierRaise)
+            return thirdPerson ? tr("raises") : tr("raise");
+        return thirdPerson ? tr("bets") : tr("bet");
+    }
+    case MoveCode::Payback:
+        return tr("uncalled");
+    default:
+        return QString();
+    }
+}
+
+QString PokerRound::buttonLabel(int code)
+{
+    static const char *const labels[] = {
+        QT_TR_NOOP("Fold"), QT_TR_NOOP("Check"), QT_TR_NOOP("Call"), QT_TR_NOOP("Bet"),
+        QT_TR_NOOP("Raise"), QT_TR_NOOP("1/5 Pot"), QT_TR_NOOP("1/4 Pot"), QT_TR_NOOP("1/3 Pot"),
+        QT_TR_NOOP("1/2 Pot"), QT_TR_NOOP("2/3 Pot"), QT_TR_NOOP("3/4 Pot"), QT_TR_NOOP("Pot"),
+        QT_TR_NOOP("2 Pot"), QT_TR_NOOP("All-in")};
+    if (code < 0 || code > AllInButton)
+        return QString();
+    return tr(labels[code]);
+}
+
+QString PokerRound::labelWithAmount(int code, qint64 amount) const
+{
+    return QStringLiteral("%1\n%2").arg(buttonLabel(code), Conversions::moneyText(amount, m_hand->currency()));
+}
+
+int PokerRound::foldButtonState(QString *label) const
+{
+    *label = buttonLabel(FoldButton);
+    return FoldButton;
+}
+
+int PokerRound::callButtonState(QString *label) const
+{
+    const PokerPlayer *player = nextToAct();
+    label->clear();
+    if (!player)
+        return NoButton;
+    if (canCheck(player)) {
+        *label = buttonLabel(CheckButton);
+        return CheckButton;
+    }
+    if (!canCall(player))
+        return NoButton;
+    // Facing a bet he cannot raise, a call of his whole stack is his all-in.
+    const Limits l = limits(player);
+    const int code = !l.mayRaise && l.call >= m_hand->remainingStack(player) ? AllInButton : CallButton;
+    *label = labelWithAmount(code, l.call);
+    return code;
+}
+
+int PokerRound::raiseButtonState(QString *label) const
+{
+    const PokerPlayer *player = nextToAct();
+    label->clear();
+    if (!player)
+        return NoButton;
+    const Limits l = limits(player);
+    if (!l.betSituation && !l.mayRaise)
+        return NoButton;
+    const int code = l.minRaiseTo == l.maxRaiseTo ? AllInButton : l.betSituation ? BetButton : RaiseButton;
+    *label = labelWithAmount(code, code == AllInButton ? l.maxRaiseTo : l.minRaiseTo);
+    return code;
+}
+
+// --- preflop --------------------------------------------------------------------------------
+
+void PreFlop::addForcedBets(Tally &t) const
+{
+    for (const BlindAction *blind : hand()->blinds()) {
+        const int seat = hand()->seatIndexOf(blind->player());
+        if (seat >= 0)
+            t.contribution[seat] += blind->amount();
+    }
+}
+
+bool PreFlop::isBettingComplete(const Tally &t) const
+{
+    if (dealActions().isEmpty())
+        return false;
+    const PokerHand *h = hand();
+    if (t.lastRaise < 0 && t.activePlayers == 1) {
+        // A lone active player who has put in a full blind has nothing left to decide.
+        const PokerPlayer *next = nextToAct();
+        if (next && h->totalInvested(next) >= qMax(h->bigBlind(), h->smallBlind()))
+            return true;
+    }
+    if (!generalBettingComplete(t))
+        return false;
+    if (visibleCount() > 0)
+        return true;
+    // Nobody acted: a lone active player must still answer any all-in he has not matched.
+    qint64 largestAllIn = 0;
+    const PokerPlayer *lone = nullptr;
+    for (const PokerPlayer *player : h->seats()) {
+        if (!player)
+            continue;
+        if (player->status() == PlayerStatus::AllIn)
+            largestAllIn = qMax(largestAllIn, h->totalInvested(player));
+        else if (player->status() == PlayerStatus::Active)
+            lone = player;
+    }
+    return !lone || h->totalInvested(lone) >= largestAllIn;
+}
+
+qint64 PreFlop::contributionOf(const PokerPlayer *player) const
+{
+    return PokerRound::contributionOf(player) + hand()->blindsOf(player);
+}
+
+qint64 PreFlop::lastRaiseIncrement() const
+{
+    const int last = lastRaiseIndex(visibleCount());
+    if (last < 0)
+        return hand()->bigBlind();
+    const int previous = lastRaiseIndex(last);
+    const QVector<BettingAction *> &actions = bettingActions();
+    return actions.at(last)->amount() - (previous >= 0 ? actions.at(previous)->amount() : hand()->bigBlind());
+}
+
+qint64 PreFlop::currentBet() const
+{
+    const qint64 raisedTo = PokerRound::currentBet();
+    return raisedTo != 0 ? raisedTo : hand()->bigBlind();
+}
+
+QString PreFlop::moveText(const BettingAction *action, bool thirdPerson) const
+{
+    if (action->move() == MoveCode::Raise)
+        return thirdPerson ? tr("raises") : tr("raise");
+    return PokerRound::moveText(action, thirdPerson);
+}
+
+void PreFlop::deal()
+{
+    PokerHand *h = hand();
+    const int count = h->countPlayers(StatusSet::inHand());
+    PokerPlayer *player = h->nextPlayer(h->button(), StatusSet::inHand());
+    if (!h->button()) { // no button: deal from the first seat
+        for (PokerPlayer *seated : h->seats()) {
+            if (!player && seated && StatusSet::inHand().contains(seated->status()))
+                player = seated;
+        }
+    }
+    for (int i = 0; i < count && player; ++i) {
+        Card *first = h->deck().draw();
+        Card *second = h->deck().draw();
+        addDealAction(new HoleDealAction(player, first, second));
+        player = h->nextPlayer(player, StatusSet::inHand());
+    }
+    emit h->dealHoleCards(h);
+}
+
+PokerPlayer *PreFlop::nextToAct() const
+{
+    const int visible = visibleCount();
+    const PokerPlayer *from = visible > 0 ? bettingActions().at(visible - 1)->player() : hand()->bigBlindPlayer();
+    return hand()->nextPlayer(from, StatusSet::active());
+}
+
+bool PreFlop::canCheck(const PokerPlayer *player) const
+{
+    return PokerRound::canCheck(player) && player && player == hand()->bigBlindPlayer();
+}
+
+bool PreFlop::canCall(const PokerPlayer *player) const
+{
+    return !canCheck(player);
+}
+
+bool PreFlop::isBetSituation(const PokerPlayer *) const
+{
+    return false;
+}
+
+// --- flop, turn, river ----------------------------------------------------------------------
+
+void Flop::deal()
+{
+    PokerDeck &deck = hand()->deck();
+    Card *first = deck.draw();
+    Card *second = deck.draw();
+    Card *third = deck.draw();
+    addDealAction(new FlopCommunityAction(first, second, third));
+    emit hand()->dealFlopCards(hand());
+}
+
+void Turn::deal()
+{
+    addDealAction(new TurnCommunityAction(hand()->deck().draw()));
+    emit hand()->dealTurnCards(hand());
+}
+
+void River::deal()
+{
+    addDealAction(new RiverCommunityAction(hand()->deck().draw()));
+    emit hand()->dealRiverCards(hand());
+}

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "PokerActions.h"
+#include "PokerPlayer.h"
+
+#include <QObject>
+#include <QVector>
+
+#include <array>
+
+class PokerHand;
+class PokerPlayer;
+
+// One betting round: it deals its cards, knows whose turn it is, takes one move per next(),
+// and answers what the bet controls need. Every quantity is recomputed from the recorded
+// actions on each query; nothing is cached. Its announcements go out through the hand's
+// signals, so that listeners follow a whole hand from one object.
+class PokerRound : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Street { PreflopStreet = 0, FlopStreet = 1, TurnStreet = 2, RiverStreet = 3 };
+
+    // Codes the bet controls show; the index into the button-label table.
+    enum ButtonCode {
+        NoButton = -1, FoldButton = 0, CheckButton = 1, CallButton = 2, BetButton = 3, RaiseButton = 4,
+        FifthPotButton = 5, QuarterPotButton = 6, ThirdPotButton = 7, HalfPotButton = 8,
+        TwoThirdsPotButton = 9, ThreeQuartersPotButton = 10, PotButton = 11, TwoPotButton = 12,
+        AllInButton = 13
+    };
+
+    PokerRound(PokerHand *hand, Street street);
+    ~PokerRound() override;
+
+    PokerHand *hand() const { return m_hand; }
+    Street street() const { return m_street; }
+    const QVector<DealAction *> &dealActions() const { return m_deals; }
+    const QVector<BettingAction *> &bettingActions() const { return m_actions; }
+    // The actions that count at the hand's current view (in a live hand: all of them); they are
+    // always the first visibleCount() recorded actions.
+    int visibleCount() const { return m_actions.size(); }
+
+    bool isBettingComplete() const;
+    virtual qint64 contributionOf(const PokerPlayer *player) const;
+    virtual qint64 lastRaiseIncrement() const;
+    virtual qint64 currentBet() const;
+    virtual QString moveText(const BettingAction *action, bool thirdPerson) const;
+    virtual QString streetName() const;
+    virtual void deal() = 0;
+    virtual PokerPlayer *nextToAct() const;
+    virtual bool canCheck(const PokerPlayer *player) const;
+    virtual bool canCall(const PokerPlayer *player) const;
+    virtual bool isBetSituation(const PokerPlayer *player) const;
+
+    // What a player may do, worked out together: the chips a call adds, and the range of
+    // raise-to totals (both 0 when he may neither bet nor raise).
+    struct Limits
+    {
+        qint64 call = 0;
+        qint64 minRaiseTo = 0;
+        qint64 maxRaiseTo = 0;
+        bool betSituation = false;
+        bool mayRaise = false;
+    };
+    Limits limits(const PokerPlayer *player) const;
+    qint64 callAmount(const PokerPlayer *player) const;
+    qint64 minRaiseTo(const PokerPlayer *player) const { return limits(player).minRaiseTo; }
+    qint64 maxRaiseTo(const PokerPlayer *player) const { return limits(player).maxRaiseTo; }
+    bool canRaise(const PokerPlayer *player) const { return limits(player).mayRaise; }
+    PokerPlayer *lastAggressor() const;
+    qint64 streetTotal() const;
+    bool isFinished() const;
+
+    void holeCardsOf(const PokerPlayer *player, QList<Card *> &out) const;
+    void boardCardsInto(QList<Card *> &out) const;
+
+    // What the bet controls show for the player to act; each returns a ButtonCode.
+    int foldButtonState(QString *label) const;
+    int callButtonState(QString *label) const;
+    int raiseButtonState(QString *label) const;
+    static QString buttonLabel(int code);
+
+public slots:
+    void next();
+
+protected:
+    // What the visible actions add up to, gathered in one pass over them; the completion rules
+    // read everything they need from it instead of walking the actions again and again.
+    struct Tally
+    {
+        std::array<qint64, MaxSeats> contribution{}; // by seat
+        int lastRaise = -1;                          // action index
+        quint32 activeActors = 0;                    // seats of still-active players who acted
+        quint32 activeActorsSinceRaise = 0;          // ... at or after the last raise
+        bool onlyFolds = true;                       // also when nobody acted
+        int activePlayers = 0;                       // seated players who can still act
+    };
+    Tally tally() const;
+    // Chips a player put in before the street's first move (the preflop's blinds).
+    virtual void addForcedBets(Tally &) const {}
+    virtual bool isBettingComplete(const Tally &t) const;
+    // Betting completion by the rule every street shares.
+    bool generalBettingComplete(const Tally &t) const;
+
+    // Takes ownership.
+    void addDealAction(DealAction *action) { m_deals.append(action); }
+    // The owner of the largest contribution, and the largest and second-largest contributions,
+    // walking from the seat after the button round to the button (a later equal value wins).
+    struct Excess
+    {
+        PokerPlayer *holder = nullptr;
+        qint64 highest = 0;
+        qint64 secondHighest = 0;
+    };
+    Excess excess(const Tally &t) const;
+    // Index of the last raise among the actions before `before`, or -1.
+    int lastRaiseIndex(int before) const;
+
+private:
+    friend class PokerHand; // the hand steps its streets and needs to know whether a step did anything
+    // One step; false when nothing could be done (no player to act).
+    bool step();
+    void record(BettingAction *action);
+    bool lastRaiseIsIncompleteAllIn(int *previousRaise) const;
+    qint64 callAmount(qint64 contribution, qint64 remaining) const;
+    QString labelWithAmount(int code, qint64 amount) const;
+
+    PokerHand *m_hand;
+    Street m_street;
+    QVector<DealAction *> m_deals;
+    QVector<BettingAction *> m_actions;
+};
+
+class PreFlop : public PokerRound
+{
+    Q_OBJECT
+public:
+    explicit PreFlop(PokerHand *hand) : PokerRound(hand, PreflopStreet) {}
+
+    qint64 contributionOf(const PokerPlayer *player) const override;
+    qint64 lastRaiseIncrement() const override;
+    qint64 currentBet() const override;
+    QString moveText(const BettingAction *action, bool thirdPerson) const override;
+    void deal() override;
+    PokerPlayer *nextToAct() const override;
+    bool canCheck(const PokerPlayer *player) const override;
+    bool canCall(const PokerPlayer *player) const override;
+    bool isBetSituation(const PokerPlayer *player) const override;
+
+protected:
+    void addForcedBets(Tally &t) const override;
+    bool isBettingComplete(const Tally &t) const override;
+};
+
+class Flop : public PokerRound
+{
+    Q_OBJECT
+public:
+    explicit Flop(PokerHand *hand) : PokerRound(hand, FlopStreet) {}
+    void deal() override;
+};
+
+class Turn : public PokerRound
+{
+    Q_OBJECT
+public:
+    explicit Turn(PokerHand *hand) : PokerRound(hand, TurnStreet) {}
+    void deal() override;
+};
+
+class River : public PokerRound
+{
+    Q_OBJECT
+public:
+    explicit River(PokerHand *hand) : PokerRound(hand, RiverStreet) {}
+    void deal() override;
+};
+
+// The no-limit streets a no-limit hand creates; the betting rules above are already no-limit.
+class PreFlopNL : public PreFlop
+{
+    Q_OBJECT
+public:
+    using PreFlop::PreFlop;
+};
+
+class FlopNL : public Flop
+{
+    Q_OBJECT
+public:
+    using Flop::Flop;
+};
+
+class TurnNL : public Turn
+{
+    Q_OBJECT
+public:
+    using Turn::Turn;
+};
+
+class RiverNL : public River
+{
+    Q_OBJECT
+public:
+    using River::River;
+};

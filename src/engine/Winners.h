@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QVector>
+
+class PokerHand;
+class PokerPlayer;
+class PokerRound;
+
+// A main or side pot: who may win it and each one's share. The pot's amount is the sum of
+// the shares; a split that does not divide evenly leaves the odd chips unpaid.
+class Pot
+{
+public:
+    struct Share
+    {
+        PokerPlayer *player;
+        qint64 amount;
+    };
+
+    const QVector<PokerPlayer *> &eligible() const { return m_eligible; }
+    const QVector<Share> &shares() const { return m_shares; }
+    bool isEligible(const PokerPlayer *player) const { return m_eligible.contains(const_cast<PokerPlayer *>(player)); }
+    qint64 shareOf(const PokerPlayer *player) const;
+    qint64 potAmount() const;
+
+    // Shares amount equally among the players, rounding each share toward zero.
+    void shareAmong(const QVector<PokerPlayer *> &players, qint64 amount);
+
+private:
+    QVector<PokerPlayer *> m_eligible;
+    QVector<Share> m_shares;
+};
+
+// The pots of a finished hand and who wins them.
+class Winners : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Winners(PokerHand *hand);
+
+    // Splits every player's contribution into the main pot and side pots; with a street, that
+    // street's contributions are left out.
+    void buildPots(const PokerRound *leaveOut = nullptr);
+    // Narrows every pot to its best-placed eligible players and pays them equal shares.
+    void awardPots();
+    qint64 winningsOf(const PokerPlayer *player) const;
+
+    PokerHand *hand() const { return m_hand; }
+    const Pot &mainPot() const { return m_mainPot; }
+    // From the lowest to the highest contribution level.
+    const QVector<Pot> &sidePots() const { return m_sidePots; }
+
+private:
+    PokerHand *m_hand;
+    Pot m_mainPot;
+    QVector<Pot> m_sidePots;
+};
