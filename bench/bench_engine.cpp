@@ -29,8 +29,9 @@ void SixHandedHandsAutomatic(benchmark::State &state)
 }
 BENCHMARK(SixHandedHandsAutomatic);
 
-// As above, with the same six players seated hand after hand, as a simulation does.
-void SixHandedHandsSamePlayers(benchmark::State &state)
+// As a simulation plays: the same six players hand after hand, and a move source that picks
+// the moves itself.
+void SixHandedHandsSimulated(benchmark::State &state)
 {
     PokerDeck::seedRandom(1);
     QObject owner;
@@ -43,7 +44,7 @@ void SixHandedHandsSamePlayers(benchmark::State &state)
             p->setStatus(PlayerStatus::Active);
         PokerHandNL hand;
         hand.startHand(seats, seats[0], QStringLiteral("1"), units(0.5), units(1), 0, false);
-        new RandomMover(&hand, ++seed);
+        hand.setMoveSource(new RandomMoveSource(&hand, ++seed));
         hand.moveSource()->setAutomatic(true);
         hand.next();
         hand.next();
@@ -51,7 +52,7 @@ void SixHandedHandsSamePlayers(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(SixHandedHandsSamePlayers);
+BENCHMARK(SixHandedHandsSimulated);
 
 // The way a table drives a hand: one next() per step, with the street's pacing timers.
 void SixHandedHandsStepped(benchmark::State &state)

@@ -79,7 +79,11 @@ void RandomHandsTest::randomHandsEndCleanly()
         EngineSettings::setAutoStartNextHandReader([&table] { return table.autoStart; });
         HandFixture f(table.config);
         PokerHand *hand = f.hand();
-        new RandomMover(hand, random.generate64());
+        // Both ways of answering moves: through the request signals, and by a source itself.
+        if (random.bounded(2))
+            new RandomMover(hand, random.generate64());
+        else
+            hand->setMoveSource(new RandomMoveSource(hand, random.generate64()));
         hand->moveSource()->setAutomatic(table.automatic);
         if (table.fastFold)
             hand->moveSource()->setFastFold();

@@ -48,6 +48,7 @@ private slots:
     void ranking();
     void comparison_data();
     void comparison();
+    void agreesWithExhaustiveFiveCardRanking();
     void placesAreDense();
     void boardStraightSplitsThePot();
 };
@@ -117,6 +118,90 @@ void ShowdownTest::comparison()
     QCOMPARE(ShowDown::compareRanks(&ra, &rb), 1);
     QCOMPARE(ShowDown::compareRanks(&rb, &ra), -1);
     QCOMPARE(ShowDown::compareRanks(&ra, &ra), 0);
+}
+
+namespace {
+
+// An independent reference: the value of five cards as (category, ranks by importance).
+qint64 fiveCardValue(const std::array<const Card *, 5> &five)
+{
+    int count[15] = {};
+    bool flush = true;
+    for (const Card *c : five) {
+        ++count[c->rankValue()];
+        flush = flush && c->suitIndex() == five[0]->suitIndex();
+    }
+    // Ranks ordered by how many of each, then by rank.
+    std::vector<int> ranks;
+    for (int n = 4; n >= 1; --n) {
+        for (int r = 14; r >= 2; --r) {
+            if (count[r] == n)
+                ranks.push_back(r);
+        }
+    }
+    int straightHigh = 0;
+    for (int high = 14; high >= 5 && !straightHigh; --high) {
+        bool all = true;
+        for (int k = 0; k < 5; ++k) {
+            const int r = high - k == 1 ? 14 : high - k;
+            all = all && count[r] == 1;
+        }
+        if (all)
+            straightHigh = high;
+    }
+    int category;
+    if (straightHigh && flush) category = 8;
+    else if (ranks.size() == 2 && count[ranks[0]] == 4) category = 7;
+    else if (ranks.size() == 2) category = 6;
+    else if (flush) category = 5;
+    else if (straightHigh) category = 4;
+    else if (ranks.size() == 3 && count[ranks[0]] == 3) category = 3;
+    else if (ranks.size() == 3) category = 2;
+    else if (ranks.size() == 4) category = 1;
+    else category = 0;
+    if (straightHigh)
+        ranks = {straightHigh};
+    qint64 value = category;
+    for (int i = 0; i < 5; ++i)
+        value = value * 15 + (i < int(ranks.size()) ? ranks[i] : 0);
+    return value;
+}
+
+qint64 bestOfSeven(const QList<Card *> &seven)
+{
+    qint64 best = 0;
+    for (int a = 0; a < 7; ++a)
+        for (int b = a + 1; b < 7; ++b) {
+            std::array<const Card *, 5> five;
+            int n = 0;
+            for (int i = 0; i < 7; ++i) {
+                if (i != a && i != b)
+                    five[n++] = seven.at(i);
+            }
+            best = qMax(best, fiveCardValue(five));
+        }
+    return best;
+}
+
+} // namespace
+
+void ShowdownTest::agreesWithExhaustiveFiveCardRanking()
+{
+    // Random seven-card hands, ranked by the showdown and by trying all 21 five-card choices.
+    PokerDeck::seedRandom(99);
+    PokerDeck deckA, deckB;
+    for (int i = 0; i < 20000; ++i) {
+        deckA.shuffle();
+        deckB.shuffle();
+        const QVector<Card *> a = deckA.peek(7), b = deckB.peek(7);
+        const QList<Card *> sevenA(a.begin(), a.end()), sevenB(b.begin(), b.end());
+        const PlayerRank rankA(nullptr, sevenA, {}), rankB(nullptr, sevenB, {});
+        const qint64 valueA = bestOfSeven(sevenA), valueB = bestOfSeven(sevenB);
+        QVERIFY2(qint64(rankA.category()) == valueA / (15 * 15 * 15 * 15 * 15), qPrintable(texts(sevenA)));
+        QCOMPARE(rankA.bestCards().size(), 5);
+        const int expected = valueA > valueB ? 1 : valueA < valueB ? -1 : 0;
+        QCOMPARE(ShowDown::compareRanks(&rankA, &rankB), expected);
+    }
 }
 
 void ShowdownTest::placesAreDense()

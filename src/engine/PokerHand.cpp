@@ -122,28 +122,30 @@ void PokerHand::next()
         return;
     }
 
-    // The next street opens only once the latest one is finished, so while it is still open
-    // there is nothing to create.
-    PokerRound *street = firstUnfinishedStreet();
-    if (!street) {
+    // Only the latest street can still be open (see firstUnfinishedStreet); once it is
+    // finished, the next one may open.
+    PokerRound *latest = latestStreet();
+    PokerRound::Step result = latest->advance();
+    if (result == PokerRound::Step::Finished) {
         createNextStreet(inHand, false);
-        street = firstUnfinishedStreet();
+        if (PokerRound *opened = latestStreet(); opened != latest)
+            result = opened->advance();
     }
-    bool progressed = true;
-    if (street) {
-        progressed = street->step();
-    } else if (inHand < 2 || m_showDown) {
-        if (!m_winners) {
-            computeWinners();
-            emit finalWinners(this, m_winners);
-            if (autoContinues())
-                emit handTerminated();
+    bool progressed = result != PokerRound::Step::Stuck;
+    if (result == PokerRound::Step::Finished) {
+        if (inHand < 2 || m_showDown) {
+            if (!m_winners) {
+                computeWinners();
+                emit finalWinners(this, m_winners);
+                if (autoContinues())
+                    emit handTerminated();
+            }
+        } else if (cardsOfShowdownKnown()) {
+            computeShowDown();
+            emit finalShowDown(this, m_showDown);
+        } else {
+            progressed = false; // the showdown waits until someone supplies the missing cards
         }
-    } else if (cardsOfShowdownKnown()) {
-        computeShowDown();
-        emit finalShowDown(this, m_showDown);
-    } else {
-        progressed = false; // the showdown waits until someone supplies the missing cards
     }
 
     // Play the rest at once when nobody needs to watch it; never spin on a hand that is stuck.
@@ -184,15 +186,21 @@ void PokerHand::postForcedBets()
     post(big, BlindAction::Big, m_bigBlind);
 }
 
+PokerRound *PokerHand::latestStreet() const
+{
+    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet; --s) {
+        if (m_streets[s])
+            return m_streets[s];
+    }
+    return nullptr;
+}
+
 PokerRound *PokerHand::firstUnfinishedStreet() const
 {
     // A street is only opened once the one before it is finished, and a finished street takes
     // no more moves and never reopens: only the latest street can still be unfinished.
-    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet; --s) {
-        if (m_streets[s])
-            return m_streets[s]->isFinished() ? nullptr : m_streets[s];
-    }
-    return nullptr;
+    PokerRound *latest = latestStreet();
+    return latest && !latest->isFinished() ? latest : nullptr;
 }
 
 bool PokerHand::cardsOfShowdownKnown() const

@@ -143,6 +143,7 @@ protected:
     void setStreet(PokerRound *street);
     void postForcedBets();
     PokerRound *firstUnfinishedStreet() const;
+    PokerRound *latestStreet() const;
     bool cardsOfShowdownKnown() const;
     void computeShowDown();
     void computeWinners();

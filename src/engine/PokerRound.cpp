@@ -41,14 +41,33 @@ void PokerRound::next()
     step();
 }
 
+PokerRound::Step PokerRound::advance()
+{
+    if (m_deals.isEmpty())
+        return step() ? Step::Progressed : Step::Stuck;
+    const int visible = visibleCount();
+    if (visible > 0 && m_actions.at(visible - 1)->move() == MoveCode::Payback)
+        return Step::Finished;
+    const Tally t = tally();
+    if (isBettingComplete(t)) {
+        const Excess e = excess(t);
+        if (e.highest == e.secondHighest)
+            return Step::Finished;
+    }
+    return step(t) ? Step::Progressed : Step::Stuck;
+}
+
 bool PokerRound::step()
 {
     if (m_deals.isEmpty()) {
         deal();
         return !m_deals.isEmpty(); // nobody to deal to: nothing happened
     }
+    return step(tally());
+}
 
-    const Tally before = tally();
+bool PokerRound::step(const Tally &before)
+{
     if (isBettingComplete(before)) {
         const Excess e = excess(before);
         if (e.highest != e.secondHighest)

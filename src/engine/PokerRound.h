@@ -118,9 +118,13 @@ protected:
     int lastRaiseIndex(int before) const;
 
 private:
-    friend class PokerHand; // the hand steps its streets and needs to know whether a step did anything
-    // One step; false when nothing could be done (no player to act).
+    friend class PokerHand; // the hand steps its streets and needs to know what a step did
+    enum class Step { Finished, Progressed, Stuck };
+    // One step unless the street is finished; Stuck when nothing could be done (nobody to
+    // deal to or to act).
+    Step advance();
     bool step();
+    bool step(const Tally &before);
     void record(BettingAction *action);
     bool lastRaiseIsIncompleteAllIn(int *previousRaise) const;
     qint64 callAmount(qint64 contribution, qint64 remaining) const;

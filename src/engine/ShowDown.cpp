@@ -6,38 +6,56 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
-// A handful of cards on the stack: ranking runs for every player of every showdown, and of
-// every simulated hand on the server, so it allocates nothing until the result.
-struct Cards
+// Cards of one ranking on the stack, strongest first: ranking runs for every player of every
+// showdown, and of every simulated hand on the server, so it allocates nothing.
+struct Sorted
 {
     static constexpr int Capacity = 16;
     std::array<Card *, Capacity> card;
     int size = 0;
 
-    void append(Card *c)
+    // Insertion keeps equal cards in the order they came (stable).
+    void insert(Card *c)
     {
-        if (size < Capacity)
-            card[size++] = c;
+        if (size == Capacity)
+            return;
+        int j = size++;
+        for (; j > 0 && card[j - 1]->strength() < c->strength(); --j)
+            card[j] = card[j - 1];
+        card[j] = c;
     }
-    // These cards without the `count` cards from position `from`, in the same order.
-    Cards without(int from, int count) const
+};
+
+// Equal ranks lie next to each other in a sorted list: each run is one rank.
+struct Runs
+{
+    struct Run
     {
-        Cards rest;
-        for (int i = 0; i < size; ++i) {
-            if (i < from || i >= from + count)
-                rest.append(card[i]);
+        int start;
+        int length;
+    };
+    std::array<Run, Sorted::Capacity> run;
+    int size = 0;
+
+    explicit Runs(const Sorted &s)
+    {
+        for (int i = 0; i < s.size; ++i) {
+            if (i > 0 && s.card[i]->rankIndex() == s.card[i - 1]->rankIndex())
+                ++run[size - 1].length;
+            else
+                run[size++] = Run{i, 1};
         }
-        return rest;
     }
-    // Position of the first `count` equal ranks (adjacent in a high-first list), or -1.
-    int group(int count) const
+    // The first (highest) run of at least `length` cards other than run `skip`, or -1.
+    int find(int length, int skip = -1) const
     {
-        for (int i = 0; i + count <= size; ++i) {
-            if (card[i]->rankIndex() == card[i + count - 1]->rankIndex())
-                return i;
+        for (int r = 0; r < size; ++r) {
+            if (r != skip && run[r].length >= length)
+                return r;
         }
         return -1;
     }
@@ -49,140 +67,135 @@ struct RankedCards
     std::array<Card *, 5> best{};
     int size = 0;
 
-    RankedCards &take(const Cards &from, int position, int count)
+    RankedCards(int c) : category(c) {}
+    void add(Card *card)
     {
-        for (int i = position; i < position + count && i < from.size && size < 5; ++i)
-            best[size++] = from.card[i];
+        if (size < 5)
+            best[size++] = card;
+    }
+    bool holds(const Card *card) const { return std::find(best.begin(), best.begin() + size, card) != best.begin() + size; }
+    // The first `count` cards of a run.
+    RankedCards &takeRun(const Sorted &s, const Runs::Run &r, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            add(s.card[r.start + i]);
+        return *this;
+    }
+    // Fills up to five with the strongest cards not taken yet.
+    RankedCards &fill(const Sorted &s)
+    {
+        for (int i = 0; i < s.size && size < 5; ++i) {
+            if (!holds(s.card[i]))
+                add(s.card[i]);
+        }
         return *this;
     }
 };
 
-RankedCards ranked(int category)
+// Rank order for a straight, ace high (13) or ace low (0).
+int straightValue(const Card *card, bool aceLow)
 {
-    RankedCards r;
-    r.category = category;
-    return r;
+    return card->rankIndex() == 0 && !aceLow ? 13 : card->rankIndex();
 }
 
-// Stable, and without the buffer a library stable sort would allocate for a handful of cards.
-void sortHighFirst(Cards &cards)
+// The first five runs in sequence; of each of the upper four ranks the last card of its run
+// counts, of the lowest rank the first.
+bool straightIn(const Sorted &order, const Runs &runs, bool aceLow, RankedCards &out)
 {
-    for (int i = 1; i < cards.size; ++i) {
-        Card *c = cards.card[i];
-        int j = i;
-        for (; j > 0 && cards.card[j - 1]->strength() < c->strength(); --j)
-            cards.card[j] = cards.card[j - 1];
-        cards.card[j] = c;
-    }
-}
-
-int aceHighValue(const Card *card) { return card->rankIndex() == 0 ? 13 : card->rankIndex(); }
-int aceLowValue(const Card *card) { return card->rankIndex(); }
-
-// Five cards in sequence, scanning a high-first list; equal neighbours are skipped.
-template <int (*value)(const Card *)>
-Cards scanStraight(const Cards &ordered)
-{
-    Cards run;
-    for (int i = 0; i + 1 < ordered.size; ++i) {
-        const int current = value(ordered.card[i]);
-        const int following = value(ordered.card[i + 1]);
-        if (current == following)
-            continue;
-        if (current == following + 1) {
-            run.append(ordered.card[i]);
-            if (run.size == 4) {
-                run.append(ordered.card[i + 1]);
-                return run;
-            }
-        } else {
-            run.size = 0;
+    for (int r = 0; r + 4 < runs.size; ++r) {
+        bool sequence = true;
+        for (int k = r; k < r + 4 && sequence; ++k) {
+            sequence = straightValue(order.card[runs.run[k].start], aceLow)
+                       == straightValue(order.card[runs.run[k + 1].start], aceLow) + 1;
         }
+        if (!sequence)
+            continue;
+        for (int k = r; k < r + 4; ++k)
+            out.add(order.card[runs.run[k].start + runs.run[k].length - 1]);
+        out.add(order.card[runs.run[r + 4].start]);
+        return true;
     }
-    return {};
+    return false;
 }
 
-Cards findStraight(const Cards &sorted)
+// Ace high first; then five-high, with the aces moved below the twos.
+bool findStraight(const Sorted &sorted, const Runs &runs, RankedCards &out)
 {
-    Cards straight = scanStraight<aceHighValue>(sorted);
-    if (straight.size > 0)
-        return straight;
-    // Five-high: the aces go to the bottom, below the twos.
-    Cards aceLow;
+    if (straightIn(sorted, runs, false, out))
+        return true;
+    if (sorted.size == 0 || sorted.card[0]->rankIndex() != 0)
+        return false; // no ace, no five-high straight
+    Sorted aceLow;
     for (int i = 0; i < sorted.size; ++i) {
         if (sorted.card[i]->rankIndex() != 0)
-            aceLow.append(sorted.card[i]);
+            aceLow.card[aceLow.size++] = sorted.card[i];
     }
     for (int i = 0; i < sorted.size; ++i) {
         if (sorted.card[i]->rankIndex() == 0)
-            aceLow.append(sorted.card[i]);
+            aceLow.card[aceLow.size++] = sorted.card[i];
     }
-    return scanStraight<aceLowValue>(aceLow);
-}
-
-Cards flushCards(const Cards &sorted)
-{
-    int perSuit[4] = {0, 0, 0, 0};
-    for (int i = 0; i < sorted.size; ++i)
-        ++perSuit[sorted.card[i]->suitIndex()];
-    Cards flush;
-    for (int suit = 0; suit < 4 && flush.size == 0; ++suit) {
-        if (perSuit[suit] < 5)
-            continue;
-        for (int i = 0; i < sorted.size; ++i) {
-            if (sorted.card[i]->suitIndex() == suit)
-                flush.append(sorted.card[i]);
-        }
-    }
-    return flush;
+    return straightIn(aceLow, Runs(aceLow), true, out);
 }
 
 RankedCards rankCards(const QList<Card *> &board, const QList<Card *> &hole)
 {
-    Cards sorted;
+    Sorted sorted;
     for (const QList<Card *> *part : {&board, &hole}) {
         for (Card *card : *part) {
             if (card && card->isKnown())
-                sorted.append(card);
+                sorted.insert(card);
         }
     }
-    sortHighFirst(sorted);
-    const Cards flush = flushCards(sorted);
-
-    if (flush.size > 0) {
-        const Cards straightFlush = findStraight(flush);
-        if (straightFlush.size > 0)
-            return ranked(PlayerRank::StraightFlush).take(straightFlush, 0, 5);
+    int perSuit[4] = {0, 0, 0, 0};
+    for (int i = 0; i < sorted.size; ++i)
+        ++perSuit[sorted.card[i]->suitIndex()];
+    Sorted flush;
+    for (int suit = 0; suit < 4 && flush.size == 0; ++suit) {
+        for (int i = 0; perSuit[suit] >= 5 && i < sorted.size; ++i) {
+            if (sorted.card[i]->suitIndex() == suit)
+                flush.card[flush.size++] = sorted.card[i];
+        }
     }
-    const int quads = sorted.group(4);
+
+    const Runs runs(sorted);
+    if (flush.size > 0) {
+        RankedCards straightFlush(PlayerRank::StraightFlush);
+        if (findStraight(flush, Runs(flush), straightFlush))
+            return straightFlush;
+    }
+    const int quads = runs.find(4);
     if (quads >= 0)
-        return ranked(PlayerRank::FourOfAKind).take(sorted, quads, 4).take(sorted.without(quads, 4), 0, 1);
-    const int trips = sorted.group(3);
-    const Cards afterTrips = trips >= 0 ? sorted.without(trips, 3) : Cards();
+        return RankedCards(PlayerRank::FourOfAKind).takeRun(sorted, runs.run[quads], 4).fill(sorted);
+    const int trips = runs.find(3);
     if (trips >= 0) {
         // With two sets of three, the lower set makes the pair.
-        const int pair = afterTrips.group(2);
+        const int pair = runs.find(2, trips);
         if (pair >= 0)
-            return ranked(PlayerRank::FullHouse).take(sorted, trips, 3).take(afterTrips, pair, 2);
+            return RankedCards(PlayerRank::FullHouse).takeRun(sorted, runs.run[trips], 3)
+                .takeRun(sorted, runs.run[pair], 2);
     }
-    if (flush.size > 0)
-        return ranked(PlayerRank::Flush).take(flush, 0, 5);
-    const Cards straight = findStraight(sorted);
-    if (straight.size > 0)
-        return ranked(PlayerRank::Straight).take(straight, 0, 5);
+    if (flush.size > 0) {
+        RankedCards result(PlayerRank::Flush);
+        for (int i = 0; i < 5; ++i)
+            result.add(flush.card[i]);
+        return result;
+    }
+    RankedCards straight(PlayerRank::Straight);
+    if (findStraight(sorted, runs, straight))
+        return straight;
     if (trips >= 0)
-        return ranked(PlayerRank::ThreeOfAKind).take(sorted, trips, 3).take(afterTrips, 0, 2);
-    const int pair = sorted.group(2);
+        return RankedCards(PlayerRank::ThreeOfAKind).takeRun(sorted, runs.run[trips], 3).fill(sorted);
+    const int pair = runs.find(2);
     if (pair >= 0) {
         // The two highest pairs count; the kicker may come from a third pair.
-        const Cards afterPair = sorted.without(pair, 2);
-        const int second = afterPair.group(2);
+        const int second = runs.find(2, pair);
+        RankedCards result(second >= 0 ? PlayerRank::TwoPairs : PlayerRank::OnePair);
+        result.takeRun(sorted, runs.run[pair], 2);
         if (second >= 0)
-            return ranked(PlayerRank::TwoPairs).take(sorted, pair, 2).take(afterPair, second, 2)
-                .take(afterPair.without(second, 2), 0, 1);
-        return ranked(PlayerRank::OnePair).take(sorted, pair, 2).take(afterPair, 0, 3);
+            result.takeRun(sorted, runs.run[second], 2);
+        return result.fill(sorted);
     }
-    return ranked(PlayerRank::HighCard).take(sorted, 0, 5);
+    return RankedCards(PlayerRank::HighCard).fill(sorted);
 }
 
 QString nameOf(const QList<Card *> &cards, int index, bool plural)

@@ -46,7 +46,7 @@ void Winners::buildPots(const PokerRound *leaveOut)
         PokerPlayer *player;
     };
     // Seated players from the seat after the button round, with what each put in.
-    std::array<Entry, MaxSeats> walk;
+    std::array<Entry, MaxSeats> walk{};
     int n = 0;
     const QVector<PokerPlayer *> &seats = m_hand->seats();
     const int buttonSeat = qMax(0, m_hand->seatIndexOf(m_hand->button()));

@@ -99,34 +99,47 @@ RandomMover::RandomMover(PokerHand *hand, quint64 seed)
     connect(hand->moveSource(), &MoveSource::moveRequest, this, [this] { answer(false); });
 }
 
-Move RandomMover::randomLegalMove(const PokerRound *street, const PokerPlayer *player, SplitMix &random)
+Move randomLegalMove(const PokerHand *hand, SplitMix &random)
 {
-    const PokerRound::Limits limits = street->limits(player);
-    const qint64 toCall = limits.call;
-    const qint64 minimum = limits.minRaiseTo;
-    const qint64 maximum = limits.maxRaiseTo;
-    const bool mayRaise = maximum > 0;
+    const PokerRound *street = nullptr;
+    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet && !street; --s)
+        street = hand->street(s);
+    const PokerRound::Limits limits = street->limits(street->nextToAct());
     const int roll = static_cast<int>(random.bounded(100));
-    if (toCall > 0 && roll < 25)
+    if (limits.call > 0 && roll < 25)
         return Move{MoveCode::Fold, 0};
-    if (!mayRaise || roll < 65)
-        return Move{MoveCode::Call, toCall};
-    if (roll < 80 || minimum >= maximum)
-        return Move{MoveCode::Raise, maximum};
+    if (limits.maxRaiseTo == 0 || roll < 65)
+        return Move{MoveCode::Call, limits.call};
+    if (roll < 80 || limits.minRaiseTo >= limits.maxRaiseTo)
+        return Move{MoveCode::Raise, limits.maxRaiseTo};
     // Whole hundredths, as amounts from the bet controls are.
-    const auto span = static_cast<quint64>((maximum - minimum) / 10);
-    return Move{MoveCode::Raise, minimum + 10 * static_cast<qint64>(random.bounded(span + 1))};
+    const auto span = static_cast<quint64>((limits.maxRaiseTo - limits.minRaiseTo) / 10);
+    return Move{MoveCode::Raise, limits.minRaiseTo + 10 * static_cast<qint64>(random.bounded(span + 1))};
 }
 
 void RandomMover::answer(bool computer)
 {
-    PokerRound *street = nullptr;
-    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet && !street; --s)
-        street = m_hand->street(s);
-    const PokerPlayer *player = street->nextToAct();
-    const Move move = randomLegalMove(street, player, m_random);
+    const Move move = randomLegalMove(m_hand, m_random);
     if (computer)
         m_hand->moveSource()->takeComputerMove(move);
     else
         m_hand->moveSource()->takeMove(move);
+}
+
+RandomMoveSource::RandomMoveSource(PokerHand *hand, quint64 seed)
+    : MoveSource(hand), m_random(seed)
+{
+}
+
+void RandomMoveSource::nextComputerMove()
+{
+    takeComputerMove(randomLegalMove(hand(), m_random));
+}
+
+void RandomMoveSource::requestUserMove(PokerHand *hand)
+{
+    if (isFastFold())
+        MoveSource::requestUserMove(hand); // folds
+    else
+        takeMove(randomLegalMove(hand, m_random));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Move.h"
+#include "MoveSource.h"
 #include "PokerHand.h"
 
 #include <QObject>
@@ -94,20 +95,35 @@ private:
     quint64 m_state;
 };
 
-// Plays uniformly random legal moves: fold, check or call, or a raise to a random amount
-// between the minimum and the all-in level (all-in itself often).
+// A random legal move for the player to act: fold, check or call, or a raise to a random
+// amount between the minimum and the all-in level (all-in itself often).
+Move randomLegalMove(const PokerHand *hand, SplitMix &random);
+
+// Answers a hand's move requests, as the table and the server do, with random legal moves.
 class RandomMover : public QObject
 {
     Q_OBJECT
 public:
     RandomMover(PokerHand *hand, quint64 seed);
 
-    static Move randomLegalMove(const PokerRound *street, const PokerPlayer *player, SplitMix &random);
-
 private:
     void answer(bool computer);
 
     PokerHand *m_hand;
+    SplitMix m_random;
+};
+
+// A move source that picks random legal moves itself, as a simulation's source does: no
+// signals between the street and the player.
+class RandomMoveSource : public MoveSource
+{
+    Q_OBJECT
+public:
+    RandomMoveSource(PokerHand *hand, quint64 seed);
+    void nextComputerMove() override;
+    void requestUserMove(PokerHand *hand) override;
+
+private:
     SplitMix m_random;
 };
 
