@@ -39,20 +39,13 @@ public:
     int zips = 0;
 };
 
-QString names(const QList<PokerPlayer *> &players)
+// The names of the showdown's players in the order they showed.
+QString showingOrder(const PokerHand *hand)
 {
-    QStringList list;
-    for (const PokerPlayer *p : players)
-        list << (p ? p->name() : QStringLiteral("-"));
-    return list.join(' ');
-}
-
-QString cardTexts(const QList<Card *> &cards)
-{
-    QStringList list;
-    for (const Card *c : cards)
-        list << c->text();
-    return list.join(' ');
+    QStringList names;
+    for (const PlayerRank *rank : hand->showDown()->ranks())
+        names << rank->player()->name();
+    return names.join(' ');
 }
 
 } // namespace
@@ -236,10 +229,7 @@ void HandTest::lastAggressorShowsFirst()
                     check(), check(), check(),
                     check(), raiseTo(3), call(3), call(3)}));
     QVERIFY(f.playToEnd());
-    QList<PokerPlayer *> shown;
-    for (const PlayerRank *rank : f.hand()->showDown()->ranks())
-        shown << rank->player();
-    QCOMPARE(names(shown), QStringLiteral("C D B"));
+    QCOMPARE(showingOrder(f.hand()), QStringLiteral("C D B"));
 }
 
 void HandTest::firstInHandShowsFirstWithoutARiverRaise()
@@ -248,12 +238,9 @@ void HandTest::firstInHandShowsFirstWithoutARiverRaise()
     QVERIFY(f.play({call(1), call(1), call(0.5), check(), check(), check(), check(), check(),
                     check(), check(), raiseTo(2), fold(), call(2), call(2), check(), check(), check()}));
     QVERIFY(f.playToEnd());
-    QList<PokerPlayer *> shown;
-    for (const PlayerRank *rank : f.hand()->showDown()->ranks())
-        shown << rank->player();
     // The river has betting actions but no raise: the first player in the hand after the
     // button shows first, not D who bet the turn.
-    QCOMPARE(names(shown), QStringLiteral("B C D"));
+    QCOMPARE(showingOrder(f.hand()), QStringLiteral("B C D"));
 }
 
 void HandTest::seatQueries()

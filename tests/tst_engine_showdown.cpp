@@ -29,14 +29,6 @@ private:
     std::vector<std::unique_ptr<Card>> m_cards;
 };
 
-QString texts(const QList<Card *> &cards)
-{
-    QStringList list;
-    for (const Card *c : cards)
-        list << c->text();
-    return list.join(' ');
-}
-
 } // namespace
 
 class ShowdownTest : public QObject
@@ -94,7 +86,7 @@ void ShowdownTest::ranking()
     const CardSet set(cards);
     const PlayerRank rank(nullptr, set.list(), {});
     QTEST(rank.category(), "category");
-    QTEST(texts(rank.bestCards()), "best");
+    QTEST(cardTexts(rank.bestCards()), "best");
     QTEST(rank.describe(), "description");
 }
 
@@ -197,7 +189,7 @@ void ShowdownTest::agreesWithExhaustiveFiveCardRanking()
         const QList<Card *> sevenA(a.begin(), a.end()), sevenB(b.begin(), b.end());
         const PlayerRank rankA(nullptr, sevenA, {}), rankB(nullptr, sevenB, {});
         const qint64 valueA = bestOfSeven(sevenA), valueB = bestOfSeven(sevenB);
-        QVERIFY2(qint64(rankA.category()) == valueA / (15 * 15 * 15 * 15 * 15), qPrintable(texts(sevenA)));
+        QVERIFY2(qint64(rankA.category()) == valueA / (15 * 15 * 15 * 15 * 15), qPrintable(cardTexts(sevenA)));
         QCOMPARE(rankA.bestCards().size(), 5);
         const int expected = valueA > valueB ? 1 : valueA < valueB ? -1 : 0;
         QCOMPARE(ShowDown::compareRanks(&rankA, &rankB), expected);

@@ -16,11 +16,11 @@ std::mt19937_64 &shuffleGenerator()
     return generator;
 }
 
-// Uniform in [0, bound) by the multiply-shift method; its bias of bound / 2^64 is far below
-// anything a deck of 52 cards could show.
+// Uniform in [0, bound) by the multiply-shift method on 32 random bits; its bias of
+// bound / 2^32 is far below anything a deck of 52 cards could show.
 int pickBelow(std::mt19937_64 &generator, int bound)
 {
-    return static_cast<int>((static_cast<unsigned __int128>(generator()) * static_cast<unsigned>(bound)) >> 64);
+    return static_cast<int>(((generator() >> 32) * static_cast<quint64>(bound)) >> 32);
 }
 
 } // namespace

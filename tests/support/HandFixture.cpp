@@ -3,6 +3,14 @@
 #include "MoveSource.h"
 #include "Winners.h"
 
+QString cardTexts(const QList<Card *> &cards)
+{
+    QStringList list;
+    for (const Card *card : cards)
+        list << card->text();
+    return list.join(QLatin1Char(' '));
+}
+
 HandFixture::HandFixture(const Table &table)
     : m_hand(new PokerHandNL)
 {

@@ -127,6 +127,9 @@ private:
     SplitMix m_random;
 };
 
+// "AS KD ..." for a list of cards.
+QString cardTexts(const QList<Card *> &cards);
+
 // Shorthands for scripts.
 inline Move fold() { return Move{MoveCode::Fold, 0}; }
 inline Move check() { return Move{MoveCode::Call, 0}; }
