@@ -29,6 +29,8 @@ void ConversionsTest::fromFloat_data()
     QTest::newRow("quarter") << 0.25f << qint64(250);
     QTest::newRow("rounded to hundredths") << 1.999f << qint64(2000);
     QTest::newRow("half a cent rounds up") << 0.125f << qint64(130);
+    QTest::newRow("half a cent as the wire reads it") << 0.145f << qint64(150);
+    QTest::newRow("half a cent above one") << 2.675f << qint64(2680);
     QTest::newRow("no move") << -1.0f << qint64(-1000);
     QTest::newRow("negative rounds half up") << -0.125f << qint64(-120);
     QTest::newRow("negative below half") << -2.344f << qint64(-2340);

@@ -19,6 +19,7 @@ private slots:
     void cardForms_data();
     void cardForms();
     void unknownCard();
+    void indicesOutOfRangeMakeNoCard();
     void parseCardText_data();
     void parseCardText();
     void findCard();
@@ -131,6 +132,19 @@ void EngineBasicsTest::unknownCard()
     QVERIFY(card.lowerText().isEmpty());
     QVERIFY(card.rankText().isEmpty());
     QVERIFY(card.suitText().isEmpty());
+}
+
+void EngineBasicsTest::indicesOutOfRangeMakeNoCard()
+{
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("invalid card indices"));
+    const Card outside(4, 13);
+    QVERIFY(!outside.isKnown());
+    QCOMPARE(outside.text(), QStringLiteral("Back"));
+
+    Card card(1, 9);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("invalid card indices"));
+    QVERIFY(!card.setIndices(-1, 3));
+    QCOMPARE(card.text(), QStringLiteral("TD"));
 }
 
 void EngineBasicsTest::parseCardText_data()

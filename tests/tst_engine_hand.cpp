@@ -73,6 +73,9 @@ private slots:
     void analysisSnapshotShowsOnlyThePlayerToAct();
     void userFoldedHandPlaysOnByItself_data();
     void userFoldedHandPlaysOnByItself();
+    void tableSizeNotPlayerCountDecidesPlayingOn_data();
+    void tableSizeNotPlayerCountDecidesPlayingOn();
+    void streetsAnnounceOnTheirOwnSignalsToo();
     void automaticSourcePlaysAWholeHandFromOneCall();
     void recomputedStatusesMatchThePlayedHand();
     void settingUpAgainStartsAfresh();
@@ -382,6 +385,41 @@ void HandTest::userFoldedHandPlaysOnByItself()
     if (!playsOn)
         QVERIFY(f.playToEnd());
     QCOMPARE(mover->remaining(), 0);
+}
+
+void HandTest::tableSizeNotPlayerCountDecidesPlayingOn_data()
+{
+    QTest::addColumn<QVector<qint64>>("stakes");
+    QTest::addColumn<bool>("playsOn");
+    const qint64 s = units(100);
+    QTest::newRow("two players at six seats") << QVector<qint64>{s, s, 0, 0, 0, 0} << true;
+    QTest::newRow("two seats") << QVector<qint64>{s, s} << false;
+}
+
+void HandTest::tableSizeNotPlayerCountDecidesPlayingOn()
+{
+    // Heads-up the user on the button acts first; he folds and the hand is over.
+    QFETCH(QVector<qint64>, stakes);
+    QFETCH(bool, playsOn);
+    HandFixture f({stakes, 0, units(0.5), units(1), 0, 0});
+    SignalLog log(f.hand());
+    QVERIFY(f.play({fold()}));
+    QVERIFY(f.playToEnd());
+    QCOMPARE(f.hand()->autoContinues(), playsOn);
+    QCOMPARE(log.lines.contains("terminated"), playsOn);
+}
+
+void HandTest::streetsAnnounceOnTheirOwnSignalsToo()
+{
+    HandFixture f({{units(100), units(100)}, 0});
+    f.hand()->next();
+    QSignalSpy deals(f.hand()->preflop(), SIGNAL(dealHoleCards(PokerHand *)));
+    QSignalSpy moves(f.hand()->preflop(), &PokerRound::movePlayed);
+    QSignalSpy turns(f.hand()->preflop(), &PokerRound::activePlayer);
+    QVERIFY(f.play({call(0.5), check()}));
+    QCOMPARE(deals.count(), 1);
+    QCOMPARE(moves.count(), 2);
+    QCOMPARE(turns.count(), 4); // asked and acting, for each of the two moves
 }
 
 void HandTest::automaticSourcePlaysAWholeHandFromOneCall()

@@ -17,8 +17,9 @@ bool rankTextIsTranslated(int rankIndex)
 } // namespace
 
 Card::Card(int suitIndex, int rankIndex)
-    : m_suit(static_cast<qint8>(suitIndex)), m_rank(static_cast<qint8>(rankIndex))
+    : m_suit(0), m_rank(0)
 {
+    m_known = setIndices(suitIndex, rankIndex);
 }
 
 QString Card::rankText() const
@@ -105,10 +106,15 @@ bool Card::setFromText(const QString &text)
     return true;
 }
 
-void Card::setIndices(int suitIndex, int rankIndex)
+bool Card::setIndices(int suitIndex, int rankIndex)
 {
+    if (suitIndex < 0 || suitIndex > 3 || rankIndex < 0 || rankIndex > 12) {
+        qCDebug(lcEngine) << "invalid card indices" << suitIndex << rankIndex;
+        return false;
+    }
     m_suit = static_cast<qint8>(suitIndex);
     m_rank = static_cast<qint8>(rankIndex);
+    return true;
 }
 
 bool Card::setValues(int rankValue, int suitValue)
@@ -117,6 +123,5 @@ bool Card::setValues(int rankValue, int suitValue)
         qCDebug(lcEngine) << "invalid card values" << rankValue << suitValue;
         return false;
     }
-    setIndices(suitValue - 1, rankValue == 14 ? 0 : rankValue - 1);
-    return true;
+    return setIndices(suitValue - 1, rankValue == 14 ? 0 : rankValue - 1);
 }

@@ -13,7 +13,8 @@ class Card
 public:
     enum Suit { Clubs = 0, Diamonds = 1, Hearts = 2, Spades = 3 };
 
-    // rankIndex: 0 ace, 1 two, ... 12 king (the ace comes first). A new card is known.
+    // rankIndex: 0 ace, 1 two, ... 12 king (the ace comes first). A new card is known; one
+    // made from indices out of range is an unknown card.
     Card(int suitIndex = Clubs, int rankIndex = 0);
 
     int rankIndex() const { return m_rank; }
@@ -37,7 +38,8 @@ public:
     // unchanged and returns false when the rank or the suit character is not recognised.
     bool setFromText(const QString &text);
 
-    void setIndices(int suitIndex, int rankIndex);
+    // Indices out of range leave the card unchanged and return false.
+    bool setIndices(int suitIndex, int rankIndex);
     // Wire values; anything outside 2..14 / 1..4 leaves the card unchanged and returns false.
     bool setValues(int rankValue, int suitValue);
     void setKnown(bool known) { m_known = known; }

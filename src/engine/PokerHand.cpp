@@ -87,7 +87,7 @@ bool PokerHand::autoContinues() const
             user = player;
         }
     }
-    return user && user->status() == PlayerStatus::Folded && countPlayers() > 2;
+    return user && user->status() == PlayerStatus::Folded && m_seats.size() > 2;
 }
 
 void PokerHand::scheduleNext(int delayMs)

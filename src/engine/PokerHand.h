@@ -109,7 +109,8 @@ public:
     const PokerDeck &deck() const { return m_deck; }
 
     MoveSource *moveSource() const { return m_moveSource; }
-    // Replaces the move source made at set-up (the training layer's source asks the server).
+    // Replaces the move source made at set-up (the training layer's source asks the server);
+    // every set-up makes a fresh default source, so call it after startHand.
     void setMoveSource(MoveSource *source);
 
     // The snapshot of the position for an evaluation request; heroSlot receives the user's

@@ -72,7 +72,7 @@ bool PokerRound::step(const Tally &before)
         const Excess e = excess(before);
         if (e.highest != e.secondHighest)
             m_actions.append(new BettingAction(e.holder, MoveCode::Payback, e.highest - e.secondHighest, 0));
-        emit m_hand->movePlayed(m_hand, this, m_actions.isEmpty() ? nullptr : m_actions.last());
+        announceMove(m_actions.isEmpty() ? nullptr : m_actions.last());
         return true;
     }
 
@@ -86,7 +86,7 @@ bool PokerRound::step(const Tally &before)
 
     MoveSource *source = m_hand->moveSource();
     if (!source->hasReadyMove()) {
-        emit m_hand->activePlayer(m_hand, player);
+        announceActive(player);
         if (player->playerType() == PokerPlayer::Computer)
             source->nextComputerMove();
         else
@@ -98,7 +98,7 @@ bool PokerRound::step(const Tally &before)
     if (move.amount == Move::NoMoveAmount)
         return true;
 
-    emit m_hand->activePlayer(m_hand, player);
+    announceActive(player);
     const qint64 added = move.move == MoveCode::Raise ? move.amount - contributionOf(player) : move.amount;
     record(new BettingAction(player, move.move, move.amount, added));
 
@@ -126,7 +126,20 @@ void PokerRound::record(BettingAction *action)
 {
     m_actions.append(action);
     m_hand->updateStatusAfter(action->player(), action->move());
+    announceMove(action);
+}
+
+// Listeners may follow a single street or, as most do, the whole hand.
+void PokerRound::announceMove(BettingAction *action)
+{
+    emit movePlayed(m_hand, this, action);
     emit m_hand->movePlayed(m_hand, this, action);
+}
+
+void PokerRound::announceActive(PokerPlayer *player)
+{
+    emit activePlayer(m_hand, player);
+    emit m_hand->activePlayer(m_hand, player);
 }
 
 PokerRound::Tally PokerRound::tally() const
@@ -554,6 +567,7 @@ void PreFlop::deal()
         addDealAction(new HoleDealAction(player, first, second));
         player = h->nextPlayer(player, StatusSet::inHand());
     }
+    emit dealHoleCards(h);
     emit h->dealHoleCards(h);
 }
 
@@ -588,17 +602,20 @@ void Flop::deal()
     Card *second = deck.draw();
     Card *third = deck.draw();
     addDealAction(new FlopCommunityAction(first, second, third));
+    emit dealFlopCards(hand());
     emit hand()->dealFlopCards(hand());
 }
 
 void Turn::deal()
 {
     addDealAction(new TurnCommunityAction(hand()->deck().draw()));
+    emit dealTurnCards(hand());
     emit hand()->dealTurnCards(hand());
 }
 
 void River::deal()
 {
     addDealAction(new RiverCommunityAction(hand()->deck().draw()));
+    emit dealRiverCards(hand());
     emit hand()->dealRiverCards(hand());
 }

@@ -13,8 +13,9 @@ class PokerPlayer;
 
 // One betting round: it deals its cards, knows whose turn it is, takes one move per next(),
 // and answers what the bet controls need. Every quantity is recomputed from the recorded
-// actions on each query; nothing is cached. Its announcements go out through the hand's
-// signals, so that listeners follow a whole hand from one object.
+// actions on each query; nothing is cached. Each announcement goes out through the street's
+// own signal and the hand's signal of the same name, so listeners can follow a whole hand
+// from one object.
 class PokerRound : public QObject
 {
     Q_OBJECT
@@ -84,6 +85,10 @@ public:
 public slots:
     void next();
 
+signals:
+    void movePlayed(PokerHand *hand, PokerRound *street, BettingAction *action);
+    void activePlayer(PokerHand *hand, PokerPlayer *player);
+
 protected:
     // What the visible actions add up to, gathered in one pass over them; the completion rules
     // read everything they need from it instead of walking the actions again and again.
@@ -126,6 +131,8 @@ private:
     bool step();
     bool step(const Tally &before);
     void record(BettingAction *action);
+    void announceMove(BettingAction *action);
+    void announceActive(PokerPlayer *player);
     bool lastRaiseIsIncompleteAllIn(int *previousRaise) const;
     qint64 callAmount(qint64 contribution, qint64 remaining) const;
     QString labelWithAmount(int code, qint64 amount) const;
@@ -152,6 +159,9 @@ public:
     bool canCall(const PokerPlayer *player) const override;
     bool isBetSituation(const PokerPlayer *player) const override;
 
+signals:
+    void dealHoleCards(PokerHand *hand);
+
 protected:
     void addForcedBets(Tally &t) const override;
     bool isBettingComplete(const Tally &t) const override;
@@ -163,6 +173,8 @@ class Flop : public PokerRound
 public:
     explicit Flop(PokerHand *hand) : PokerRound(hand, FlopStreet) {}
     void deal() override;
+signals:
+    void dealFlopCards(PokerHand *hand);
 };
 
 class Turn : public PokerRound
@@ -171,6 +183,8 @@ class Turn : public PokerRound
 public:
     explicit Turn(PokerHand *hand) : PokerRound(hand, TurnStreet) {}
     void deal() override;
+signals:
+    void dealTurnCards(PokerHand *hand);
 };
 
 class River : public PokerRound
@@ -179,6 +193,8 @@ class River : public PokerRound
 public:
     explicit River(PokerHand *hand) : PokerRound(hand, RiverStreet) {}
     void deal() override;
+signals:
+    void dealRiverCards(PokerHand *hand);
 };
 
 // The no-limit streets a no-limit hand creates; the betting rules above are already no-limit.

@@ -37,15 +37,12 @@ QString trimDecimals(QString text)
     return text;
 }
 
-} // namespace
-
-Amount amountFromDouble(double units)
+// Rounds half up to whole hundredths: amounts from numbers are always multiples of 10.
+Amount amountFromHundredths(double hundredths)
 {
-    if (!std::isfinite(units))
+    if (!std::isfinite(hundredths))
         return 0;
-    units = qBound(-MaxUnits, units, MaxUnits);
-    // Round half up to whole hundredths: amounts from numbers are always multiples of 10.
-    const double hundredths = units * 100.0;
+    hundredths = qBound(-MaxUnits * 100, hundredths, MaxUnits * 100);
     qint64 cents;
     if (hundredths >= 0) {
         cents = static_cast<qint64>(hundredths + 0.5);
@@ -56,9 +53,18 @@ Amount amountFromDouble(double units)
     return cents * 10;
 }
 
+} // namespace
+
+Amount amountFromDouble(double units)
+{
+    return amountFromHundredths(units * 100.0);
+}
+
+// A float from the wire is scaled in float arithmetic, so that a value such as 0.145f, which
+// stands for 14.5 hundredths, rounds as its decimal reading does.
 Amount amountFromFloat(float units)
 {
-    return amountFromDouble(static_cast<double>(units));
+    return amountFromHundredths(static_cast<double>(units * 100.0f));
 }
 
 Amount amountFromText(const QString &text)
