@@ -57,3 +57,9 @@ private:
     qint8 m_rank;
     bool m_known = true;
 };
+
+// The lower-case-suit text of a card slot; empty for an empty slot or an unknown card.
+inline QString lowerTextOf(const Card *card)
+{
+    return card ? card->lowerText() : QString();
+}

@@ -1,5 +1,19 @@
 #include "PokerActions.h"
 
+#include <cstring>
+
+float EvalResult::real(int slot) const
+{
+    float value;
+    std::memcpy(&value, &values.at(slot), sizeof value);
+    return value;
+}
+
+void EvalResult::setReal(int slot, float value)
+{
+    std::memcpy(&values.at(slot), &value, sizeof value);
+}
+
 int normalizeMove(int code)
 {
     switch (code) {
@@ -44,6 +58,14 @@ void HoleDealAction::holeCardsOf(const PokerPlayer *player, QList<Card *> &out) 
         out.append(m_first);
         out.append(m_second);
     }
+}
+
+bool FlopCommunityAction::addCard(Card *card)
+{
+    if (m_filled == 3)
+        return false;
+    m_cards[m_filled++] = card;
+    return true;
 }
 
 void FlopCommunityAction::boardCardsInto(QList<Card *> &out) const

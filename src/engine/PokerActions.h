@@ -46,6 +46,12 @@ struct EvalResult
     static constexpr int SlotCount = 79;
     std::array<quint32, SlotCount> values{};
 
+    // A slot holds either a 32-bit float or a 32-bit integer, by the layout the readers define.
+    float real(int slot) const;
+    qint32 integer(int slot) const { return static_cast<qint32>(values.at(slot)); }
+    void setReal(int slot, float value);
+    void setInteger(int slot, qint32 value) { values.at(slot) = static_cast<quint32>(value); }
+
     bool operator==(const EvalResult &other) const { return values == other.values; }
 };
 Q_DECLARE_METATYPE(EvalResult)
@@ -134,6 +140,8 @@ public:
     PokerPlayer *player() const { return m_player; }
     Card *firstCard() const { return m_first; }
     Card *secondCard() const { return m_second; }
+    // A stored hand receives its hole cards one at a time.
+    void setSecondCard(Card *card) { m_second = card; }
     void holeCardsOf(const PokerPlayer *player, QList<Card *> &out) const override;
 
 private:
@@ -146,11 +154,17 @@ class FlopCommunityAction : public DealAction
 {
 public:
     FlopCommunityAction(Card *first, Card *second, Card *third) : m_cards{first, second, third} {}
+    // The first card of a flop that a stored hand receives one card at a time.
+    explicit FlopCommunityAction(Card *first) : m_cards{first, nullptr, nullptr}, m_filled(1) {}
     const std::array<Card *, 3> &cards() const { return m_cards; }
+    // The next card of a flop received one at a time; false when all three are there.
+    bool addCard(Card *card);
+    bool isComplete() const { return m_filled == 3; }
     void boardCardsInto(QList<Card *> &out) const override;
 
 private:
     std::array<Card *, 3> m_cards;
+    int m_filled = 3;
 };
 
 // The turn and the river deal one card each.

@@ -1,11 +1,13 @@
 #include "PokerHand.h"
 
+#include "Conversions.h"
 #include "EngineLog.h"
 #include "EngineSettings.h"
 #include "MoveSource.h"
 #include "ShowDown.h"
 #include "Winners.h"
 
+#include <QTextStream>
 #include <QTimer>
 
 PokerHand::PokerHand(QObject *parent)
@@ -114,6 +116,8 @@ void PokerHand::stopComputerMoveTimer()
 
 void PokerHand::next()
 {
+    if (m_view.stage != Position::WholeHand)
+        return; // a hand being looked at as of an earlier moment does not play on
     const int inHand = countPlayers(StatusSet::inHand());
     if (!preflop()) {
         createNextStreet(inHand, false);
@@ -304,6 +308,8 @@ PokerPlayer *PokerHand::bigBlindPlayer() const
 
 PokerPlayer *PokerHand::currentPlayer() const
 {
+    if (m_view.stage != Position::WholeHand)
+        return m_view.street ? m_view.street->nextToAct() : nullptr;
     const PokerRound *street = firstUnfinishedStreet();
     return street ? street->nextToAct() : nullptr;
 }
@@ -346,10 +352,16 @@ qint64 PokerHand::anteOf(const PokerPlayer *player) const
 
 qint64 PokerHand::blindsOf(const PokerPlayer *player) const
 {
+    // Before anything is posted none count; after a given blind, those before it.
+    int posted = m_blinds.size();
+    if (m_view.stage == Position::BeforeForcedBets)
+        posted = 0;
+    else if (m_view.stage == Position::AfterBlinds)
+        posted = qBound(0, m_view.index, posted);
     qint64 sum = 0;
-    for (const BlindAction *blind : m_blinds) {
-        if (blind->player() == player)
-            sum += blind->amount();
+    for (int i = 0; i < posted; ++i) {
+        if (m_blinds.at(i)->player() == player)
+            sum += m_blinds.at(i)->amount();
     }
     return sum;
 }
@@ -377,7 +389,7 @@ qint64 PokerHand::potTotal() const
     for (const AnteAction *ante : m_antes)
         total += ante->amount();
     for (const PokerRound *street : m_streets) {
-        if (street)
+        if (street && isStreetVisible(street))
             total += street->streetTotal();
     }
     return total;
@@ -403,19 +415,76 @@ QList<Card *> PokerHand::boardCards() const
     return cards;
 }
 
-QList<BettingAction *> PokerHand::bettingActions(MoveSet moves) const
+QList<BettingAction *> PokerHand::bettingActions(MoveSet moves, bool allStreets) const
 {
     QList<BettingAction *> actions;
     for (const PokerRound *street : m_streets) {
         if (!street)
             continue;
         const QVector<BettingAction *> &recorded = street->bettingActions();
-        for (int i = 0; i < street->visibleCount(); ++i) {
+        const int count = allStreets ? recorded.size() : street->visibleCount();
+        for (int i = 0; i < count; ++i) {
             if (moves.contains(recorded.at(i)->move()))
                 actions.append(recorded.at(i));
         }
     }
     return actions;
+}
+
+// --- view stage -------------------------------------------------------------------------------
+
+void PokerHand::setViewStage(const Position &position)
+{
+    m_view = position;
+}
+
+bool PokerHand::isStreetVisible(const PokerRound *street, bool inclusive) const
+{
+    if (m_view.stage == Position::WholeHand)
+        return true;
+    if (street && m_view.street) {
+        if (street->street() < m_view.street->street())
+            return true;
+        if (street->street() == m_view.street->street())
+            return m_view.stage == Position::StreetDealt ? inclusive : true;
+    }
+    return m_view.stage == Position::AtShowDown || m_view.stage == Position::AtPayout;
+}
+
+Move PokerHand::nextPlayedAction() const
+{
+    const MoveSet played{MoveCode::Fold, MoveCode::Call, MoveCode::Raise};
+    const int seen = bettingActions(played).size();
+    const QList<BettingAction *> all = bettingActions(played, true);
+    if (seen >= all.size())
+        return Move{MoveCode::NoMove, -1};
+    return Move{normalizeMove(all.at(seen)->move()), all.at(seen)->amount()};
+}
+
+// --- rebuilding stored hands ------------------------------------------------------------------
+
+void PokerHand::appendAnte(AnteAction *ante)
+{
+    m_forcedBets.emplace_back(ante);
+    m_antes.append(ante);
+}
+
+void PokerHand::appendBlind(BlindAction *blind)
+{
+    m_forcedBets.emplace_back(blind);
+    m_blinds.append(blind);
+}
+
+void PokerHand::setShowDown(ShowDown *showDown)
+{
+    showDown->setParent(this);
+    m_showDown = showDown;
+}
+
+void PokerHand::setWinners(Winners *winners)
+{
+    winners->setParent(this);
+    m_winners = winners;
 }
 
 // --- statuses ---------------------------------------------------------------------------------
@@ -440,14 +509,70 @@ void PokerHand::recomputeStatuses()
             continue;
         }
         bool folded = false;
-        for (const PokerRound *street : m_streets) {
-            if (!street)
-                continue;
-            for (const BettingAction *action : street->bettingActions())
-                folded = folded || (action->player() == player && action->move() == MoveCode::Fold);
-        }
+        for (const BettingAction *action : bettingActions({MoveCode::Fold}))
+            folded = folded || action->player() == player;
         player->setStatus(folded ? PlayerStatus::Folded : PlayerStatus::Active);
     }
+}
+
+// --- text hand history ------------------------------------------------------------------------
+
+void PokerHand::writeTextHistory(QTextStream &out) const
+{
+    const auto amount = [](qint64 value) { return Conversions::amountText(value, true); };
+    out << "GameStart\n"
+        << "PokerClient: ExportFormat\n"
+        << "Date: " << m_startTime.toString(QStringLiteral("dd/MM/yyyy")) << '\n'
+        << "TimeZone: GMT\n"
+        << "Time: " << m_startTime.toString(QStringLiteral("hh:mm:ss")) << '\n'
+        << "GameId:" << m_gamePrefix << m_handId << '\n'
+        << "GameType:" << m_limitName << '\n'
+        << "GameCurrency: " << Conversions::currencySymbol(m_currency) << '\n'
+        << "SmallBlindStake: " << amount(m_smallBlind) << '\n'
+        << "BigBlindStake: " << amount(m_bigBlind) << '\n'
+        << "AnteStake: " << amount(m_ante) << '\n'
+        << "TableName: Table\n"
+        << "Max number of players: " << m_seats.size() << '\n';
+    const PokerPlayer *hero = heroPlayer();
+    if (hero)
+        out << "MyPlayerName: " << hero->name() << '\n';
+    out << "DealerPosition: " << seatIndexOf(m_button) << '\n';
+    for (int seat = 0; seat < m_seats.size(); ++seat) {
+        if (const PokerPlayer *player = m_seats.at(seat))
+            out << "Seat " << seat << ' ' << player->name() << ' ' << amount(player->stake()) << '\n';
+    }
+    for (const AnteAction *ante : m_antes)
+        out << "Ante: " << ante->player()->name() << ' ' << amount(ante->amount()) << '\n';
+    // The blind lines show the stakes of the game, not what a short stack could post.
+    if (const PokerPlayer *small = smallBlindPlayer())
+        out << "SmallBlind: " << small->name() << ' ' << amount(m_smallBlind) << '\n';
+    if (const PokerPlayer *big = bigBlindPlayer())
+        out << "BigBlind: " << big->name() << ' ' << amount(m_bigBlind) << '\n';
+    if (preflop() && hero) {
+        const QList<Card *> hole = holeCards(hero);
+        out << "Dealt Cards: [" << lowerTextOf(hole.value(0)) << lowerTextOf(hole.value(1)) << "]\n";
+    }
+
+    QList<Card *> board = boardCards();
+    board.removeAll(nullptr);
+    const auto boardLine = [&out, &board](const char *title, int count) {
+        out << title << " Community Cards:[";
+        for (int i = 0; i < count; ++i)
+            out << (i ? " " : "") << board.at(i)->lowerText();
+        out << "]\n";
+    };
+    static const char *const titles[] = {"FLOP", "TURN", "RIVER"};
+    for (int s = PokerRound::PreflopStreet; s <= PokerRound::RiverStreet; ++s) {
+        if (s > PokerRound::PreflopStreet && board.size() >= s + 2)
+            boardLine(titles[s - 1], s + 2);
+        if (m_streets[s])
+            m_streets[s]->writeTextMoves(out);
+    }
+    if (m_showDown)
+        m_showDown->writeShowdownText(out);
+    if (m_winners)
+        m_winners->writeWinnerLines(out);
+    out << "GameEnd\n\n\n";
 }
 
 // --- situation snapshots ----------------------------------------------------------------------

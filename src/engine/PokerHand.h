@@ -4,6 +4,7 @@
 #include "PokerDeck.h"
 #include "PokerPlayer.h"
 #include "PokerRound.h"
+#include "Move.h"
 #include "Situation.h"
 
 #include <QDateTime>
@@ -17,7 +18,22 @@
 class MoveSource;
 class ShowDown;
 class Winners;
+class QTextStream;
 class QTimer;
+
+// The moment at which a hand is looked at. Stage: 0 before anything is posted, 1 after the
+// blinds before `index`, 2 when `street`'s cards are dealt but none of its moves, 3 just before
+// move `index` of `street`, 4 the showdown, 5 the payout, 6 the whole hand (every live hand).
+struct Position
+{
+    enum Stage { BeforeForcedBets = 0, AfterBlinds = 1, StreetDealt = 2, BeforeMove = 3, AtShowDown = 4,
+                 AtPayout = 5, WholeHand = 6 };
+
+    int stage = WholeHand;
+    int index = -1;
+    PokerRound *street = nullptr;
+};
+Q_DECLARE_METATYPE(Position)
 
 // One hand of Texas Hold'em from the seating to the payout. It is driven one step at a time by
 // next(): each call lets the street in progress deal or take one move, or closes the hand, and
@@ -41,6 +57,8 @@ public:
     virtual PokerHand *createEmpty(QObject *parent = nullptr) const = 0;
     // Whether the hand plays on by itself, without pauses and without waiting for the table.
     virtual bool autoContinues() const;
+    // Opens the next street when the latest one is finished and inHandCount players remain;
+    // with force, regardless (readers of stored hands).
     virtual void createNextStreet(int inHandCount, bool force);
 
     // Plays on after delayMs (at once when 0 or when the hand plays on by itself).
@@ -73,13 +91,28 @@ public:
     qint64 totalInvested(const PokerPlayer *player) const;
     qint64 potTotal() const;
     qint64 anteOf(const PokerPlayer *player) const;
+    // His blinds posted as of the view stage.
     qint64 blindsOf(const PokerPlayer *player) const;
+    // His two hole cards (an empty slot reads as null); empty before the deal.
     QList<Card *> holeCards(const PokerPlayer *player) const;
+    // The dealt board: flop, turn, river (the empty slots of an incomplete flop as null).
     QList<Card *> boardCards() const;
-    QList<BettingAction *> bettingActions(MoveSet moves) const;
+    // Betting actions whose move is in the set, in street order: those visible at the view
+    // stage, or with allStreets every one.
+    QList<BettingAction *> bettingActions(MoveSet moves, bool allStreets = false) const;
+
+    // Viewing the hand as of an earlier moment; every query then answers as of that moment.
+    void setViewStage(const Position &position);
+    const Position &viewStage() const { return m_view; }
+    // With inclusive, the view street counts as visible at stage 2 too.
+    bool isStreetVisible(const PokerRound *street, bool inclusive = false) const;
+    // The move that follows the view point (normalized move code and amount), -1 and -1 if none.
+    Move nextPlayedAction() const;
 
     QString handId() const { return m_handId; }
+    void setHandId(const QString &id) { m_handId = id; }
     QDateTime startTime() const { return m_startTime; }
+    void setStartTime(const QDateTime &time) { m_startTime = time; }
     int currency() const { return m_currency; }
     void setCurrency(int code) { m_currency = code; }
     QString gamePrefix() const { return m_gamePrefix; }
@@ -105,6 +138,12 @@ public:
     PokerRound *street(int street) const { return street >= 0 && street < 4 ? m_streets[street] : nullptr; }
     ShowDown *showDown() const { return m_showDown; }
     Winners *winners() const { return m_winners; }
+
+    // For readers that rebuild a stored hand action by action: the hand takes ownership.
+    void appendAnte(AnteAction *ante);
+    void appendBlind(BlindAction *blind);
+    void setShowDown(ShowDown *showDown);
+    void setWinners(Winners *winners);
     PokerDeck &deck() { return m_deck; }
     const PokerDeck &deck() const { return m_deck; }
 
@@ -123,6 +162,9 @@ public:
     void updateStatusAfter(PokerPlayer *player, int move);
     // Derives every seated player's status from what he put in (for rebuilt or edited hands).
     void recomputeStatuses();
+
+    // The hand as a text hand history record.
+    void writeTextHistory(QTextStream &out) const;
 
 public slots:
     virtual void next();
@@ -182,6 +224,7 @@ private:
     bool m_inverseBlinds = false;
     QString m_handId;
     int m_databaseId = 0;
+    Position m_view;
     QTimer *m_computerMoveTimer = nullptr;
 };
 

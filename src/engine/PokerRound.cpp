@@ -6,6 +6,7 @@
 #include "PokerHand.h"
 
 #include <QCoreApplication>
+#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -32,6 +33,18 @@ PokerRound::~PokerRound()
 {
     qDeleteAll(m_deals);
     qDeleteAll(m_actions);
+}
+
+int PokerRound::visibleCount() const
+{
+    const Position &view = m_hand->viewStage();
+    if (view.stage == Position::WholeHand)
+        return m_actions.size();
+    if (!m_hand->isStreetVisible(this))
+        return 0;
+    if (view.stage == Position::BeforeMove && view.street == this)
+        return qBound(0, view.index, m_actions.size());
+    return m_actions.size();
 }
 
 // --- one step -------------------------------------------------------------------------------
@@ -337,9 +350,17 @@ bool PokerRound::lastRaiseIsIncompleteAllIn(int *previousRaise) const
 
 PokerPlayer *PokerRound::nextToAct() const
 {
+    return m_hand->nextPlayer(lastActor(m_hand->button()), StatusSet::active());
+}
+
+const PokerPlayer *PokerRound::lastActor(const PokerPlayer *beforeAnyMove) const
+{
+    // Viewed as of an earlier moment, only the view street's moves so far count.
+    const Position &view = m_hand->viewStage();
+    if (view.stage != Position::WholeHand && !(view.stage == Position::BeforeMove && view.street == this))
+        return beforeAnyMove;
     const int visible = visibleCount();
-    const PokerPlayer *from = visible > 0 ? m_actions.at(visible - 1)->player() : m_hand->button();
-    return m_hand->nextPlayer(from, StatusSet::active());
+    return visible > 0 ? m_actions.at(visible - 1)->player() : beforeAnyMove;
 }
 
 bool PokerRound::canCheck(const PokerPlayer *) const
@@ -388,6 +409,32 @@ void PokerRound::boardCardsInto(QList<Card *> &out) const
 {
     for (const DealAction *deal : m_deals)
         deal->boardCardsInto(out);
+}
+
+HoleDealAction *PokerRound::holeDealOf(const PokerPlayer *player) const
+{
+    for (DealAction *deal : m_deals) {
+        auto *hole = dynamic_cast<HoleDealAction *>(deal);
+        if (hole && hole->player() == player)
+            return hole;
+    }
+    return nullptr;
+}
+
+void PokerRound::writeTextMoves(QTextStream &out) const
+{
+    for (const BettingAction *action : m_actions) {
+        const char *word = nullptr;
+        switch (action->move()) {
+        case MoveCode::Fold: word = "folds"; break;
+        case MoveCode::Call: word = "call_check"; break;
+        case MoveCode::Raise: word = "raise_bet"; break;
+        case MoveCode::Payback: word = "uncalled_bet"; break;
+        default: continue;
+        }
+        out << "Move: " << action->player()->name() << ' ' << word << ' '
+            << Conversions::amountText(action->amount(), true) << '\n';
+    }
 }
 
 // --- texts ----------------------------------------------------------------------------------
@@ -564,7 +611,7 @@ void PreFlop::deal()
     for (int i = 0; i < count && player; ++i) {
         Card *first = h->deck().draw();
         Card *second = h->deck().draw();
-        addDealAction(new HoleDealAction(player, first, second));
+        appendDealAction(new HoleDealAction(player, first, second));
         player = h->nextPlayer(player, StatusSet::inHand());
     }
     emit dealHoleCards(h);
@@ -573,9 +620,7 @@ void PreFlop::deal()
 
 PokerPlayer *PreFlop::nextToAct() const
 {
-    const int visible = visibleCount();
-    const PokerPlayer *from = visible > 0 ? bettingActions().at(visible - 1)->player() : hand()->bigBlindPlayer();
-    return hand()->nextPlayer(from, StatusSet::active());
+    return hand()->nextPlayer(lastActor(hand()->bigBlindPlayer()), StatusSet::active());
 }
 
 bool PreFlop::canCheck(const PokerPlayer *player) const
@@ -601,21 +646,21 @@ void Flop::deal()
     Card *first = deck.draw();
     Card *second = deck.draw();
     Card *third = deck.draw();
-    addDealAction(new FlopCommunityAction(first, second, third));
+    appendDealAction(new FlopCommunityAction(first, second, third));
     emit dealFlopCards(hand());
     emit hand()->dealFlopCards(hand());
 }
 
 void Turn::deal()
 {
-    addDealAction(new TurnCommunityAction(hand()->deck().draw()));
+    appendDealAction(new TurnCommunityAction(hand()->deck().draw()));
     emit dealTurnCards(hand());
     emit hand()->dealTurnCards(hand());
 }
 
 void River::deal()
 {
-    addDealAction(new RiverCommunityAction(hand()->deck().draw()));
+    appendDealAction(new RiverCommunityAction(hand()->deck().draw()));
     emit dealRiverCards(hand());
     emit hand()->dealRiverCards(hand());
 }

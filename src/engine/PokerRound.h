@@ -10,6 +10,7 @@
 
 class PokerHand;
 class PokerPlayer;
+class QTextStream;
 
 // One betting round: it deals its cards, knows whose turn it is, takes one move per next(),
 // and answers what the bet controls need. Every quantity is recomputed from the recorded
@@ -38,9 +39,14 @@ public:
     Street street() const { return m_street; }
     const QVector<DealAction *> &dealActions() const { return m_deals; }
     const QVector<BettingAction *> &bettingActions() const { return m_actions; }
-    // The actions that count at the hand's current view (in a live hand: all of them); they are
+    // The actions that count at the hand's view stage (in a live hand: all of them); they are
     // always the first visibleCount() recorded actions.
-    int visibleCount() const { return m_actions.size(); }
+    int visibleCount() const;
+
+    // For readers that rebuild a stored hand: appended as recorded, without any announcement.
+    // The street takes ownership.
+    void appendDealAction(DealAction *action) { m_deals.append(action); }
+    void appendBettingAction(BettingAction *action) { m_actions.append(action); }
 
     bool isBettingComplete() const;
     virtual qint64 contributionOf(const PokerPlayer *player) const;
@@ -75,6 +81,11 @@ public:
 
     void holeCardsOf(const PokerPlayer *player, QList<Card *> &out) const;
     void boardCardsInto(QList<Card *> &out) const;
+    // The hole deal of a player on this street, or null.
+    HoleDealAction *holeDealOf(const PokerPlayer *player) const;
+
+    // Its betting actions as "Move:" lines of a text hand history.
+    void writeTextMoves(QTextStream &out) const;
 
     // What the bet controls show for the player to act; each returns a ButtonCode.
     int foldButtonState(QString *label) const;
@@ -108,8 +119,6 @@ protected:
     // Betting completion by the rule every street shares.
     bool generalBettingComplete(const Tally &t) const;
 
-    // Takes ownership.
-    void addDealAction(DealAction *action) { m_deals.append(action); }
     // The owner of the largest contribution, and the largest and second-largest contributions,
     // walking from the seat after the button round to the button (a later equal value wins).
     struct Excess
@@ -121,6 +130,8 @@ protected:
     Excess excess(const Tally &t) const;
     // Index of the last raise among the actions before `before`, or -1.
     int lastRaiseIndex(int before) const;
+    // Whose move the next turn follows: the last visible mover, else `beforeAnyMove`.
+    const PokerPlayer *lastActor(const PokerPlayer *beforeAnyMove) const;
 
 private:
     friend class PokerHand; // the hand steps its streets and needs to know what a step did

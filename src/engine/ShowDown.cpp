@@ -4,6 +4,7 @@
 #include "PokerHand.h"
 
 #include <QCoreApplication>
+#include <QTextStream>
 
 #include <algorithm>
 #include <array>
@@ -268,6 +269,15 @@ int ShowDown::compareRanks(const PlayerRank *a, const PlayerRank *b)
             return difference > 0 ? 1 : -1;
     }
     return 0;
+}
+
+void ShowDown::writeShowdownText(QTextStream &out) const
+{
+    for (const PlayerRank *rank : m_ranks) {
+        const QList<Card *> hole = m_hand->holeCards(rank->player());
+        out << "Showdown: " << rank->player()->name() << " [" << lowerTextOf(hole.value(0)) << ' '
+            << lowerTextOf(hole.value(1)) << "]\n";
+    }
 }
 
 QList<PlayerRank *> ShowDown::ranksByPlace() const

@@ -7,6 +7,7 @@
 class Card;
 class PokerHand;
 class PokerPlayer;
+class QTextStream;
 
 // One player's best five cards at the showdown and his place among the players who showed.
 class PlayerRank
@@ -61,6 +62,9 @@ public:
 
     // 1 when a is stronger, -1 when weaker, 0 when equal.
     static int compareRanks(const PlayerRank *a, const PlayerRank *b);
+
+    // "Showdown:" lines of a text hand history, in showing order.
+    void writeShowdownText(QTextStream &out) const;
 
 private:
     PokerHand *m_hand;

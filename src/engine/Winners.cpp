@@ -1,7 +1,10 @@
 #include "Winners.h"
 
+#include "Conversions.h"
 #include "PokerHand.h"
 #include "ShowDown.h"
+
+#include <QTextStream>
 
 #include <array>
 
@@ -31,6 +34,19 @@ void Pot::shareAmong(const QVector<PokerPlayer *> &players, qint64 amount)
     const qint64 each = amount / players.size();
     for (PokerPlayer *player : players)
         m_shares.append(Share{player, each});
+}
+
+void Pot::addShare(PokerPlayer *player, qint64 amount)
+{
+    if (!m_eligible.contains(player))
+        m_eligible.append(player);
+    for (Share &share : m_shares) {
+        if (share.player == player) {
+            share.amount += amount;
+            return;
+        }
+    }
+    m_shares.append(Share{player, amount});
 }
 
 Winners::Winners(PokerHand *hand)
@@ -145,6 +161,27 @@ void Winners::awardPots()
 
     for (int p = 0; p < potCount; ++p)
         pot(p).shareAmong(winners.at(p), pot(p).potAmount());
+}
+
+bool Winners::isWinner(const PokerPlayer *player) const
+{
+    if (m_mainPot.isEligible(player))
+        return true;
+    for (const Pot &pot : m_sidePots) {
+        if (pot.isEligible(player))
+            return true;
+    }
+    return false;
+}
+
+void Winners::writeWinnerLines(QTextStream &out) const
+{
+    for (const PokerPlayer *player : m_hand->seats()) {
+        if (player && isWinner(player)) {
+            out << "Winner: " << player->name() << ' '
+                << Conversions::decimalText(Conversions::amountToDouble(winningsOf(player)), 2, true) << '\n';
+        }
+    }
 }
 
 qint64 Winners::winningsOf(const PokerPlayer *player) const

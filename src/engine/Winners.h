@@ -6,6 +6,7 @@
 class PokerHand;
 class PokerPlayer;
 class PokerRound;
+class QTextStream;
 
 // A main or side pot: who may win it and each one's share. The pot's amount is the sum of
 // the shares; a split that does not divide evenly leaves the odd chips unpaid.
@@ -26,6 +27,8 @@ public:
 
     // Shares amount equally among the players, rounding each share toward zero.
     void shareAmong(const QVector<PokerPlayer *> &players, qint64 amount);
+    // Adds to a player's share, making him eligible first if he is not.
+    void addShare(PokerPlayer *player, qint64 amount);
 
 private:
     QVector<PokerPlayer *> m_eligible;
@@ -46,6 +49,12 @@ public:
     // Narrows every pot to its best-placed eligible players and pays them equal shares.
     void awardPots();
     qint64 winningsOf(const PokerPlayer *player) const;
+    bool isWinner(const PokerPlayer *player) const;
+    // A payout read from a stored hand: added to the player's share of the main pot.
+    void addPayout(PokerPlayer *player, qint64 amount) { m_mainPot.addShare(player, amount); }
+
+    // "Winner:" lines of a text hand history, in seat order.
+    void writeWinnerLines(QTextStream &out) const;
 
     PokerHand *hand() const { return m_hand; }
     const Pot &mainPot() const { return m_mainPot; }

@@ -96,13 +96,13 @@ QString currencySymbol(int currencyCode)
 
 QString decimalText(double value, int decimals, bool keepZeros)
 {
-    const QString text = numberLocale().toString(value, 'f', decimals);
+    const QString text = numberLocale(true).toString(value, 'f', decimals);
     return keepZeros ? text : trimDecimals(text);
 }
 
 QString percentText(double fraction)
 {
-    return QStringLiteral("%1%").arg(numberLocale().toString(fraction * 100.0, 'f', 0));
+    return QStringLiteral("%1%").arg(numberLocale(true).toString(fraction * 100.0, 'f', 0));
 }
 
 QString integerText(qint64 value)

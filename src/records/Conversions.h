@@ -24,6 +24,7 @@ QString amountText(Amount amount, bool noGrouping = false);
 QString moneyText(Amount amount, int currencyCode);
 QString currencySymbol(int currencyCode);
 
+// Fixed format without group separators.
 QString decimalText(double value, int decimals, bool keepZeros = false);
 // 0.25 -> "25%".
 QString percentText(double fraction);

@@ -1,0 +1,125 @@
+#include "DebugLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+struct LogState
+{
+    QMutex mutex;
+    QFile file;
+    qint64 maxBytes = DebugLog::DefaultMaxBytes;
+    int keptFiles = DebugLog::DefaultKeptFiles;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+LogState &state()
+{
+    static LogState s;
+    return s;
+}
+
+QString timestamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss:zzz "));
+}
+
+// pokerbrivel.log -> pokerbrivel.log.1 -> ... -> .keptFiles (dropped).
+void rotate(LogState &s)
+{
+    const QString path = s.file.fileName();
+    s.file.close();
+    QFile::remove(QStringLiteral("%1.%2").arg(path).arg(s.keptFiles));
+    for (int i = s.keptFiles - 1; i >= 1; --i)
+        QFile::rename(QStringLiteral("%1.%2").arg(path).arg(i), QStringLiteral("%1.%2").arg(path).arg(i + 1));
+    QFile::rename(path, path + QStringLiteral(".1"));
+    s.file.setFileName(path);
+    s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+void writeLine(const QString &line)
+{
+    LogState &s = state();
+    QMutexLocker lock(&s.mutex);
+    if (!s.file.isOpen()) {
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        return;
+    }
+    if (s.file.size() > s.maxBytes)
+        rotate(s);
+    s.file.write(line.toUtf8());
+    s.file.write("\n");
+    s.file.flush();
+}
+
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static const char *const levels[] = {"debug", "warning", "critical", "fatal", "info"};
+    const char *category = context.category && qstrcmp(context.category, "default") != 0 ? context.category : nullptr;
+    QString line = timestamp();
+    if (type != QtDebugMsg)
+        line += QLatin1String(levels[type]) + QLatin1String(": ");
+    if (category)
+        line += QLatin1String(category) + QLatin1String(": ");
+    writeLine(line + message);
+    if (type == QtFatalMsg && state().previousHandler)
+        state().previousHandler(type, context, message);
+}
+
+} // namespace
+
+namespace DebugLog {
+
+bool open(const QString &path, qint64 maxBytes, int keptFiles)
+{
+    LogState &s = state();
+    {
+        QMutexLocker lock(&s.mutex);
+        s.file.close();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        s.file.setFileName(path);
+        s.maxBytes = maxBytes;
+        s.keptFiles = qMax(1, keptFiles);
+        if (!s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return false;
+    }
+    QtMessageHandler previous = qInstallMessageHandler(messageHandler);
+    if (previous != messageHandler)
+        s.previousHandler = previous;
+    return true;
+}
+
+void close()
+{
+    LogState &s = state();
+    qInstallMessageHandler(s.previousHandler);
+    QMutexLocker lock(&s.mutex);
+    s.file.close();
+}
+
+QString filePath()
+{
+    LogState &s = state();
+    QMutexLocker lock(&s.mutex);
+    return s.file.isOpen() ? s.file.fileName() : QString();
+}
+
+QString defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+           + QStringLiteral("/logs/pokerbrivel.log");
+}
+
+} // namespace DebugLog
+
+void debugLog(const QString &text)
+{
+    writeLine(timestamp() + text);
+}
