@@ -1,13 +1,13 @@
 #include "DebugLog.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
 
-#include <cstdio>
 
 namespace {
 
@@ -49,7 +49,8 @@ void writeLine(const QString &line)
     LogState &s = state();
     QMutexLocker lock(&s.mutex);
     if (!s.file.isOpen()) {
-        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        lock.unlock();
+        qDebug().noquote() << line; // before the log is opened: Qt's own output
         return;
     }
     if (s.file.size() > s.maxBytes)

@@ -5,7 +5,7 @@
 // The program's debug log. Once opened on a file, every line (and every Qt debug, warning and
 // error message, the engine's included) goes there with its local time; the file is rotated
 // when it grows past its limit, keeping a few earlier files, so it never grows without bound.
-// Before it is opened, lines go to the standard error output.
+// Before it is opened, lines go to Qt's debug output.
 namespace DebugLog {
 
 constexpr qint64 DefaultMaxBytes = 4 * 1024 * 1024;
