@@ -45,6 +45,7 @@ void ViewStageTest::beforeAnything()
     hand()->setViewStage(Position{Position::BeforeForcedBets, -1, nullptr});
     QCOMPARE(hand()->potTotal(), units(0.3)); // the antes
     QCOMPARE(hand()->preflop()->contributionOf(player("C")), qint64(0));
+    QCOMPARE(hand()->preflop()->streetTotal(), qint64(0));
     QVERIFY(!hand()->isStreetVisible(hand()->preflop()));
     QCOMPARE(hand()->bettingActions({MoveCode::Raise}).size(), 0);
     QCOMPARE(hand()->currentPlayer(), nullptr);
@@ -56,6 +57,7 @@ void ViewStageTest::afterTheSmallBlind()
     QCOMPARE(hand()->preflop()->contributionOf(player("B")), units(0.5));
     QCOMPARE(hand()->preflop()->contributionOf(player("C")), qint64(0));
     QCOMPARE(hand()->blindsOf(player("C")), qint64(0));
+    QCOMPARE(hand()->preflop()->streetTotal(), units(0.5));
 }
 
 void ViewStageTest::streetDealtButNotPlayed()
@@ -113,16 +115,22 @@ void ViewStageTest::showdownSeesEverything()
 
 void ViewStageTest::viewedHandDoesNotPlayOn()
 {
-    // A hand under way, looked at as of its first move: next() must not move it on.
+    // A hand under way, looked at as of its first move, with the next move ready: next() must
+    // not play it.
     HandFixture f({{units(100), units(100), units(100)}, 0});
     QVERIFY(f.play({call(1)}));
     const int actions = f.hand()->preflop()->bettingActions().size();
     f.hand()->setViewStage(Position{Position::BeforeMove, 0, f.hand()->preflop()});
+    f.hand()->moveSource()->takeMove(call(0.5));
     QSignalSpy moves(f.hand(), &PokerHand::movePlayed);
+    QSignalSpy turns(f.hand(), &PokerHand::activePlayer);
     f.hand()->next();
     f.hand()->next();
-    QCOMPARE(moves.count(), 0);
+    QCOMPARE(moves.count() + turns.count(), 0);
     QCOMPARE(f.hand()->preflop()->bettingActions().size(), actions);
+    f.hand()->setViewStage(Position{});
+    f.hand()->next(); // back at the whole hand it plays on
+    QCOMPARE(moves.count(), 1);
 }
 
 void ViewStageTest::statusesAsOfTheStage()

@@ -2,6 +2,7 @@
 #include "DebugLog.h"
 #include "PokerUtils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ private slots:
     void speedNames();
     void logFileTakesLinesAndQtMessages();
     void logFileIsRotated();
+    void lostLogFolderDoesNotStopTheProgram();
 };
 
 void PokerUtilsTest::stakesAndAntes()
@@ -132,6 +134,18 @@ void PokerUtilsTest::logFileIsRotated()
     QFile last(path);
     QVERIFY(last.open(QIODevice::ReadOnly));
     QVERIFY(last.readAll().contains("line 199 of a long session"));
+}
+
+void PokerUtilsTest::lostLogFolderDoesNotStopTheProgram()
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/logs/pokerbrivel.log");
+    QVERIFY(DebugLog::open(path, 100, 2));
+    debugLog(QString(200, QLatin1Char('x')));
+    QVERIFY(QDir(folder.path() + QStringLiteral("/logs")).removeRecursively());
+    debugLog(QStringLiteral("after the folder went away")); // must come back, on stderr
+    qWarning("and a warning");
+    DebugLog::close();
 }
 
 QTEST_GUILESS_MAIN(PokerUtilsTest)

@@ -55,6 +55,7 @@ private slots:
     void evaluationRecord();
     void showdownAndPayouts();
     void handEndingPreflop();
+    void gapsAndUnknownCardsKeepTheirPlaces();
     void refusedDocuments_data();
     void refusedDocuments();
 
@@ -176,6 +177,31 @@ void SessionReaderTest::handEndingPreflop()
     QVERIFY(LiveHandHistory::render(*hand).contains(QStringLiteral("Dealt Cards: []")));
 }
 
+void SessionReaderTest::gapsAndUnknownCardsKeepTheirPlaces()
+{
+    // A list with an empty item, a flop card that names no card, a button without a seat.
+    const SessionDocument session = readSession(document(
+        QString(),
+        "<action act=\"deal\" pos=\"0\">As</action><action act=\"deal\" pos=\"0\">Ks</action>"
+        "<action act=\"call\" pos=\"0\">0.5<eval><prob><eval>0.1;;0.3</eval></prob></eval></action>"
+        "<action act=\"deal\">Qh</action><action act=\"deal\">zz</action><action act=\"deal\">Jd</action>"
+        "<action act=\"deal\">2c</action>",
+        "<info><table size=\"2\"><button/></table></info>"));
+    QVERIFY2(session.isValid(), qPrintable(session.error));
+    PokerHand *hand = session.hands.front().hand.get();
+    QCOMPARE(hand->button(), hand->seats().at(0));
+    EvalResult eval;
+    QVERIFY(hand->preflop()->bettingActions().first()->evaluation(eval));
+    QCOMPARE(eval.real(0), 0.1f);
+    QCOMPARE(eval.real(1), 0.0f);
+    QCOMPARE(eval.real(2), 0.3f);
+    QCOMPARE(hand->boardCards().size(), 4);
+    QCOMPARE(hand->boardCards().at(1), nullptr);
+    const QString text = LiveHandHistory::render(*hand);
+    QVERIFY2(text.contains("FLOP Community Cards:[Qh  Jd]"), qPrintable(text));
+    QVERIFY(text.contains("TURN Community Cards:[Qh  Jd 2c]"));
+}
+
 void SessionReaderTest::refusedDocuments_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -200,7 +226,9 @@ void SessionReaderTest::refusedDocuments_data()
         << document(QString(), "", "<info><table size=\"6\"><button pos=\"12\"/></table></info>") << "outside the table";
     QTest::newRow("action on an empty seat") << document(QString(), holeCards + "<action act=\"call\" pos=\"4\">1</action>")
                                              << "where nobody sits";
-    QTest::newRow("action without a seat") << document(QString(), "<action act=\"fold\"/>") << "outside the table";
+    QTest::newRow("action without a seat, seat 0 empty")
+        << document("<seat pos=\"1\" status=\"dealt in\"/><seat pos=\"2\" status=\"dealt in\"/>", "<action act=\"fold\"/>")
+        << "where nobody sits";
     QTest::newRow("move before the deal") << document(QString(), "<action act=\"call\" pos=\"1\">1</action>")
                                           << "before the cards are dealt";
     QTest::newRow("board card before the hole cards") << document(QString(), "<action act=\"deal\">2c</action>")

@@ -350,14 +350,19 @@ qint64 PokerHand::anteOf(const PokerPlayer *player) const
     return 0;
 }
 
-qint64 PokerHand::blindsOf(const PokerPlayer *player) const
+int PokerHand::postedBlindCount() const
 {
     // Before anything is posted none count; after a given blind, those before it.
-    int posted = m_blinds.size();
     if (m_view.stage == Position::BeforeForcedBets)
-        posted = 0;
-    else if (m_view.stage == Position::AfterBlinds)
-        posted = qBound(0, m_view.index, posted);
+        return 0;
+    if (m_view.stage == Position::AfterBlinds)
+        return qBound(0, m_view.index, m_blinds.size());
+    return m_blinds.size();
+}
+
+qint64 PokerHand::blindsOf(const PokerPlayer *player) const
+{
+    const int posted = postedBlindCount();
     qint64 sum = 0;
     for (int i = 0; i < posted; ++i) {
         if (m_blinds.at(i)->player() == player)
@@ -553,12 +558,11 @@ void PokerHand::writeTextHistory(QTextStream &out) const
         out << "Dealt Cards: [" << lowerTextOf(hole.value(0)) << lowerTextOf(hole.value(1)) << "]\n";
     }
 
-    QList<Card *> board = boardCards();
-    board.removeAll(nullptr);
+    const QList<Card *> board = boardCards(); // an empty slot writes as nothing
     const auto boardLine = [&out, &board](const char *title, int count) {
         out << title << " Community Cards:[";
         for (int i = 0; i < count; ++i)
-            out << (i ? " " : "") << board.at(i)->lowerText();
+            out << (i ? " " : "") << lowerTextOf(board.at(i));
         out << "]\n";
     };
     static const char *const titles[] = {"FLOP", "TURN", "RIVER"};

@@ -21,19 +21,6 @@ class Winners;
 class QTextStream;
 class QTimer;
 
-// The moment at which a hand is looked at. Stage: 0 before anything is posted, 1 after the
-// blinds before `index`, 2 when `street`'s cards are dealt but none of its moves, 3 just before
-// move `index` of `street`, 4 the showdown, 5 the payout, 6 the whole hand (every live hand).
-struct Position
-{
-    enum Stage { BeforeForcedBets = 0, AfterBlinds = 1, StreetDealt = 2, BeforeMove = 3, AtShowDown = 4,
-                 AtPayout = 5, WholeHand = 6 };
-
-    int stage = WholeHand;
-    int index = -1;
-    PokerRound *street = nullptr;
-};
-Q_DECLARE_METATYPE(Position)
 
 // One hand of Texas Hold'em from the seating to the payout. It is driven one step at a time by
 // next(): each call lets the street in progress deal or take one move, or closes the hand, and
@@ -93,6 +80,8 @@ public:
     qint64 anteOf(const PokerPlayer *player) const;
     // His blinds posted as of the view stage.
     qint64 blindsOf(const PokerPlayer *player) const;
+    // How many of the blinds are posted as of the view stage (the first ones of the list).
+    int postedBlindCount() const;
     // His two hole cards (an empty slot reads as null); empty before the deal.
     QList<Card *> holeCards(const PokerPlayer *player) const;
     // The dealt board: flop, turn, river (the empty slots of an incomplete flop as null).

@@ -25,7 +25,7 @@ qint64 contributionOfAction(const BettingAction *action)
 } // namespace
 
 PokerRound::PokerRound(PokerHand *hand, Street street)
-    : QObject(hand), m_hand(hand), m_street(street)
+    : QObject(hand), m_hand(hand), m_view(hand->viewStage()), m_street(street)
 {
 }
 
@@ -35,15 +35,12 @@ PokerRound::~PokerRound()
     qDeleteAll(m_actions);
 }
 
-int PokerRound::visibleCount() const
+int PokerRound::visibleCountAtView() const
 {
-    const Position &view = m_hand->viewStage();
-    if (view.stage == Position::WholeHand)
-        return m_actions.size();
     if (!m_hand->isStreetVisible(this))
         return 0;
-    if (view.stage == Position::BeforeMove && view.street == this)
-        return qBound(0, view.index, m_actions.size());
+    if (m_view.stage == Position::BeforeMove && m_view.street == this)
+        return qBound(0, m_view.index, m_actions.size());
     return m_actions.size();
 }
 
@@ -533,7 +530,9 @@ int PokerRound::raiseButtonState(QString *label) const
 
 void PreFlop::addForcedBets(Tally &t) const
 {
-    for (const BlindAction *blind : hand()->blinds()) {
+    const int posted = hand()->postedBlindCount();
+    for (int i = 0; i < posted; ++i) {
+        const BlindAction *blind = hand()->blinds().at(i);
         const int seat = hand()->seatIndexOf(blind->player());
         if (seat >= 0)
             t.contribution[seat] += blind->amount();

@@ -2,6 +2,7 @@
 
 #include "PokerActions.h"
 #include "PokerPlayer.h"
+#include "Position.h"
 
 #include <QObject>
 #include <QVector>
@@ -41,7 +42,10 @@ public:
     const QVector<BettingAction *> &bettingActions() const { return m_actions; }
     // The actions that count at the hand's view stage (in a live hand: all of them); they are
     // always the first visibleCount() recorded actions.
-    int visibleCount() const;
+    int visibleCount() const
+    {
+        return m_view.stage == Position::WholeHand ? m_actions.size() : visibleCountAtView();
+    }
 
     // For readers that rebuild a stored hand: appended as recorded, without any announcement.
     // The street takes ownership.
@@ -148,7 +152,10 @@ private:
     qint64 callAmount(qint64 contribution, qint64 remaining) const;
     QString labelWithAmount(int code, qint64 amount) const;
 
+    int visibleCountAtView() const;
+
     PokerHand *m_hand;
+    const Position &m_view; // the hand's
     Street m_street;
     QVector<DealAction *> m_deals;
     QVector<BettingAction *> m_actions;

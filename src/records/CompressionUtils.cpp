@@ -47,12 +47,18 @@ QByteArray compress(const QByteArray &data, bool zlibFormat)
         produced = static_cast<qint64>(stream.total_out);
         if (result == Z_STREAM_END)
             break;
+        const qint64 grown = qint64(out.size()) * 2; // the output was full
         if (result != Z_OK && result != Z_BUF_ERROR) {
             deflateEnd(&stream);
             report(result);
             return QByteArray();
         }
-        out.resize(out.size() * 2); // the output was full
+        if (grown > std::numeric_limits<int>::max()) {
+            deflateEnd(&stream);
+            report(Z_MEM_ERROR);
+            return QByteArray();
+        }
+        out.resize(static_cast<int>(grown));
     }
     deflateEnd(&stream);
     out.truncate(static_cast<int>(produced));

@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QStandardPaths>
 
+#include <cstdio>
+
 
 namespace {
 
@@ -17,8 +19,13 @@ struct LogState
     QFile file;
     qint64 maxBytes = DebugLog::DefaultMaxBytes;
     int keptFiles = DebugLog::DefaultKeptFiles;
+    bool handlerInstalled = false;
     QtMessageHandler previousHandler = nullptr;
 };
+
+// Set while this thread writes a line: anything Qt reports meanwhile (a failing file, say)
+// must not come back into the log and wait for the lock it already holds.
+thread_local bool writing = false;
 
 LogState &state()
 {
@@ -31,7 +38,8 @@ QString timestamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss:zzz "));
 }
 
-// pokerbrivel.log -> pokerbrivel.log.1 -> ... -> .keptFiles (dropped).
+// pokerbrivel.log -> pokerbrivel.log.1 -> ... -> .keptFiles (dropped). When the file cannot be
+// moved aside it is emptied instead, so that it never grows without bound.
 void rotate(LogState &s)
 {
     const QString path = s.file.fileName();
@@ -39,25 +47,44 @@ void rotate(LogState &s)
     QFile::remove(QStringLiteral("%1.%2").arg(path).arg(s.keptFiles));
     for (int i = s.keptFiles - 1; i >= 1; --i)
         QFile::rename(QStringLiteral("%1.%2").arg(path).arg(i), QStringLiteral("%1.%2").arg(path).arg(i + 1));
-    QFile::rename(path, path + QStringLiteral(".1"));
+    const bool movedAside = QFile::rename(path, path + QStringLiteral(".1"));
     s.file.setFileName(path);
-    s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    s.file.open(QIODevice::WriteOnly | QIODevice::Text | (movedAside ? QIODevice::Append : QIODevice::Truncate));
+}
+
+void writeToStandardError(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
 
 void writeLine(const QString &line)
 {
+    if (writing) {
+        writeToStandardError(line);
+        return;
+    }
     LogState &s = state();
     QMutexLocker lock(&s.mutex);
     if (!s.file.isOpen()) {
+        const bool installed = s.handlerInstalled;
         lock.unlock();
-        qDebug().noquote() << line; // before the log is opened: Qt's own output
+        if (installed)
+            writeToStandardError(line); // the log file was lost
+        else
+            qDebug().noquote() << line; // before the log is opened: Qt's own output
         return;
     }
+    writing = true;
     if (s.file.size() > s.maxBytes)
         rotate(s);
-    s.file.write(line.toUtf8());
-    s.file.write("\n");
-    s.file.flush();
+    if (s.file.isOpen()) {
+        s.file.write(line.toUtf8());
+        s.file.write("\n");
+        s.file.flush();
+    } else {
+        writeToStandardError(line);
+    }
+    writing = false;
 }
 
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -94,6 +121,7 @@ bool open(const QString &path, qint64 maxBytes, int keptFiles)
     QtMessageHandler previous = qInstallMessageHandler(messageHandler);
     if (previous != messageHandler)
         s.previousHandler = previous;
+    s.handlerInstalled = true;
     return true;
 }
 
@@ -102,6 +130,7 @@ void close()
     LogState &s = state();
     qInstallMessageHandler(s.previousHandler);
     QMutexLocker lock(&s.mutex);
+    s.handlerInstalled = false;
     s.file.close();
 }
 

@@ -147,8 +147,8 @@ bool SessionReader::amount(const HandState &h, const QString &text, qint64 *out)
 
 bool SessionReader::seatOf(const HandState &h, const QStringRef &pos, PokerPlayer **player)
 {
-    bool ok = false;
-    const int seat = pos.toInt(&ok);
+    bool ok = true;
+    const int seat = pos.isEmpty() ? 0 : pos.toInt(&ok); // a missing number reads as 0
     if (!ok || seat < 0 || seat >= SeatCount)
         return failInHand(h, QStringLiteral("the seat \"%1\" is outside the table (0 to 9).").arg(pos.toString()));
     *player = h.seats[seat];
@@ -255,7 +255,7 @@ bool SessionReader::readInfo(HandState &h)
             while (m_xml.readNextStartElement()) {
                 if (m_xml.name() == QLatin1String("button")) {
                     const QStringRef pos = m_xml.attributes().value(QLatin1String("pos"));
-                    h.buttonSeat = pos.toInt(&ok);
+                    h.buttonSeat = pos.isEmpty() ? 0 : pos.toInt(&ok); // a missing number reads as 0
                     if (!ok || h.buttonSeat < 0 || h.buttonSeat >= SeatCount)
                         return failInHand(h, QStringLiteral("the button seat \"%1\" is outside the table (0 to 9).")
                                                  .arg(pos.toString()));
@@ -280,8 +280,8 @@ bool SessionReader::readSeats(HandState &h)
         }
         const QXmlStreamAttributes attributes = m_xml.attributes();
         const QStringRef pos = attributes.value(QLatin1String("pos"));
-        bool ok = false;
-        const int seat = pos.toInt(&ok);
+        bool ok = true;
+        const int seat = pos.isEmpty() ? 0 : pos.toInt(&ok); // a missing number reads as 0
         if (!ok || seat < 0 || seat >= SeatCount)
             return failInHand(h, QStringLiteral("the seat \"%1\" is outside the table (0 to 9).").arg(pos.toString()));
         const bool dealtIn = attributes.value(QLatin1String("status")) == QLatin1String("dealt in");
@@ -493,7 +493,8 @@ bool SessionReader::deal(HandState &h, const QString &cardText, bool hasSeat, Po
 
 void SessionReader::fillList(EvalResult &eval, ListSlots range, const QString &text, bool integers)
 {
-    const QStringList items = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    // An empty item still takes its slot (as 0), so the values after it stay in place.
+    const QStringList items = text.split(QLatin1Char(';'));
     for (int i = 0; i < items.size() && i < range.capacity; ++i) {
         if (integers) {
             eval.setInteger(range.first + i, items.at(i).trimmed().toInt());
