@@ -1,0 +1,174 @@
+#include "EvaluationService.h"
+
+#include "ClientConnection.h"
+#include "Descriptions.h"
+#include "Envelope.h"
+#include "OnlineErrors.h"
+#include "net/AccountStore.h"
+#include "net/HandDealer.h"
+#include "net/LoginService.h"
+
+#include "Papi/Evaluate/Consecutive.pb.h"
+#include "Papi/Evaluate/Decision.pb.h"
+#include "Papi/Evaluate/HandRangeComplete.pb.h"
+#include "Papi/Evaluate/HandRangeEvals.pb.h"
+#include "Papi/Evaluate/PreflopTableNew.pb.h"
+#include "Papi/Evaluate/SmartAdvice.pb.h"
+#include "Poker/Hand/Ids.pb.h"
+#include "Poker/Hand/TrainIds.pb.h"
+#include "Poker/ServiceMessage.pb.h"
+#include "Poker/Trans/Login.pb.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+
+// The lowest client version this server accepts, as the client reads it from the login.
+const char *const AcceptedClient = "qtwin01=4.4.10";
+// Code of Brivel.Poker.Evaluation.Error while no strategy answers evaluations.
+constexpr int EvaluationUnavailable = 1;
+
+void fillHandId(Brivel::Poker::Hand::Id *id, qint64 serial, const HandDealer::Deck &deck)
+{
+    id->set_serial(serial);
+    Brivel::Poker::Deck *cards = id->mutable_deck();
+    for (const HandDealer::Card &card : deck) {
+        Brivel::Poker::Card *wire = cards->add_card();
+        wire->set_rank(static_cast<Brivel::Poker::Card_Rank>(card.rank));
+        wire->set_suit(static_cast<Brivel::Poker::Card_Suit>(card.suit));
+    }
+}
+
+// Answers an evaluation request of kind (Req, Res) with an error in its response.
+template <typename RequestExtension, typename ResponseExtension>
+bool answerUnavailable(ClientConnection *connection, const Brivel::Declaration &request,
+                       const RequestExtension &requestExtension, const ResponseExtension &responseExtension)
+{
+    if (!Envelope::has(request, requestExtension))
+        return false;
+    Brivel::Declaration answer;
+    auto *error = Envelope::setMessage(answer, responseExtension)->mutable_error();
+    error->set_code(EvaluationUnavailable);
+    error->set_message("evaluation is not available");
+    connection->answer(answer);
+    return true;
+}
+
+} // namespace
+
+EvaluationService::EvaluationService(AccountStore &store, HandDealer &dealer, LoginService &login,
+                                     qint64 maxFrameBytes, QObject *parent)
+    : QObject(parent), m_store(store), m_dealer(dealer), m_login(login), m_maxFrameBytes(maxFrameBytes)
+{
+}
+
+void EvaluationService::serve(ClientConnection *connection, const Brivel::Declaration &request)
+{
+    if (Envelope::has(request, KVT::Poker::Trans::Login::Req)) {
+        login(connection, request);
+        return;
+    }
+    if (!connection->isSignedIn()) {
+        connection->answer(Envelope::onlineError(OnlineError::NotSignedIn, QStringLiteral("sign in first")));
+        return;
+    }
+    if (Envelope::has(request, Brivel::Poker::Hand::Ids::Req))
+        handIds(connection, request);
+    else if (Envelope::has(request, Brivel::Poker::Hand::TrainIds::Req))
+        trainIds(connection, request);
+    else if (Envelope::has(request, KVT::Poker::ServiceMessage::Req))
+        serviceMessage(connection, request);
+    else if (!answerEvaluation(connection, request))
+        connection->answer(Envelope::onlineError(OnlineError::BadRequest, QStringLiteral("unknown request")));
+}
+
+void EvaluationService::login(ClientConnection *connection, const Brivel::Declaration &request)
+{
+    const KVT::Poker::Trans::Login::Request &login = Envelope::get(request, KVT::Poker::Trans::Login::Req);
+    QPointer<ClientConnection> client(connection);
+    m_login.signIn(QString::fromStdString(login.username()), QByteArray::fromStdString(login.password()),
+                   QString::fromStdString(login.sid()), [this, client](const LoginService::Result &result) {
+                       if (!client)
+                           return;
+                       if (result.error != 0) {
+                           client->answer(Envelope::onlineError(result.error));
+                           return;
+                       }
+                       client->setSignedIn(result.accountId, result.sid);
+                       qInfo().noquote() << "account" << result.accountId << "signed in from" << client->peer();
+                       Brivel::Declaration answer;
+                       KVT::Poker::Trans::Login::Response *response =
+                           Envelope::setMessage(answer, KVT::Poker::Trans::Login::Res);
+                       response->set_sid(result.sid.toStdString());
+                       response->set_gid(int(result.accountId));
+                       response->set_max_message_size(int(m_maxFrameBytes));
+                       response->set_queued_label(AcceptedClient);
+                       Brivel::Poker::DescriptionTable *table = response->mutable_table()->mutable_description();
+                       for (const Description &description : descriptions()) {
+                           Brivel::Poker::Description *entry = table->add_description();
+                           entry->set_id(description.id);
+                           entry->set_value(description.text.toStdString());
+                       }
+                       client->answer(answer);
+                   });
+}
+
+void EvaluationService::handIds(ClientConnection *connection, const Brivel::Declaration &request)
+{
+    const quint32 size = Envelope::get(request, Brivel::Poker::Hand::Ids::Req).size();
+    if (size > MaxIdsPerRequest) {
+        connection->answer(Envelope::onlineError(OnlineError::BadRequest, QStringLiteral("too many hand numbers")));
+        return;
+    }
+    Brivel::Declaration answer;
+    Brivel::Poker::Hand::Ids::Response *response = Envelope::setMessage(answer, Brivel::Poker::Hand::Ids::Res);
+    for (quint32 i = 0; i < size; ++i) {
+        const qint64 serial = m_dealer.nextSerial();
+        if (serial < 0) {
+            qWarning().noquote() << "hand numbers unavailable:" << m_store.errorText();
+            connection->answer(Envelope::onlineError(OnlineError::ServiceFailure));
+            return;
+        }
+        fillHandId(response->add_id(), serial, HandDealer::shuffledDeck());
+    }
+    connection->answer(answer);
+}
+
+void EvaluationService::trainIds(ClientConnection *connection, const Brivel::Declaration &request)
+{
+    const Brivel::Poker::Hand::TrainIds::Request &train = Envelope::get(request, Brivel::Poker::Hand::TrainIds::Req);
+    HandDealer::Deck deck = HandDealer::shuffledDeck();
+    const HandDealer::Card card1{train.card1().rank(), train.card1().suit()};
+    const HandDealer::Card card2{train.card2().rank(), train.card2().suit()};
+    if (!HandDealer::placeHoleCards(deck, card1, card2, int(train.position())))
+        qInfo() << "training hand for position" << train.position() << "with impossible cards: dealt at random";
+    const qint64 serial = m_dealer.nextSerial();
+    if (serial < 0) {
+        connection->answer(Envelope::onlineError(OnlineError::ServiceFailure));
+        return;
+    }
+    Brivel::Declaration answer;
+    fillHandId(Envelope::setMessage(answer, Brivel::Poker::Hand::TrainIds::Res)->mutable_id(), serial, deck);
+    connection->answer(answer);
+}
+
+void EvaluationService::serviceMessage(ClientConnection *connection, const Brivel::Declaration &request)
+{
+    const quint32 code = Envelope::get(request, KVT::Poker::ServiceMessage::Req).code();
+    const bool counted = m_store.countServiceMessage(connection->accountId(), code);
+    Brivel::Declaration answer;
+    Envelope::setMessage(answer, KVT::Poker::ServiceMessage::Res)->set_result(counted ? 0 : 1);
+    connection->answer(answer);
+}
+
+bool EvaluationService::answerEvaluation(ClientConnection *connection, const Brivel::Declaration &request)
+{
+    using namespace KVT::Papi::Evaluate;
+    return answerUnavailable(connection, request, Consecutive::Req, Consecutive::Res)
+           || answerUnavailable(connection, request, Decision::Req, Decision::Res)
+           || answerUnavailable(connection, request, PreflopTableNew::Req, PreflopTableNew::Res)
+           || answerUnavailable(connection, request, SmartAdvice::Req, SmartAdvice::Res)
+           || answerUnavailable(connection, request, HandRangeEvals::Req, HandRangeEvals::Res)
+           || answerUnavailable(connection, request, HandRangeComplete::Req, HandRangeComplete::Res);
+}

@@ -1,0 +1,183 @@
+#include "net/AccountStore.h"
+#include "net/PasswordHasher.h"
+#include "net/Server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+void logToStandardError(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    static const char *const levels[] = {"debug", "warning", "critical", "fatal", "info"};
+    std::fprintf(stderr, "%s %s: %s\n", qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)),
+                 levels[type], qPrintable(message));
+    std::fflush(stderr);
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
+// A signal only writes a byte; the event loop then quits in order (the store is closed cleanly).
+int signalPipe[2];
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+QString readPassword(const QString &prompt)
+{
+    QTextStream out(stderr);
+    QTextStream in(stdin);
+    if (!::isatty(STDIN_FILENO))
+        return in.readLine(); // a password piped in (scripts)
+    out << prompt << Qt::flush;
+    termios saved;
+    tcgetattr(STDIN_FILENO, &saved);
+    termios silent = saved;
+    silent.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    const QString password = in.readLine();
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    out << '\n' << Qt::flush;
+    return password;
+}
+
+// brivel-server adduser EMAIL: adds the account, or changes its password.
+int addUser(const QString &dataFolder, const QString &email, const QByteArray &digestPrefix)
+{
+    const QString password = readPassword(QStringLiteral("Password: "));
+    if (::isatty(STDIN_FILENO) && readPassword(QStringLiteral("Again: ")) != password) {
+        qCritical() << "the passwords differ";
+        return 1;
+    }
+    if (password.isEmpty() || AccountStore::normalizedEmail(email).isEmpty()) {
+        qCritical() << "an e-mail address and a password are needed";
+        return 1;
+    }
+    QDir().mkpath(dataFolder);
+    AccountStore store;
+    if (!store.open(QDir(dataFolder).filePath(QStringLiteral("server.sqlite")))) {
+        qCritical().noquote() << "cannot open the account store:" << store.errorText();
+        return 1;
+    }
+    const QByteArray salt = PasswordHasher::newSalt();
+    const QByteArray hash =
+        PasswordHasher::hash(PasswordHasher::clientDigest(digestPrefix, password), salt, PasswordHasher::Iterations);
+    const auto existing = store.account(email);
+    const bool done = existing ? store.setPassword(existing->id, salt, hash, PasswordHasher::Iterations)
+                               : store.createAccount(email, salt, hash, PasswordHasher::Iterations) >= 0;
+    if (!done) {
+        qCritical().noquote() << "cannot store the account:" << store.errorText();
+        return 1;
+    }
+    qInfo().noquote() << (existing ? "password changed for" : "account added:") << AccountStore::normalizedEmail(email);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("brivel-server"));
+    qInstallMessageHandler(logToStandardError);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The evaluation and import service of PokerBrivel 4.\n\n"
+        "  brivel-server [options]                 run the service\n"
+        "  brivel-server adduser EMAIL [options]   add an account (the password is read from the terminal)"));
+    parser.addHelpOption();
+    const QCommandLineOption role(QStringLiteral("role"), QStringLiteral("Services to run: eval, batch or both."),
+                                  QStringLiteral("role"), QStringLiteral("both"));
+    const QCommandLineOption evalPort(QStringLiteral("eval-port"), QStringLiteral("Port of the evaluation service (0: any)."),
+                                      QStringLiteral("port"), QStringLiteral("14430"));
+    const QCommandLineOption batchPort(QStringLiteral("batch-port"), QStringLiteral("Port of the import service (0: any)."),
+                                       QStringLiteral("port"), QStringLiteral("14431"));
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Folder of the key, certificate and account store."),
+                                  QStringLiteral("folder"),
+                                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address to listen on."),
+                                    QStringLiteral("address"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption signup(QStringLiteral("signup"),
+                                    QStringLiteral("Whether an unknown e-mail signs up: open or closed "
+                                                   "(default: open on a loopback address)."),
+                                    QStringLiteral("mode"));
+    const QCommandLineOption maxFrame(QStringLiteral("max-frame"), QStringLiteral("Largest accepted frame in bytes."),
+                                      QStringLiteral("bytes"), QString::number(16 * 1024 * 1024));
+    const QCommandLineOption idle(QStringLiteral("idle-timeout"), QStringLiteral("Seconds before an idle connection is closed."),
+                                  QStringLiteral("seconds"), QStringLiteral("600"));
+    const QCommandLineOption maxConnections(QStringLiteral("max-connections"), QStringLiteral("Most simultaneous connections."),
+                                            QStringLiteral("count"), QStringLiteral("1000"));
+    const QCommandLineOption digestPrefix(QStringLiteral("digest-prefix"),
+                                          QStringLiteral("What clients put before a password they digest (adduser)."),
+                                          QStringLiteral("text"), QStringLiteral("Rq7PmVuTdKbYw"));
+    parser.addOptions({role, evalPort, batchPort, data, listen, signup, maxFrame, idle, maxConnections, digestPrefix});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("adduser EMAIL"), QStringLiteral("[adduser EMAIL]"));
+    parser.process(app);
+
+    const QString dataFolder = parser.value(data);
+    const QStringList command = parser.positionalArguments();
+    if (!command.isEmpty()) {
+        if (command.size() == 2 && command.first() == QLatin1String("adduser"))
+            return addUser(dataFolder, command.at(1), parser.value(digestPrefix).toUtf8());
+        qCritical().noquote() << "unknown command:" << command.join(QLatin1Char(' '));
+        return 2;
+    }
+
+    ServerConfig config;
+    config.dataFolder = dataFolder;
+    bool ok = true;
+    const auto number = [&ok, &parser](const QCommandLineOption &option, qint64 low, qint64 high) {
+        bool valid = false;
+        const qint64 value = parser.value(option).toLongLong(&valid);
+        ok = ok && valid && value >= low && value <= high;
+        return value;
+    };
+    config.evaluationPort = quint16(number(evalPort, 0, 65535));
+    config.batchPort = quint16(number(batchPort, 0, 65535));
+    config.maxFrameBytes = number(maxFrame, 1024, 1024ll * 1024 * 1024);
+    config.idleTimeoutMs = int(number(idle, 1, 86400) * 1000);
+    config.maxConnections = int(number(maxConnections, 1, 100000));
+    config.evaluationRole = parser.value(role) != QLatin1String("batch");
+    config.batchRole = parser.value(role) != QLatin1String("eval");
+    if (!QStringList{QStringLiteral("eval"), QStringLiteral("batch"), QStringLiteral("both")}.contains(parser.value(role)))
+        ok = false;
+    if (!config.listenAddress.setAddress(parser.value(listen)))
+        ok = false;
+    config.signupOpen = parser.isSet(signup) ? parser.value(signup) == QLatin1String("open") : config.listenAddress.isLoopback();
+    if (parser.isSet(signup) && !QStringList{QStringLiteral("open"), QStringLiteral("closed")}.contains(parser.value(signup)))
+        ok = false;
+    if (!ok) {
+        qCritical() << "invalid options; see --help";
+        return 2;
+    }
+
+    Server server(config);
+    if (!server.start()) {
+        qCritical().noquote() << server.errorText();
+        return 1;
+    }
+    if (::pipe(signalPipe) == 0) {
+        auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+            qInfo() << "stopping";
+            QCoreApplication::quit();
+        });
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+    }
+    return app.exec();
+}

@@ -1,0 +1,172 @@
+#include "AccountStore.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+namespace {
+
+QByteArray sidHash(const QString &sid)
+{
+    return QCryptographicHash::hash(sid.toUtf8(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+AccountStore::~AccountStore()
+{
+    m_db = QSqlDatabase();
+    if (!m_connection.isEmpty())
+        QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool AccountStore::open(const QString &file)
+{
+    m_connection = QStringLiteral("accounts-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(file);
+    if (!m_db.open()) {
+        m_error = m_db.lastError().text();
+        return false;
+    }
+    return exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+           && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY, "
+                                  "email TEXT NOT NULL UNIQUE, salt BLOB NOT NULL, hash BLOB NOT NULL, "
+                                  "iterations INTEGER NOT NULL, created TEXT NOT NULL)"))
+           && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sessions (sid_hash BLOB PRIMARY KEY, "
+                                  "account_id INTEGER NOT NULL REFERENCES accounts(id), created TEXT NOT NULL)"))
+           && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
+           && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS service_messages (account_id INTEGER NOT NULL, "
+                                  "code INTEGER NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (account_id, code))"));
+}
+
+bool AccountStore::exec(const QString &statement)
+{
+    QSqlQuery query(m_db);
+    if (query.exec(statement))
+        return true;
+    m_error = query.lastError().text();
+    return false;
+}
+
+QString AccountStore::normalizedEmail(const QString &email)
+{
+    return email.trimmed().toLower();
+}
+
+std::optional<AccountStore::Account> AccountStore::account(const QString &email)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT id, salt, hash, iterations FROM accounts WHERE email = ?"));
+    query.addBindValue(normalizedEmail(email));
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    return Account{query.value(0).toLongLong(), query.value(1).toByteArray(), query.value(2).toByteArray(),
+                   query.value(3).toInt()};
+}
+
+qint64 AccountStore::createAccount(const QString &email, const QByteArray &salt, const QByteArray &hash, int iterations)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT INTO accounts (email, salt, hash, iterations, created) VALUES (?, ?, ?, ?, ?)"));
+    query.addBindValue(normalizedEmail(email));
+    query.addBindValue(salt);
+    query.addBindValue(hash);
+    query.addBindValue(iterations);
+    query.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return -1;
+    }
+    return query.lastInsertId().toLongLong();
+}
+
+bool AccountStore::setPassword(qint64 accountId, const QByteArray &salt, const QByteArray &hash, int iterations)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE accounts SET salt = ?, hash = ?, iterations = ? WHERE id = ?"));
+    query.addBindValue(salt);
+    query.addBindValue(hash);
+    query.addBindValue(iterations);
+    query.addBindValue(accountId);
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+qint64 AccountStore::sessionAccount(const QString &sid)
+{
+    if (sid.isEmpty())
+        return -1;
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT account_id FROM sessions WHERE sid_hash = ?"));
+    query.addBindValue(sidHash(sid));
+    return query.exec() && query.next() ? query.value(0).toLongLong() : -1;
+}
+
+QString AccountStore::createSession(qint64 accountId)
+{
+    QByteArray random(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), 4);
+    const QString sid = QString::fromLatin1(random.toHex());
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT INTO sessions (sid_hash, account_id, created) VALUES (?, ?, ?)"));
+    query.addBindValue(sidHash(sid));
+    query.addBindValue(accountId);
+    query.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return QString();
+    }
+    return sid;
+}
+
+qint64 AccountStore::reserveSerials(qint64 count)
+{
+    if (!m_db.transaction())
+        return -1;
+    QSqlQuery query(m_db);
+    qint64 first = 1;
+    if (query.exec(QStringLiteral("SELECT value FROM counters WHERE name = 'serial'")) && query.next())
+        first = query.value(0).toLongLong();
+    query.finish();
+    QSqlQuery update(m_db);
+    update.prepare(QStringLiteral("INSERT INTO counters (name, value) VALUES ('serial', ?) "
+                                  "ON CONFLICT(name) DO UPDATE SET value = excluded.value"));
+    update.addBindValue(first + count);
+    if (!update.exec() || !m_db.commit()) {
+        m_error = update.lastError().text();
+        m_db.rollback();
+        return -1;
+    }
+    return first;
+}
+
+bool AccountStore::countServiceMessage(qint64 accountId, quint32 code)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("INSERT INTO service_messages (account_id, code, count) VALUES (?, ?, 1) "
+                                 "ON CONFLICT(account_id, code) DO UPDATE SET count = count + 1"));
+    query.addBindValue(accountId);
+    query.addBindValue(qint64(code));
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+qint64 AccountStore::serviceMessageCount(qint64 accountId, quint32 code)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("SELECT count FROM service_messages WHERE account_id = ? AND code = ?"));
+    query.addBindValue(accountId);
+    query.addBindValue(qint64(code));
+    return query.exec() && query.next() ? query.value(0).toLongLong() : 0;
+}

@@ -1,0 +1,119 @@
+#include "ClientConnection.h"
+
+#include "Envelope.h"
+#include "OnlineErrors.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QSslSocket>
+
+ClientConnection::ClientConnection(QSslSocket *socket, Role role, qint64 maxFrameBytes, int idleTimeoutMs,
+                                   QObject *parent)
+    : QObject(parent), m_socket(socket), m_role(role),
+      m_peer(QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort())),
+      m_reader(maxFrameBytes)
+{
+    socket->setParent(this);
+    connect(socket, &QSslSocket::readyRead, this, &ClientConnection::readFrames);
+    connect(socket, &QSslSocket::disconnected, this, [this] {
+        close("disconnected");
+        deleteLater(); // only now: what was written before closing has been sent
+    });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QAbstractSocket::errorOccurred), this,
+            [this](QAbstractSocket::SocketError error) {
+                if (error != QAbstractSocket::RemoteHostClosedError)
+                    qInfo().noquote() << "connection" << m_peer << "error:" << m_socket->errorString();
+            });
+    connect(socket, qOverload<const QList<QSslError> &>(&QSslSocket::sslErrors), this,
+            [this](const QList<QSslError> &errors) {
+                for (const QSslError &error : errors)
+                    qInfo().noquote() << "connection" << m_peer << "TLS:" << error.errorString();
+            });
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(idleTimeoutMs);
+    connect(&m_idle, &QTimer::timeout, this, [this] { close("idle too long"); });
+    m_idle.start();
+}
+
+void ClientConnection::setSignedIn(qint64 accountId, const QString &sid)
+{
+    m_accountId = accountId;
+    m_sid = sid;
+}
+
+void ClientConnection::readFrames()
+{
+    if (m_closing)
+        return;
+    m_idle.start();
+    m_reader.append(m_socket->readAll());
+    QByteArray payload;
+    for (;;) {
+        const FrameReader::Status status = m_reader.takeFrame(&payload);
+        if (status == FrameReader::NeedMore)
+            break;
+        if (status == FrameReader::Invalid) {
+            qInfo().noquote() << "connection" << m_peer << "sent a frame of" << m_reader.announcedLength()
+                              << "bytes, more than accepted";
+            m_requests.clear();
+            m_serving = true; // nothing further is served
+            send(Envelope::onlineError(OnlineError::FrameTooLarge, QStringLiteral("frame too large")));
+            close("frame too large");
+            return;
+        }
+        m_requests.enqueue(payload);
+    }
+    serveNext();
+}
+
+void ClientConnection::serveNext()
+{
+    if (m_serving || m_closing || m_requests.isEmpty())
+        return;
+    m_serving = true;
+    Brivel::Declaration request;
+    if (!Envelope::parse(m_requests.dequeue(), &request)) {
+        answer(Envelope::onlineError(OnlineError::BadRequest, QStringLiteral("unreadable request")));
+        return;
+    }
+    emit requestReceived(this, request);
+}
+
+void ClientConnection::answer(const Brivel::Declaration &declaration)
+{
+    if (m_closing)
+        return;
+    send(declaration);
+    m_serving = false;
+    m_idle.start();
+    // Through the event loop, so a long queue of requests does not nest calls.
+    QMetaObject::invokeMethod(this, &ClientConnection::serveNext, Qt::QueuedConnection);
+}
+
+void ClientConnection::answerAndClose(const Brivel::Declaration &declaration)
+{
+    if (!m_socket->isEncrypted()) {
+        connect(m_socket, &QSslSocket::encrypted, this, [this, declaration] { answerAndClose(declaration); });
+        return;
+    }
+    send(declaration);
+    close("refused");
+}
+
+void ClientConnection::send(const Brivel::Declaration &declaration)
+{
+    m_socket->write(encodeFrame(declaration));
+}
+
+void ClientConnection::close(const char *reason)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_idle.stop();
+    qInfo().noquote() << "connection" << m_peer << "closed:" << reason;
+    emit closed(this);
+    m_socket->disconnectFromHost(); // sends what is still buffered first, then disconnected()
+    if (m_socket->state() == QAbstractSocket::UnconnectedState)
+        deleteLater();
+}

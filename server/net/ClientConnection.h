@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Declaration.pb.h"
+#include "Frame.h"
+
+#include <QObject>
+#include <QQueue>
+#include <QTimer>
+
+class QSslSocket;
+
+// The services a listener offers.
+enum class Role { Evaluation, Batch };
+
+// One client on one TLS socket. Requests are served one at a time, in the order they came:
+// the next is handed out only once the current one is answered. A frame over the size limit
+// is answered with an error and the connection closed; an idle connection is closed.
+class ClientConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    ClientConnection(QSslSocket *socket, Role role, qint64 maxFrameBytes, int idleTimeoutMs, QObject *parent);
+
+    Role role() const { return m_role; }
+    QString peer() const { return m_peer; }
+    bool isSignedIn() const { return m_accountId >= 0; }
+    qint64 accountId() const { return m_accountId; }
+    QString sid() const { return m_sid; }
+    void setSignedIn(qint64 accountId, const QString &sid);
+
+    // Answers the request being served and moves on to the next one.
+    void answer(const Brivel::Declaration &declaration);
+    // Answers and then closes the connection (after a refusal that ends it); a connection still
+    // in its TLS handshake gets the answer once the handshake is done.
+    void answerAndClose(const Brivel::Declaration &declaration);
+
+signals:
+    void requestReceived(ClientConnection *connection, const Brivel::Declaration &request);
+    void closed(ClientConnection *connection);
+
+private slots:
+    void readFrames();
+    void serveNext();
+
+private:
+    void send(const Brivel::Declaration &declaration);
+    void close(const char *reason);
+
+    QSslSocket *m_socket;
+    Role m_role;
+    QString m_peer;
+    FrameReader m_reader;
+    QQueue<QByteArray> m_requests;
+    bool m_serving = false;
+    bool m_closing = false;
+    QTimer m_idle;
+    qint64 m_accountId = -1;
+    QString m_sid;
+};

@@ -1,0 +1,47 @@
+#include "HandDealer.h"
+
+#include "AccountStore.h"
+
+#include <QRandomGenerator>
+
+qint64 HandDealer::nextSerial()
+{
+    if (m_next == m_end) {
+        const qint64 first = m_store.reserveSerials(SerialBlock);
+        if (first < 0)
+            return -1;
+        m_next = first;
+        m_end = first + SerialBlock;
+    }
+    return m_next++;
+}
+
+HandDealer::Deck HandDealer::shuffledDeck()
+{
+    Deck deck;
+    for (int i = 0; i < 52; ++i)
+        deck[i] = Card{2 + i % 13, 1 + i / 13};
+    QRandomGenerator *random = QRandomGenerator::system();
+    for (int i = 51; i > 0; --i)
+        std::swap(deck[i], deck[random->bounded(i + 1)]);
+    return deck;
+}
+
+bool HandDealer::placeHoleCards(Deck &deck, const Card &card1, const Card &card2, int position)
+{
+    const auto valid = [](const Card &c) { return c.rank >= 2 && c.rank <= 14 && c.suit >= 1 && c.suit <= 4; };
+    // Ten players at the most: the last one dealt takes positions 18 and 19.
+    if (!valid(card1) || !valid(card2) || card1 == card2 || position < 0 || position > 9)
+        return false;
+    const auto moveTo = [&deck](const Card &card, int target) {
+        for (int i = 0; i < 52; ++i) {
+            if (deck[i] == card) {
+                std::swap(deck[i], deck[target]);
+                return;
+            }
+        }
+    };
+    moveTo(card1, 2 * position);
+    moveTo(card2, 2 * position + 1);
+    return true;
+}

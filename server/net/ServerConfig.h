@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+
+struct ServerConfig
+{
+    QString dataFolder;
+    QHostAddress listenAddress = QHostAddress::LocalHost;
+    bool evaluationRole = true;
+    bool batchRole = true;
+    quint16 evaluationPort = 14430; // 0: any free port (printed at start)
+    quint16 batchPort = 14431;
+    bool signupOpen = true; // a login with an unknown e-mail creates the account
+    qint64 maxFrameBytes = 16 * 1024 * 1024;
+    int idleTimeoutMs = 10 * 60 * 1000;
+    int maxConnections = 1000;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+// Codes of Brivel.Online.Error, and what the client does with each.
+namespace OnlineError {
+
+// The client treats these as a lost connection: it reconnects and signs in again.
+constexpr int ConnectionLost = 0;
+constexpr int NotSignedIn = 0x30003;
+// "Unfortunately our system encountered a problem ...": the client quits.
+constexpr int ServiceFailure = 0x10003;
+// "Login attempt failed. Please check your email/password ...": the form stays.
+constexpr int WrongCredentials = 0x20000;
+// "... unable to log you in": the client quits.
+constexpr int LoginImpossible = 0x20001;
+// "Maximum number of simultaneous connections reached.": the client quits.
+constexpr int TooManyConnections = 0x3000C;
+// A request the server cannot read or does not serve on this connection. The client shows
+// "Internal error" with the code; a correct client never causes it.
+constexpr int BadRequest = 0x30001;
+// A frame longer than the server accepts; the connection is closed after this answer.
+constexpr int FrameTooLarge = 0x30002;
+
+} // namespace OnlineError

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Declaration.pb.h"
+#include "Frame.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QQueue>
+#include <QSslSocket>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A brivel-server started for a test: its own data folder, any free loopback ports.
+class ServerProcess
+{
+public:
+    explicit ServerProcess(const QString &dataFolder = QString());
+    ~ServerProcess();
+
+    // Starts it with extra options; false (with the output in log()) when it does not listen.
+    bool start(const QStringList &options = {});
+    void stop();
+    quint16 evaluationPort() const { return m_evaluationPort; }
+    quint16 batchPort() const { return m_batchPort; }
+    QString dataFolder() const { return m_dataFolder; }
+    QString certificateFile() const;
+    QString log() const { return m_log; }
+
+    static QString executable();
+
+private:
+    QTemporaryDir m_temporary;
+    QString m_dataFolder;
+    QProcess m_process;
+    QString m_log;
+    quint16 m_evaluationPort = 0;
+    quint16 m_batchPort = 0;
+};
+
+// A client of the server over TLS that trusts the server's certificate and checks its name.
+class TestClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    TestClient(const QString &certificateFile, QObject *parent = nullptr);
+
+    bool connectTo(quint16 port, int timeoutMs = 10000);
+    void send(const Brivel::Declaration &request);
+    void sendRaw(const QByteArray &bytes);
+    // Waits for the next answer; false on a time-out or a closed connection.
+    bool receive(Brivel::Declaration *answer, int timeoutMs = 20000);
+    bool roundTrip(const Brivel::Declaration &request, Brivel::Declaration *answer, int timeoutMs = 20000);
+    bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    // Waits until the server closes the connection.
+    bool waitForClose(int timeoutMs = 10000);
+    int answersWaiting() const { return m_answers.size(); }
+    QSslSocket &socket() { return m_socket; }
+
+signals:
+    void answered();
+
+private:
+    void readFrames();
+
+    QSslSocket m_socket;
+    FrameReader m_reader;
+    QQueue<Brivel::Declaration> m_answers;
+};
+
+// Requests as the client builds them.
+namespace Requests {
+Brivel::Declaration login(const QString &email, const QByteArray &digest, const QString &sid = QString());
+Brivel::Declaration batchLogin(const QString &email, const QByteArray &digest, const QString &sid = QString());
+Brivel::Declaration handIds(quint32 count);
+Brivel::Declaration trainIds(int rank1, int suit1, int rank2, int suit2, quint32 position);
+Brivel::Declaration serviceMessage(quint32 code);
+// The digest a client sends for a password.
+QByteArray digest(const QString &password);
+} // namespace Requests
