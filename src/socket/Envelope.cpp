@@ -28,7 +28,8 @@ Brivel::Declaration onlineError(int code, const QString &message)
 
 bool parse(const QByteArray &payload, Brivel::Declaration *declaration)
 {
-    if (declaration->ParseFromArray(payload.constData(), payload.size()))
+    // Checked in two steps so that a message lacking a required field is refused quietly.
+    if (declaration->ParsePartialFromArray(payload.constData(), payload.size()) && declaration->IsInitialized())
         return true;
     declaration->Clear();
     return false;
