@@ -379,16 +379,36 @@ void ProtocolTest::framesBackToBackInAnyPieces()
 
 void ProtocolTest::extensionNumbers()
 {
-    QCOMPARE(Brivel::Online::kMsgFieldNumber, 1);
-    QCOMPARE(Brivel::Poker::kMsgFieldNumber, 2);
-    QCOMPARE(Brivel::Online::kErrFieldNumber, 1);
-    QCOMPARE(KVT::Poker::Trans::Login::kReqFieldNumber, 2);
-    QCOMPARE(KVT::Poker::Batch::Login::kResFieldNumber, 5);
-    QCOMPARE(Brivel::Poker::Hand::TrainIds::kReqFieldNumber, 46);
-    QCOMPARE(KVT::Papi::Evaluate::PreflopTableNew::kReqFieldNumber, 1022);
-    QCOMPARE(KVT::Papi::Evaluate::Decision::kResFieldNumber, 1121);
-    QCOMPARE(KVT::Poker::ServiceMessage::kReqFieldNumber, 1122);
-    QCOMPARE(KVT::Poker::ServiceMessage::kResFieldNumber, 1123);
+    using namespace KVT::Papi::Evaluate;
+    namespace Batch = Brivel::Poker::Batch;
+    const QVector<QPair<int, int>> pairs = {
+        {KVT::Poker::Trans::Login::kReqFieldNumber, 2}, {KVT::Poker::Trans::Login::kResFieldNumber, 3},
+        {KVT::Poker::Batch::Login::kReqFieldNumber, 4}, {KVT::Poker::Batch::Login::kResFieldNumber, 5},
+        {Brivel::Poker::Hand::Ids::kReqFieldNumber, 6}, {Brivel::Poker::Hand::Ids::kResFieldNumber, 7},
+        {Consecutive::kReqFieldNumber, 10}, {Consecutive::kResFieldNumber, 11},
+        {SmartAdvice::kReqFieldNumber, 12}, {SmartAdvice::kResFieldNumber, 13},
+        {Brivel::Poker::Import::kReqFieldNumber, 26}, {Brivel::Poker::Import::kResFieldNumber, 27},
+        {Batch::Cancel::kReqFieldNumber, 32}, {Batch::Cancel::kResFieldNumber, 33},
+        {Batch::States::kReqFieldNumber, 34}, {Batch::States::kResFieldNumber, 35},
+        {Batch::Result::kReqFieldNumber, 36}, {Batch::Result::kResFieldNumber, 37},
+        {Batch::Downloaded::kReqFieldNumber, 38}, {Batch::Downloaded::kResFieldNumber, 39},
+        {Batch::IdBatch::kReqFieldNumber, 40}, {Batch::IdBatch::kResFieldNumber, 41},
+        {Brivel::Poker::Hand::TrainIds::kReqFieldNumber, 46}, {Brivel::Poker::Hand::TrainIds::kResFieldNumber, 47},
+        {PreflopTableNew::kReqFieldNumber, 1022}, {PreflopTableNew::kResFieldNumber, 1023},
+        {HandRangeEvals::kReqFieldNumber, 1026}, {HandRangeEvals::kResFieldNumber, 1027},
+        {HandRangeComplete::kReqFieldNumber, 1028}, {HandRangeComplete::kResFieldNumber, 1029},
+        {Decision::kReqFieldNumber, 1120}, {Decision::kResFieldNumber, 1121},
+        {KVT::Poker::ServiceMessage::kReqFieldNumber, 1122}, {KVT::Poker::ServiceMessage::kResFieldNumber, 1123},
+        {Brivel::Online::kMsgFieldNumber, 1}, {Brivel::Poker::kMsgFieldNumber, 2}, {Brivel::Online::kErrFieldNumber, 1},
+    };
+    for (const auto &pair : pairs)
+        QCOMPARE(pair.first, pair.second);
+    // The bytes on the wire, worked out by hand: the length 8, then Declaration field 2
+    // (tag 0x12, length 6) holding Message field 1122 (tag 0x92 0x46, length 3) holding
+    // Request field 1 (tag 0x08) = 5001 (0x89 0x27).
+    Brivel::Declaration usage;
+    Envelope::setMessage(usage, KVT::Poker::ServiceMessage::Req)->set_code(5001);
+    QCOMPARE(encodeFrame(usage), QByteArray("\x08\x00\x00\x00\x12\x06\x92\x46\x03\x08\x89\x27", 12));
     QCOMPARE(Brivel::Poker::Import::IdImport::kReqFieldNumber, 1);
     QCOMPARE(Brivel::Poker::ImportResult::kUltFieldNumber, 1);
     QCOMPARE(Brivel::Poker::AI::kAutostakeFieldNumber, 35);
@@ -470,10 +490,11 @@ void ProtocolTest::garbageDoesNotParse()
 {
     Brivel::Declaration received;
     QVERIFY(!Envelope::parse(QByteArray("\xff\xff\xff\xff garbage"), &received));
-    // A login request without its required fields is not a request either.
+    // A required field left out reads as its default, as the other side expects.
     Brivel::Declaration incomplete;
-    Envelope::setMessage(incomplete, KVT::Poker::Trans::Login::Req)->set_username("a");
-    QVERIFY(!Envelope::parse(QByteArray::fromStdString(incomplete.SerializePartialAsString()), &received));
+    Envelope::setMessage(incomplete, Brivel::Poker::Hand::TrainIds::Req)->mutable_card1()->set_suit(Brivel::Poker::Card::Heart);
+    QVERIFY(Envelope::parse(QByteArray::fromStdString(incomplete.SerializePartialAsString()), &received));
+    QCOMPARE(Envelope::get(received, Brivel::Poker::Hand::TrainIds::Req).card1().rank(), Brivel::Poker::Card::Void);
 }
 
 QTEST_GUILESS_MAIN(ProtocolTest)

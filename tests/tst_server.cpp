@@ -46,6 +46,8 @@ private slots:
     void initTestCase();
     void loginIsAcceptedAndItsSessionKept();
     void wrongPasswordIsRefused();
+    void refusedLoginEndsAnEarlierOne();
+    void pipelinedRequestsAreAnsweredInOrder();
     void requestsNeedALogin();
     void handNumbersComeWithFreshDecks();
     void trainingDealPlacesTheCards_data();
@@ -55,6 +57,7 @@ private slots:
     void batchLoginSharesTheSession();
     void evaluationsAnswerAnErrorForNow();
     void badFramesAreRefusedWhileOthersWork();
+    void clientThatDoesNotReadIsHeldBack();
     void manyClientsAtOnce();
     void handNumbersGrowAcrossARestart();
     void closedSignupRefusesUnknownAddresses();
@@ -128,7 +131,50 @@ void ServerTest::wrongPasswordIsRefused()
     // The connection stays usable for the right password.
     QVERIFY(client.roundTrip(Requests::login(QStringLiteral("carl@example.org"), Requests::digest("secret")), &answer));
     QVERIFY(Envelope::has(answer, KVT::Poker::Trans::Login::Res));
-    QVERIFY(!m_server.log().contains(QString::fromLatin1(Requests::digest("secret"))));
+    const QString sid = QString::fromStdString(Envelope::get(answer, KVT::Poker::Trans::Login::Res).sid());
+    const QString log = m_server.log();
+    QVERIFY(log.contains(QStringLiteral("login refused: wrong password"))); // the log is read
+    QVERIFY(!log.contains(QString::fromLatin1(Requests::digest("secret"))));
+    QVERIFY(!log.contains(QString::fromLatin1(Requests::digest("wrong"))));
+    QVERIFY(!log.contains(sid));
+}
+
+void ServerTest::refusedLoginEndsAnEarlierOne()
+{
+    auto client = signedIn(QStringLiteral("lea@example.org"));
+    QVERIFY(client);
+    Brivel::Declaration answer;
+    QVERIFY(client->roundTrip(Requests::login(QStringLiteral("lea@example.org"), Requests::digest("guess")), &answer));
+    QCOMPARE(Envelope::onlineErrorCode(answer), OnlineError::WrongCredentials);
+    QVERIFY(client->roundTrip(Requests::handIds(1), &answer));
+    QCOMPARE(Envelope::onlineErrorCode(answer), OnlineError::NotSignedIn);
+    const QString tooLong = QString(300, QLatin1Char('x')) + QStringLiteral("@example.org");
+    QVERIFY(client->roundTrip(Requests::login(tooLong, Requests::digest("secret")), &answer));
+    QCOMPARE(Envelope::onlineErrorCode(answer), OnlineError::WrongCredentials);
+}
+
+void ServerTest::pipelinedRequestsAreAnsweredInOrder()
+{
+    // Everything in one write: a login, hand numbers, garbage, a usage message.
+    TestClient client(m_server.certificateFile());
+    QVERIFY(client.connectTo(m_server.evaluationPort()));
+    QByteArray stream = encodeFrame(Requests::login(QStringLiteral("max@example.org"), Requests::digest("secret")));
+    for (int i = 1; i <= 3; ++i)
+        stream += encodeFrame(Requests::handIds(quint32(i)));
+    stream += QByteArray("\x03\x00\x00\x00\xff\xff\xff", 7);
+    stream += encodeFrame(Requests::serviceMessage(7));
+    client.sendRaw(stream);
+    Brivel::Declaration answer;
+    QVERIFY(client.receive(&answer));
+    QVERIFY(Envelope::has(answer, KVT::Poker::Trans::Login::Res));
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(client.receive(&answer));
+        QCOMPARE(Envelope::get(answer, Brivel::Poker::Hand::Ids::Res).id_size(), i);
+    }
+    QVERIFY(client.receive(&answer));
+    QCOMPARE(Envelope::onlineErrorCode(answer), OnlineError::BadRequest);
+    QVERIFY(client.receive(&answer));
+    QVERIFY(Envelope::has(answer, KVT::Poker::ServiceMessage::Res));
 }
 
 void ServerTest::requestsNeedALogin()
@@ -315,10 +361,33 @@ void ServerTest::badFramesAreRefusedWhileOthersWork()
     QVERIFY(negative.connectTo(m_server.evaluationPort()));
     qToLittleEndian<qint32>(-5, frame.data());
     negative.sendRaw(frame);
+    QVERIFY(negative.receive(&answer));
+    QCOMPARE(Envelope::onlineErrorCode(answer), OnlineError::FrameTooLarge);
     QVERIFY(negative.waitForClose());
 
     QVERIFY(worker->roundTrip(Requests::handIds(2), &answer));
     QCOMPARE(Envelope::get(answer, Brivel::Poker::Hand::Ids::Res).id_size(), 2);
+}
+
+void ServerTest::clientThatDoesNotReadIsHeldBack()
+{
+    // 3000 requests for 100 decks each, sent at once and never read: about 1 GB of answers.
+    // The server must stop reading from this client instead of keeping them all.
+    auto flood = signedIn(QStringLiteral("ned@example.org"));
+    QVERIFY(flood);
+    const qint64 before = m_server.residentKiB();
+    QByteArray requests;
+    for (int i = 0; i < 3000; ++i)
+        requests += encodeFrame(Requests::handIds(100));
+    flood->socket().setReadBufferSize(1); // and take nothing
+    flood->sendRaw(requests);
+    QTest::qWait(3000); // long enough to answer them all, were it not held back
+    QVERIFY2(m_server.residentKiB() - before < 40 * 1024, qPrintable(QString::number(m_server.residentKiB())));
+    auto other = signedIn(QStringLiteral("ola@example.org"));
+    QVERIFY(other);
+    Brivel::Declaration answer;
+    QVERIFY(other->roundTrip(Requests::handIds(1), &answer));
+    QVERIFY(Envelope::has(answer, Brivel::Poker::Hand::Ids::Res));
 }
 
 void ServerTest::manyClientsAtOnce()
@@ -420,6 +489,15 @@ void ServerTest::idleAndSurplusConnectionsAreClosed()
     QVERIFY2(strict.start({QStringLiteral("--idle-timeout"), QStringLiteral("1"), QStringLiteral("--max-connections"),
                            QStringLiteral("2")}),
              qPrintable(strict.log()));
+    // Two connections that never start TLS hold their places only for a moment.
+    QTcpSocket silentA, silentB;
+    silentA.connectToHost(QStringLiteral("127.0.0.1"), strict.evaluationPort());
+    silentB.connectToHost(QStringLiteral("127.0.0.1"), strict.evaluationPort());
+    QVERIFY(silentA.waitForConnected(5000) && silentB.waitForConnected(5000));
+    QVERIFY(silentA.waitForDisconnected(5000));
+    QVERIFY(silentB.state() == QAbstractSocket::UnconnectedState || silentB.waitForDisconnected(5000));
+    QTest::qWait(200);
+
     TestClient first(strict.certificateFile());
     TestClient second(strict.certificateFile());
     TestClient third(strict.certificateFile());

@@ -25,10 +25,11 @@ void BatchService::serve(ClientConnection *connection, const Brivel::Declaration
     const KVT::Poker::Batch::Login::Request &login = Envelope::get(request, KVT::Poker::Batch::Login::Req);
     QPointer<ClientConnection> client(connection);
     m_login.signIn(QString::fromStdString(login.username()), QByteArray::fromStdString(login.password()),
-                   QString::fromStdString(login.sid()), [client](const LoginService::Result &result) {
+                   QString::fromStdString(login.sid()), connection, [client](const LoginService::Result &result) {
                        if (!client)
                            return;
                        if (result.error != 0) {
+                           client->signOut(); // a refused login ends an earlier one
                            client->answer(Envelope::onlineError(result.error));
                            return;
                        }

@@ -88,10 +88,11 @@ void EvaluationService::login(ClientConnection *connection, const Brivel::Declar
     const KVT::Poker::Trans::Login::Request &login = Envelope::get(request, KVT::Poker::Trans::Login::Req);
     QPointer<ClientConnection> client(connection);
     m_login.signIn(QString::fromStdString(login.username()), QByteArray::fromStdString(login.password()),
-                   QString::fromStdString(login.sid()), [this, client](const LoginService::Result &result) {
+                   QString::fromStdString(login.sid()), connection, [this, client](const LoginService::Result &result) {
                        if (!client)
                            return;
                        if (result.error != 0) {
+                           client->signOut(); // a refused login ends an earlier one
                            client->answer(Envelope::onlineError(result.error));
                            return;
                        }

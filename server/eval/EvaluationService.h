@@ -21,8 +21,8 @@ public:
 
     void serve(ClientConnection *connection, const Brivel::Declaration &request);
 
-    // The most hand numbers one request may ask for.
-    static constexpr quint32 MaxIdsPerRequest = 1000;
+    // The most hand numbers one request may ask for (the client asks for one at a time).
+    static constexpr quint32 MaxIdsPerRequest = 100;
 
 private:
     void login(ClientConnection *connection, const Brivel::Declaration &request);

@@ -132,9 +132,12 @@ qint64 AccountStore::reserveSerials(qint64 count)
     if (!m_db.transaction())
         return -1;
     QSqlQuery query(m_db);
-    qint64 first = 1;
-    if (query.exec(QStringLiteral("SELECT value FROM counters WHERE name = 'serial'")) && query.next())
-        first = query.value(0).toLongLong();
+    if (!query.exec(QStringLiteral("SELECT value FROM counters WHERE name = 'serial'"))) {
+        m_error = query.lastError().text(); // never start again from 1 on a failed read
+        m_db.rollback();
+        return -1;
+    }
+    const qint64 first = query.next() ? query.value(0).toLongLong() : 1;
     query.finish();
     QSqlQuery update(m_db);
     update.prepare(QStringLiteral("INSERT INTO counters (name, value) VALUES ('serial', ?) "

@@ -14,7 +14,13 @@ ClientConnection::ClientConnection(QSslSocket *socket, Role role, qint64 maxFram
       m_reader(maxFrameBytes)
 {
     socket->setParent(this);
+    // What the socket may hold that we have not taken: beyond it, the client has to wait.
+    socket->setReadBufferSize(256 * 1024);
     connect(socket, &QSslSocket::readyRead, this, &ClientConnection::readFrames);
+    connect(socket, &QSslSocket::encryptedBytesWritten, this, [this] {
+        readFrames();
+        serveNext();
+    });
     connect(socket, &QSslSocket::disconnected, this, [this] {
         close("disconnected");
         deleteLater(); // only now: what was written before closing has been sent
@@ -33,6 +39,25 @@ ClientConnection::ClientConnection(QSslSocket *socket, Role role, qint64 maxFram
     m_idle.setInterval(idleTimeoutMs);
     connect(&m_idle, &QTimer::timeout, this, [this] { close("idle too long"); });
     m_idle.start();
+    m_handshake.setSingleShot(true);
+    connect(&m_handshake, &QTimer::timeout, this, [this] {
+        if (!m_socket->isEncrypted()) {
+            qInfo().noquote() << "connection" << m_peer << "closed: no TLS handshake";
+            m_socket->abort();
+        }
+    });
+    m_handshake.start(qMin(idleTimeoutMs, 10000));
+}
+
+qint64 ClientConnection::unsentBytes() const
+{
+    // Answers wait twice: to be encrypted, and encrypted to be sent.
+    return m_socket->bytesToWrite() + m_socket->encryptedBytesToWrite();
+}
+
+bool ClientConnection::isBackedUp() const
+{
+    return m_requests.size() >= MaxQueuedRequests || unsentBytes() > MaxUnsentBytes;
 }
 
 void ClientConnection::setSignedIn(qint64 accountId, const QString &sid)
@@ -43,12 +68,11 @@ void ClientConnection::setSignedIn(qint64 accountId, const QString &sid)
 
 void ClientConnection::readFrames()
 {
-    if (m_closing)
+    if (m_closing || isBackedUp())
         return;
-    m_idle.start();
     m_reader.append(m_socket->readAll());
     QByteArray payload;
-    for (;;) {
+    while (m_requests.size() < MaxQueuedRequests) {
         const FrameReader::Status status = m_reader.takeFrame(&payload);
         if (status == FrameReader::NeedMore)
             break;
@@ -62,13 +86,14 @@ void ClientConnection::readFrames()
             return;
         }
         m_requests.enqueue(payload);
+        m_idle.start(); // a whole request, not a trickle of bytes, keeps the connection alive
     }
     serveNext();
 }
 
 void ClientConnection::serveNext()
 {
-    if (m_serving || m_closing || m_requests.isEmpty())
+    if (m_serving || m_closing || m_requests.isEmpty() || unsentBytes() > MaxUnsentBytes)
         return;
     m_serving = true;
     Brivel::Declaration request;
@@ -86,8 +111,12 @@ void ClientConnection::answer(const Brivel::Declaration &declaration)
     send(declaration);
     m_serving = false;
     m_idle.start();
-    // Through the event loop, so a long queue of requests does not nest calls.
-    QMetaObject::invokeMethod(this, &ClientConnection::serveNext, Qt::QueuedConnection);
+    // Through the event loop, so a long queue of requests does not nest calls; frames held
+    // back while the queue was full are read then too.
+    QMetaObject::invokeMethod(this, [this] {
+        readFrames();
+        serveNext();
+    }, Qt::QueuedConnection);
 }
 
 void ClientConnection::answerAndClose(const Brivel::Declaration &declaration)
@@ -112,8 +141,11 @@ void ClientConnection::close(const char *reason)
     m_closing = true;
     m_idle.stop();
     qInfo().noquote() << "connection" << m_peer << "closed:" << reason;
-    emit closed(this);
     m_socket->disconnectFromHost(); // sends what is still buffered first, then disconnected()
-    if (m_socket->state() == QAbstractSocket::UnconnectedState)
+    if (m_socket->state() == QAbstractSocket::UnconnectedState) {
         deleteLater();
+        return;
+    }
+    // A client that does not take its last answer does not keep the connection.
+    QTimer::singleShot(CloseGraceMs, this, [this] { m_socket->abort(); });
 }

@@ -14,7 +14,9 @@ enum class Role { Evaluation, Batch };
 
 // One client on one TLS socket. Requests are served one at a time, in the order they came:
 // the next is handed out only once the current one is answered. A frame over the size limit
-// is answered with an error and the connection closed; an idle connection is closed.
+// is answered with an error and the connection closed; an idle connection, or one that does
+// not finish its TLS handshake, is closed. A client that sends faster than it reads is held
+// back: nothing more is read from it while its requests or unsent answers pile up.
 class ClientConnection : public QObject
 {
     Q_OBJECT
@@ -22,12 +24,19 @@ class ClientConnection : public QObject
 public:
     ClientConnection(QSslSocket *socket, Role role, qint64 maxFrameBytes, int idleTimeoutMs, QObject *parent);
 
+    // Requests waiting to be served, and unsent answer bytes, beyond which nothing more is read.
+    static constexpr int MaxQueuedRequests = 16;
+    static constexpr qint64 MaxUnsentBytes = 4 * 1024 * 1024;
+    // How long a closing connection may take to deliver its last answer.
+    static constexpr int CloseGraceMs = 5000;
+
     Role role() const { return m_role; }
     QString peer() const { return m_peer; }
     bool isSignedIn() const { return m_accountId >= 0; }
     qint64 accountId() const { return m_accountId; }
     QString sid() const { return m_sid; }
     void setSignedIn(qint64 accountId, const QString &sid);
+    void signOut() { setSignedIn(-1, QString()); }
 
     // Answers the request being served and moves on to the next one.
     void answer(const Brivel::Declaration &declaration);
@@ -37,7 +46,6 @@ public:
 
 signals:
     void requestReceived(ClientConnection *connection, const Brivel::Declaration &request);
-    void closed(ClientConnection *connection);
 
 private slots:
     void readFrames();
@@ -46,6 +54,8 @@ private slots:
 private:
     void send(const Brivel::Declaration &declaration);
     void close(const char *reason);
+    bool isBackedUp() const;
+    qint64 unsentBytes() const;
 
     QSslSocket *m_socket;
     Role m_role;
@@ -55,6 +65,7 @@ private:
     bool m_serving = false;
     bool m_closing = false;
     QTimer m_idle;
+    QTimer m_handshake;
     qint64 m_accountId = -1;
     QString m_sid;
 };

@@ -21,9 +21,12 @@ HandDealer::Deck HandDealer::shuffledDeck()
     Deck deck;
     for (int i = 0; i < 52; ++i)
         deck[i] = Card{2 + i % 13, 1 + i / 13};
-    QRandomGenerator *random = QRandomGenerator::system();
+    // One read of the system's random source per deck; each pick scales 32 random bits to its
+    // range (a bias of at most 52 / 2^32, far below anything a deck could show).
+    std::array<quint32, 51> random;
+    QRandomGenerator::system()->fillRange(random.data(), random.size());
     for (int i = 51; i > 0; --i)
-        std::swap(deck[i], deck[random->bounded(i + 1)]);
+        std::swap(deck[i], deck[(quint64(random[51 - i]) * quint64(i + 1)) >> 32]);
     return deck;
 }
 

@@ -6,51 +6,65 @@
 
 #include <QDebug>
 #include <QFutureWatcher>
+#include <QThread>
 #include <QtConcurrent>
 
-namespace {
-
-// Runs work on the thread pool and then `then` with its result on this object's thread.
-template <typename T>
-void offLoop(QObject *context, std::function<T()> work, std::function<void(const T &)> then)
-{
-    auto *watcher = new QFutureWatcher<T>(context);
-    QObject::connect(watcher, &QFutureWatcher<T>::finished, context, [watcher, then] {
-        then(watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
-}
-
-} // namespace
+#include <optional>
 
 LoginService::LoginService(AccountStore &store, bool signupOpen, QObject *parent)
-    : QObject(parent), m_store(store), m_signupOpen(signupOpen)
+    : QObject(parent), m_store(store), m_signupOpen(signupOpen), m_dummySalt(PasswordHasher::newSalt()),
+      m_dummyHash(PasswordHasher::HashBytes, '\0')
 {
+    m_pool.setMaxThreadCount(QThread::idealThreadCount());
+}
+
+// Runs work on the hashing threads unless the requester has gone meanwhile, then `then` with
+// its result on the event loop.
+template <typename T>
+void LoginService::offLoop(const Wanted &wanted, std::function<T()> work, std::function<void(const T &)> then)
+{
+    auto *watcher = new QFutureWatcher<std::optional<T>>(this);
+    connect(watcher, &QFutureWatcher<std::optional<T>>::finished, this, [watcher, then] {
+        if (const std::optional<T> result = watcher->result())
+            then(*result);
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(&m_pool, [wanted, work]() -> std::optional<T> {
+        if (!*wanted)
+            return std::nullopt;
+        return work();
+    }));
 }
 
 void LoginService::signIn(const QString &email, const QByteArray &digest, const QString &previousSid,
-                          std::function<void(const Result &)> done)
+                          QObject *requester, std::function<void(const Result &)> done)
 {
+    auto wanted = std::make_shared<std::atomic_bool>(true);
+    connect(requester, &QObject::destroyed, this, [wanted] { *wanted = false; });
     const QString address = AccountStore::normalizedEmail(email);
-    if (address.isEmpty() || digest.isEmpty()) {
+    if (address.isEmpty() || address.size() > MaxEmailLength || digest.isEmpty()) {
         done(Result::refused(OnlineError::WrongCredentials));
         return;
     }
-    if (const auto account = m_store.account(address)) {
-        verify(account->id, address, digest, previousSid, std::move(done));
+    if (m_store.account(address)) {
+        verify(wanted, address, digest, previousSid, std::move(done));
         return;
     }
-    // An unknown address reads as a wrong password: nobody learns which addresses exist.
-    if (!m_signupOpen) {
-        qInfo() << "login refused: unknown account, sign-up closed";
-        done(Result::refused(OnlineError::WrongCredentials));
+    if (m_signupOpen) {
+        signUp(wanted, address, digest, std::move(done));
         return;
     }
-    signUp(address, digest, std::move(done));
+    // An unknown address reads as a wrong password, after as long a check: nobody learns
+    // which addresses exist.
+    qInfo() << "login refused: unknown account, sign-up closed";
+    const QByteArray salt = m_dummySalt;
+    const QByteArray hash = m_dummyHash;
+    offLoop<bool>(
+        wanted, [digest, salt, hash] { return PasswordHasher::matches(digest, salt, PasswordHasher::Iterations, hash); },
+        [done](const bool &) { done(Result::refused(OnlineError::WrongCredentials)); });
 }
 
-void LoginService::verify(qint64 accountId, const QString &email, const QByteArray &digest,
+void LoginService::verify(const Wanted &wanted, const QString &email, const QByteArray &digest,
                           const QString &previousSid, std::function<void(const Result &)> done)
 {
     const auto account = m_store.account(email);
@@ -58,8 +72,9 @@ void LoginService::verify(qint64 accountId, const QString &email, const QByteArr
         done(Result::refused(OnlineError::ServiceFailure));
         return;
     }
+    const qint64 accountId = account->id;
     offLoop<bool>(
-        this, [digest, account] { return PasswordHasher::matches(digest, account->salt, account->iterations, account->hash); },
+        wanted, [digest, account] { return PasswordHasher::matches(digest, account->salt, account->iterations, account->hash); },
         [this, accountId, previousSid, done](const bool &matches) {
             if (!matches) {
                 qInfo() << "login refused: wrong password for account" << accountId;
@@ -70,17 +85,22 @@ void LoginService::verify(qint64 accountId, const QString &email, const QByteArr
         });
 }
 
-void LoginService::signUp(const QString &email, const QByteArray &digest, std::function<void(const Result &)> done)
+void LoginService::signUp(const Wanted &wanted, const QString &email, const QByteArray &digest,
+                          std::function<void(const Result &)> done)
 {
     const QByteArray salt = PasswordHasher::newSalt();
+    if (salt.isEmpty()) {
+        done(Result::refused(OnlineError::ServiceFailure));
+        return;
+    }
     offLoop<QByteArray>(
-        this, [digest, salt] { return PasswordHasher::hash(digest, salt, PasswordHasher::Iterations); },
-        [this, email, digest, salt, done](const QByteArray &hash) {
+        wanted, [digest, salt] { return PasswordHasher::hash(digest, salt, PasswordHasher::Iterations); },
+        [this, wanted, email, digest, salt, done](const QByteArray &hash) {
             const qint64 id = m_store.createAccount(email, salt, hash, PasswordHasher::Iterations);
             if (id < 0) {
                 // Someone signed up with this address meanwhile: check against that account.
-                if (const auto account = m_store.account(email))
-                    verify(account->id, email, digest, QString(), done);
+                if (m_store.account(email))
+                    verify(wanted, email, digest, QString(), done);
                 else
                     done(Result::refused(OnlineError::ServiceFailure));
                 return;

@@ -2,8 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class AccountStore;
 
@@ -24,17 +27,31 @@ public:
         static Result refused(int code) { return Result{code, -1, QString()}; }
     };
 
+    // The longest e-mail address there can be.
+    static constexpr int MaxEmailLength = 254;
+
     LoginService(AccountStore &store, bool signupOpen, QObject *parent = nullptr);
 
-    void signIn(const QString &email, const QByteArray &digest, const QString &previousSid,
+    // `requester` is the connection asking: when it is gone before the hashing starts, the
+    // work is skipped (and `done` not called).
+    void signIn(const QString &email, const QByteArray &digest, const QString &previousSid, QObject *requester,
                 std::function<void(const Result &)> done);
 
 private:
-    void verify(qint64 accountId, const QString &email, const QByteArray &digest, const QString &previousSid,
+    using Wanted = std::shared_ptr<std::atomic_bool>;
+    template <typename T>
+    void offLoop(const Wanted &wanted, std::function<T()> work, std::function<void(const T &)> then);
+    void verify(const Wanted &wanted, const QString &email, const QByteArray &digest, const QString &previousSid,
                 std::function<void(const Result &)> done);
-    void signUp(const QString &email, const QByteArray &digest, std::function<void(const Result &)> done);
+    void signUp(const Wanted &wanted, const QString &email, const QByteArray &digest,
+                std::function<void(const Result &)> done);
     Result sessionFor(qint64 accountId, const QString &previousSid);
 
     AccountStore &m_store;
     bool m_signupOpen;
+    // Hashing has threads of its own, so that it never waits behind other background work.
+    QThreadPool m_pool;
+    // Hashed against for unknown addresses, so that a refusal takes as long as a check.
+    QByteArray m_dummySalt;
+    QByteArray m_dummyHash;
 };

@@ -12,7 +12,8 @@ namespace PasswordHasher {
 QByteArray newSalt()
 {
     QByteArray salt(SaltBytes, Qt::Uninitialized);
-    RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), salt.size());
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), salt.size()) != 1)
+        return QByteArray();
     return salt;
 }
 

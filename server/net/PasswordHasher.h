@@ -10,6 +10,7 @@ constexpr int Iterations = 200000;
 constexpr int SaltBytes = 16;
 constexpr int HashBytes = 32;
 
+// Empty when the random source fails.
 QByteArray newSalt();
 // PBKDF2-HMAC-SHA256.
 QByteArray hash(const QByteArray &secret, const QByteArray &salt, int iterations);

@@ -77,7 +77,8 @@ void Server::accept(TlsListener *listener, Role role)
         auto *connection = new ClientConnection(static_cast<QSslSocket *>(pending), role, m_config.maxFrameBytes,
                                                 m_config.idleTimeoutMs, this);
         connect(connection, &ClientConnection::requestReceived, this, &Server::serve);
-        connect(connection, &ClientConnection::closed, this, [this] { --m_connections; });
+        // A connection counts until its object is gone, however it ends.
+        connect(connection, &QObject::destroyed, this, [this] { --m_connections; });
         if (++m_connections > m_config.maxConnections) {
             connection->answerAndClose(Envelope::onlineError(OnlineError::TooManyConnections));
             continue;

@@ -27,10 +27,12 @@ QByteArray pemOf(BIO *bio)
     return QByteArray(data, int(size));
 }
 
-// Written with owner-only permissions from the start, so the key is never readable by others.
+// A new file, with owner-only permissions from the start, so the key is never readable by
+// others; whatever was there (a link included) is removed first, never written through.
 bool writePrivateFile(const QString &path, const QByteArray &bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QFile::remove(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
@@ -64,12 +66,14 @@ bool ServerIdentity::loadOrCreate(const QString &dataFolder)
     const QString keyFile = keyFileIn(dataFolder);
     m_certificateFile = certificateFileIn(dataFolder);
     if (!QFileInfo::exists(keyFile) || !QFileInfo::exists(m_certificateFile)) {
-        if (!QDir().mkpath(dataFolder)) {
-            m_error = QStringLiteral("cannot create the data folder %1").arg(dataFolder);
-            return false;
+        if (!QFileInfo::exists(dataFolder)) {
+            if (!QDir().mkpath(dataFolder)) {
+                m_error = QStringLiteral("cannot create the data folder %1").arg(dataFolder);
+                return false;
+            }
+            // A folder of our own holds the key and the password hashes: for its owner only.
+            QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        // The folder holds the key and the password hashes: for its owner only.
-        QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (!create(keyFile, m_certificateFile))
             return false;
     }
@@ -97,7 +101,10 @@ bool ServerIdentity::create(const QString &keyFile, const QString &certificateFi
         return false;
     }
     unsigned char serial[16];
-    RAND_bytes(serial, sizeof serial);
+    if (RAND_bytes(serial, sizeof serial) != 1) {
+        m_error = QStringLiteral("the random source failed");
+        return false;
+    }
     serial[0] &= 0x7f; // a positive serial number
     Owned<BIGNUM, BN_free> serialNumber(BN_bin2bn(serial, sizeof serial, nullptr));
     X509_set_version(certificate.get(), 2);
@@ -110,8 +117,8 @@ bool ServerIdentity::create(const QString &keyFile, const QString &certificateFi
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC, reinterpret_cast<const unsigned char *>("brivel-server"), -1, -1, 0);
     X509_set_issuer_name(certificate.get(), name);
     const bool extended = addExtension(certificate.get(), NID_subject_alt_name, "DNS:localhost,IP:127.0.0.1,IP:::1")
-                          && addExtension(certificate.get(), NID_basic_constraints, "critical,CA:TRUE")
-                          && addExtension(certificate.get(), NID_key_usage, "critical,digitalSignature,keyCertSign")
+                          && addExtension(certificate.get(), NID_basic_constraints, "critical,CA:FALSE")
+                          && addExtension(certificate.get(), NID_key_usage, "critical,digitalSignature")
                           && addExtension(certificate.get(), NID_ext_key_usage, "serverAuth");
     if (!extended || X509_sign(certificate.get(), key.get(), EVP_sha256()) <= 0) {
         m_error = QStringLiteral("cannot make the certificate");

@@ -28,8 +28,9 @@ Brivel::Declaration onlineError(int code, const QString &message)
 
 bool parse(const QByteArray &payload, Brivel::Declaration *declaration)
 {
-    // Checked in two steps so that a message lacking a required field is refused quietly.
-    if (declaration->ParsePartialFromArray(payload.constData(), payload.size()) && declaration->IsInitialized())
+    // A required field left out reads as its default: the client leaves a card's rank unset
+    // for a rank it cannot name, and the other side reads that as "Void".
+    if (declaration->ParsePartialFromArray(payload.constData(), payload.size()))
         return true;
     declaration->Clear();
     return false;

@@ -65,6 +65,22 @@ bool ServerProcess::start(const QStringList &options)
     return false;
 }
 
+qint64 ServerProcess::residentKiB() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QRegularExpression line(QStringLiteral("VmRSS:\\s+(\\d+) kB"));
+    return line.match(QString::fromLatin1(status.readAll())).captured(1).toLongLong();
+}
+
+QString ServerProcess::log()
+{
+    m_process.waitForReadyRead(200);
+    m_log += QString::fromLocal8Bit(m_process.readAll());
+    return m_log;
+}
+
 void ServerProcess::stop()
 {
     if (m_process.state() == QProcess::NotRunning)

@@ -24,7 +24,10 @@ public:
     quint16 batchPort() const { return m_batchPort; }
     QString dataFolder() const { return m_dataFolder; }
     QString certificateFile() const;
-    QString log() const { return m_log; }
+    // The server's resident memory in KiB (from /proc), 0 when unknown.
+    qint64 residentKiB() const;
+    // Everything the server has written so far.
+    QString log();
 
     static QString executable();
 
