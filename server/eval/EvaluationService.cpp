@@ -20,7 +20,6 @@
 #include "Poker/Trans/Login.pb.h"
 
 #include <QDebug>
-#include <QPointer>
 
 namespace {
 
@@ -86,18 +85,8 @@ void EvaluationService::serve(ClientConnection *connection, const Brivel::Declar
 void EvaluationService::login(ClientConnection *connection, const Brivel::Declaration &request)
 {
     const KVT::Poker::Trans::Login::Request &login = Envelope::get(request, KVT::Poker::Trans::Login::Req);
-    QPointer<ClientConnection> client(connection);
-    m_login.signIn(QString::fromStdString(login.username()), QByteArray::fromStdString(login.password()),
-                   QString::fromStdString(login.sid()), connection, [this, client](const LoginService::Result &result) {
-                       if (!client)
-                           return;
-                       if (result.error != 0) {
-                           client->signOut(); // a refused login ends an earlier one
-                           client->answer(Envelope::onlineError(result.error));
-                           return;
-                       }
-                       client->setSignedIn(result.accountId, result.sid);
-                       qInfo().noquote() << "account" << result.accountId << "signed in from" << client->peer();
+    m_login.signIn(connection, QString::fromStdString(login.username()), QByteArray::fromStdString(login.password()),
+                   QString::fromStdString(login.sid()), [this](const LoginService::Result &result) {
                        Brivel::Declaration answer;
                        KVT::Poker::Trans::Login::Response *response =
                            Envelope::setMessage(answer, KVT::Poker::Trans::Login::Res);
@@ -111,7 +100,7 @@ void EvaluationService::login(ClientConnection *connection, const Brivel::Declar
                            entry->set_id(description.id);
                            entry->set_value(description.text.toStdString());
                        }
-                       client->answer(answer);
+                       return answer;
                    });
 }
 

@@ -1,11 +1,14 @@
 #include "LoginService.h"
 
 #include "AccountStore.h"
+#include "ClientConnection.h"
+#include "Envelope.h"
 #include "OnlineErrors.h"
 #include "PasswordHasher.h"
 
 #include <QDebug>
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QThread>
 #include <QtConcurrent>
 
@@ -36,8 +39,26 @@ void LoginService::offLoop(const Wanted &wanted, std::function<T()> work, std::f
     }));
 }
 
-void LoginService::signIn(const QString &email, const QByteArray &digest, const QString &previousSid,
-                          QObject *requester, std::function<void(const Result &)> done)
+void LoginService::signIn(ClientConnection *connection, const QString &email, const QByteArray &digest,
+                          const QString &previousSid, std::function<Brivel::Declaration(const Result &)> answerFor)
+{
+    QPointer<ClientConnection> client(connection);
+    check(email, digest, previousSid, connection, [client, answerFor](const Result &result) {
+        if (!client)
+            return;
+        if (result.error != 0) {
+            client->signOut(); // a refused login ends an earlier one
+            client->answer(Envelope::onlineError(result.error));
+            return;
+        }
+        client->setSignedIn(result.accountId, result.sid);
+        qInfo().noquote() << "account" << result.accountId << "signed in from" << client->peer();
+        client->answer(answerFor(result));
+    });
+}
+
+void LoginService::check(const QString &email, const QByteArray &digest, const QString &previousSid,
+                         QObject *requester, std::function<void(const Result &)> done)
 {
     auto wanted = std::make_shared<std::atomic_bool>(true);
     connect(requester, &QObject::destroyed, this, [wanted] { *wanted = false; });

@@ -9,6 +9,11 @@
 #include <memory>
 
 class AccountStore;
+class ClientConnection;
+
+namespace Brivel {
+class Declaration;
+}
 
 // Signs users in with the password digest their client sends. The slow hash runs on the
 // thread pool; the answer comes back on the event loop. Sessions are shared by the evaluation
@@ -32,12 +37,15 @@ public:
 
     LoginService(AccountStore &store, bool signupOpen, QObject *parent = nullptr);
 
-    // `requester` is the connection asking: when it is gone before the hashing starts, the
-    // work is skipped (and `done` not called).
-    void signIn(const QString &email, const QByteArray &digest, const QString &previousSid, QObject *requester,
-                std::function<void(const Result &)> done);
+    // Signs the connection in and answers it with answerFor(result); a refusal signs it out
+    // and answers with the refusal's error. A connection gone before the hashing starts is
+    // not hashed for.
+    void signIn(ClientConnection *connection, const QString &email, const QByteArray &digest,
+                const QString &previousSid, std::function<Brivel::Declaration(const Result &)> answerFor);
 
 private:
+    void check(const QString &email, const QByteArray &digest, const QString &previousSid, QObject *requester,
+               std::function<void(const Result &)> done);
     using Wanted = std::shared_ptr<std::atomic_bool>;
     template <typename T>
     void offLoop(const Wanted &wanted, std::function<T()> work, std::function<void(const T &)> then);
