@@ -38,7 +38,7 @@ bool parse(const QByteArray &payload, Brivel::Declaration *declaration)
 
 QByteArray serialized(const Brivel::Declaration &declaration)
 {
-    const std::string bytes = declaration.SerializeAsString();
+    const std::string bytes = declaration.SerializePartialAsString();
     return QByteArray(bytes.data(), int(bytes.size()));
 }
 

@@ -40,7 +40,7 @@ Brivel::Declaration onlineError(int code, const QString &message = QString());
 // A payload read from a frame; bytes that do not parse give false (and an empty declaration).
 // Required fields that are missing read as their defaults.
 bool parse(const QByteArray &payload, Brivel::Declaration *declaration);
-// The serialized bytes, by which two queued requests are compared.
+// The wire form of a declaration, without the frame's length prefix.
 QByteArray serialized(const Brivel::Declaration &declaration);
 
 } // namespace Envelope

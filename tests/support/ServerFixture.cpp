@@ -19,6 +19,8 @@
 #include <QSslConfiguration>
 #include <QTimer>
 
+#include <csignal>
+
 ServerProcess::ServerProcess(const QString &dataFolder)
     : m_dataFolder(dataFolder.isEmpty() ? m_temporary.path() + QStringLiteral("/server") : dataFolder)
 {
@@ -89,6 +91,20 @@ void ServerProcess::stop()
     if (!m_process.waitForFinished(10000))
         m_process.kill();
     m_log += QString::fromLocal8Bit(m_process.readAll());
+}
+
+void ServerProcess::suspend()
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), SIGSTOP);
+}
+
+void ServerProcess::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(10000);
 }
 
 TestClient::TestClient(const QString &certificateFile, QObject *parent)

@@ -20,6 +20,10 @@ public:
     // Starts it with extra options; false (with the output in log()) when it does not listen.
     bool start(const QStringList &options = {});
     void stop();
+    // Freezes the process (it accepts bytes but answers nothing), or ends it at once, as a crash
+    // or a power cut would.
+    void suspend();
+    void kill();
     quint16 evaluationPort() const { return m_evaluationPort; }
     quint16 batchPort() const { return m_batchPort; }
     QString dataFolder() const { return m_dataFolder; }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+// A message box of the program, described before it is shown: every box goes through ask(), so
+// tests can answer it without a person.
+struct UserMessage
+{
+    struct Button
+    {
+        QString text;
+        QMessageBox::ButtonRole role;
+    };
+
+    QString title = QStringLiteral("PokerBrivel 4");
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    Qt::TextFormat format = Qt::RichText;
+    // None: a single OK button.
+    QVector<Button> buttons;
+};
+
+namespace UserMessages {
+
+// Shows the message window-modal over the active window, without close, minimise or maximise
+// buttons, and waits for the answer: the index of the button clicked (0 for the OK button), -1
+// when the box was dismissed otherwise.
+int ask(const UserMessage &message);
+
+// Quits the application once control is back in its event loop.
+void quitApplication();
+
+// Tests stand in for the person: the answerer sees each message and returns a button index;
+// the quit handler replaces quitting. Empty functions restore the real behaviour.
+using Answerer = std::function<int(const UserMessage &)>;
+void setAnswerer(Answerer answerer);
+void setQuitHandler(std::function<void()> handler);
+
+} // namespace UserMessages

@@ -1,0 +1,359 @@
+#include "SocketConnection.h"
+
+#include "ComputerIdentifier.h"
+#include "DebugLog.h"
+#include "Envelope.h"
+#include "GuiUtils.h"
+#include "LoggedUser.h"
+#include "OnlineErrors.h"
+#include "Options.h"
+#include "ServerTrust.h"
+#include "UserMessage.h"
+#include "WebBrivel.h"
+
+#include "Poker/Hand/Ids.pb.h"
+#include "Poker/Hand/TrainIds.pb.h"
+#include "Poker/ServiceMessage.pb.h"
+#include "Poker/Trans/Login.pb.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QSslSocket>
+#include <QThread>
+
+namespace {
+
+constexpr int ConnectTimeoutMs = 3500;
+constexpr int AnswerTimeoutMs = 3000;
+constexpr int ReconnectDelayMs = 500;
+// Failures in a row after which the user is asked whether to go on.
+constexpr int FailuresBeforeAsking = 3;
+
+const char *const SupportAddress = "support@pokerbrivel.app";
+
+} // namespace
+
+SocketConnection *SocketConnection::instance()
+{
+    static QMutex creation;
+    static SocketConnection *connection = nullptr;
+    QMutexLocker lock(&creation);
+    if (!connection) {
+        connection = new SocketConnection;
+        // The connection lives on the user-interface thread, whoever asked first.
+        if (QCoreApplication::instance() && connection->thread() != QCoreApplication::instance()->thread())
+            connection->moveToThread(QCoreApplication::instance()->thread());
+    }
+    return connection;
+}
+
+SocketConnection::SocketConnection()
+    : m_socket(new QSslSocket(this)), m_options(new Options(this)), m_pendingTimer(this), m_reconnectTimer(this)
+{
+    qRegisterMetaType<Brivel::Declaration>();
+    connect(m_socket, &QSslSocket::sslErrors, this, &SocketConnection::sslErrorOccured, Qt::DirectConnection);
+    connect(m_socket, &QSslSocket::encrypted, this, &SocketConnection::encrypted, Qt::QueuedConnection);
+    connect(m_socket, &QSslSocket::readyRead, this, &SocketConnection::readResponse, Qt::QueuedConnection);
+    connect(m_socket, &QSslSocket::disconnected, this, &SocketConnection::pendingRequestTimerRaised,
+            Qt::QueuedConnection);
+    connect(m_socket, &QSslSocket::disconnected, this, &SocketConnection::socketDisconnected);
+
+    m_pendingTimer.setSingleShot(true);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &SocketConnection::pendingRequestTimerRaised,
+            Qt::QueuedConnection);
+    m_reconnectTimer.setSingleShot(true);
+    connect(&m_reconnectTimer, &QTimer::timeout, this, &SocketConnection::connectToAIServer, Qt::QueuedConnection);
+    m_reconnectTimer.start(ReconnectDelayMs);
+}
+
+bool SocketConnection::login(const QString &userName, const QString &passwordDigest, QObject *requester)
+{
+    Brivel::Declaration declaration;
+    KVT::Poker::Trans::Login::Request *request = Envelope::setMessage(declaration, KVT::Poker::Trans::Login::Req);
+    request->set_username(userName.toStdString());
+    request->set_password(passwordDigest.toStdString());
+    request->set_sid(LoggedUser::instance()->sid().toStdString());
+    request->set_umi(computerIdentifier().toStdString());
+    LoggedUser::instance()->setCredentials(userName, passwordDigest);
+
+    // Frames not yet written belong to requests that now wait behind the sign-in; they are
+    // framed again when their turn comes.
+    m_frames.clear();
+    m_queue.push_front(std::make_unique<QueuedRequest>(QueuedRequest{declaration, requester}));
+    debugLog(QStringLiteral("trans login"));
+    transmit(m_queue.front().get());
+    return m_ready;
+}
+
+bool SocketConnection::requestHandId(QObject *requester)
+{
+    Brivel::Declaration declaration;
+    Brivel::Poker::Hand::Ids::Request *request = Envelope::setMessage(declaration, Brivel::Poker::Hand::Ids::Req);
+    request->set_size(1);
+    request->set_category(Brivel::Poker::Hand::Session);
+    debugLog(QStringLiteral("trans handid req"));
+    return enqueue(declaration, requester);
+}
+
+bool SocketConnection::requestTrainHandId(QObject *requester, int rank1, int suit1, int rank2, int suit2, int position)
+{
+    Brivel::Declaration declaration;
+    Brivel::Poker::Hand::TrainIds::Request *request =
+        Envelope::setMessage(declaration, Brivel::Poker::Hand::TrainIds::Req);
+    *request->mutable_card1() = getBrivelPokerCard(rank1, suit1);
+    *request->mutable_card2() = getBrivelPokerCard(rank2, suit2);
+    request->set_position(quint32(position));
+    debugLog(QStringLiteral("trans train handid req"));
+    return enqueue(declaration, requester);
+}
+
+bool SocketConnection::sendServiceMessage(int code)
+{
+    Brivel::Declaration declaration;
+    Envelope::setMessage(declaration, KVT::Poker::ServiceMessage::Req)->set_code(quint32(code));
+    return enqueue(declaration, nullptr);
+}
+
+bool SocketConnection::hasPendingRequests(QObject *requester) const
+{
+    if (!requester)
+        return !m_queue.empty();
+    for (const auto &request : m_queue) {
+        if (request->requester == requester)
+            return true;
+    }
+    return false;
+}
+
+Brivel::Poker::Card SocketConnection::getBrivelPokerCard(int rank, int suit)
+{
+    Brivel::Poker::Card card;
+    if (rank >= 2 && rank <= 14)
+        card.set_rank(static_cast<Brivel::Poker::Card_Rank>(rank));
+    if (suit >= 1 && suit <= 4)
+        card.set_suit(static_cast<Brivel::Poker::Card_Suit>(suit));
+    return card;
+}
+
+bool SocketConnection::enqueue(const Brivel::Declaration &request, QObject *requester)
+{
+    m_queue.push_back(std::make_unique<QueuedRequest>(QueuedRequest{request, requester}));
+    transmit(m_queue.back().get());
+    return m_ready;
+}
+
+void SocketConnection::transmit(const QueuedRequest *request)
+{
+    // Identity, not equal bytes: two equal requests of two requesters must still go one by one.
+    if (m_queue.empty() || m_queue.front().get() != request)
+        return;
+    m_frames.append(encodeFrame(request->declaration));
+    flush();
+}
+
+void SocketConnection::flush()
+{
+    if (!m_ready || m_frames.isEmpty() || m_frames.first().isEmpty())
+        return;
+    m_pendingTimer.start(AnswerTimeoutMs);
+    m_socket->write(m_frames.takeFirst());
+    m_socket->flush();
+}
+
+void SocketConnection::connectToAIServer()
+{
+    m_pendingTimer.start(ConnectTimeoutMs);
+    // Read at each attempt, so a changed server or certificate takes effect on the next one.
+    const QString host = m_options->value(QStringLiteral("EvalServerHost"));
+    const int port = m_options->intValue(QStringLiteral("EvalServerPort"));
+    m_certificateFile = ServerTrust::certificateFile(m_options->value(QStringLiteral("ServerCertificate")));
+    QString problem;
+    m_socket->setSslConfiguration(ServerTrust::clientConfiguration(m_certificateFile, &problem));
+    if (!problem.isEmpty())
+        debugLog(QStringLiteral("trans certificate: ") + problem);
+    m_socket->connectToHostEncrypted(host, quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+}
+
+void SocketConnection::encrypted()
+{
+    debugLog(QStringLiteral("trans socket ready"));
+    GuiUtils::setBusy(false);
+    m_ready = true;
+    m_certificateProblemShown = false;
+    m_pendingTimer.stop();
+
+    LoggedUser *user = LoggedUser::instance();
+    if (user->state() == LoggedUser::SignedIn) {
+        // A fresh connection knows no session: sign in first, whatever waits. The sign-in
+        // goes to the head of the queue; the rest follows its answer.
+        login(user->userName(), user->passwordDigest(), nullptr);
+        return;
+    }
+    if (m_frames.isEmpty() && user->state() == LoggedUser::SigningIn && !m_queue.empty())
+        transmit(m_queue.front().get());
+    flush();
+}
+
+void SocketConnection::readResponse()
+{
+    if (m_socket->bytesAvailable() <= 0)
+        return;
+    m_failures = 0;
+    // Bytes of the answer have come: a slow answer is waited for.
+    m_pendingTimer.stop();
+    m_reader.append(m_socket->readAll());
+    for (;;) {
+        QByteArray payload;
+        const FrameReader::Status status = m_reader.takeFrame(&payload);
+        if (status == FrameReader::NeedMore)
+            return;
+        if (status == FrameReader::Invalid) {
+            // A negative length can never complete: the stream is lost, start over.
+            debugLog(QStringLiteral("trans garbled frame"));
+            pendingRequestTimerRaised();
+            return;
+        }
+        GuiUtils::setBusy(false);
+        handleAnswer(payload);
+    }
+}
+
+void SocketConnection::handleAnswer(const QByteArray &payload)
+{
+    Brivel::Declaration answer;
+    // An answer that does not parse is delivered all the same: its requester finds no result in it.
+    Envelope::parse(payload, &answer);
+    if (Envelope::isOnlineError(answer) && !actOnOnlineError(Envelope::onlineErrorCode(answer)))
+        return;
+    deliver(answer);
+}
+
+bool SocketConnection::actOnOnlineError(int code)
+{
+    UserMessage message;
+    switch (code) {
+    case OnlineError::ConnectionLost:
+    case OnlineError::NotSignedIn:
+        pendingRequestTimerRaised();
+        return false;
+    case OnlineError::WrongCredentials:
+        LoggedUser::instance()->setState(LoggedUser::SignedOut);
+        message.text = tr("Login attempt failed. Please check your email/password and try again.");
+        UserMessages::ask(message);
+        return true;
+    case OnlineError::ServiceFailure:
+        LoggedUser::instance()->setState(LoggedUser::SignedOut);
+        message.text = tr("Unfortunately our system encountered a problem and is unable to process your request. We "
+                          "apologise for the inconvenience caused and ask you to try again later or please contact us "
+                          "on ")
+                       + QLatin1String(SupportAddress)
+                       + tr(". We will do our best to resolve this issue in a timely manner.");
+        break;
+    case OnlineError::LoginImpossible:
+        LoggedUser::instance()->setState(LoggedUser::SignedOut);
+        message.text = tr("Unfortunately our system encountered a problem and is unable to log you in. We apologise "
+                          "for the inconvenience caused and ask you to please contact us on ")
+                       + QLatin1String(SupportAddress)
+                       + tr(". We will do our best to resolve this issue in a timely manner.");
+        break;
+    case OnlineError::TooManyConnections:
+        m_socket->disconnectFromHost();
+        message.text = tr("Maximum number of simultaneous connections reached.\nPlease try again in a few minutes.");
+        break;
+    default:
+        message.text = QStringLiteral("<p align=\"left\" style=\"font-family: Arial; font-size: 10pt;\">%1<a href=\"%2\">%3</a>.</p>")
+                           .arg(tr("Internal error [code: %1]. For additional assistance ").arg(code),
+                                WebBrivel::instance()->url(WebBrivel::Contact),
+                                tr("please contact customer support"));
+        break;
+    }
+    UserMessages::ask(message);
+    // The program ends here; the refused request is settled so nothing waits on it meanwhile.
+    dropHead();
+    UserMessages::quitApplication();
+    return false;
+}
+
+void SocketConnection::deliver(const Brivel::Declaration &answer)
+{
+    if (m_queue.empty()) {
+        debugLog(QStringLiteral("trans answer without a request dropped"));
+        return;
+    }
+    const std::unique_ptr<QueuedRequest> answered = std::move(m_queue.front());
+    m_queue.pop_front();
+    if (!m_queue.empty())
+        transmit(m_queue.front().get());
+    // A requester destroyed meanwhile gets nothing; nobody else may take its answer.
+    if (answered->requester)
+        emit responseReceived(answered->requester, answer);
+}
+
+void SocketConnection::dropHead()
+{
+    if (!m_queue.empty())
+        m_queue.pop_front();
+}
+
+void SocketConnection::pendingRequestTimerRaised()
+{
+    if (m_askingUser)
+        return;
+    ++m_failures;
+    if (m_failures > FailuresBeforeAsking) {
+        m_failures = 0;
+        GuiUtils::setBusy(false);
+        m_pendingTimer.stop();
+        UserMessage message;
+        message.text = tr("A connection problem occurred");
+        message.buttons = {{tr("Close app"), QMessageBox::YesRole}, {tr("Retry"), QMessageBox::NoRole}};
+        m_askingUser = true;
+        const int answer = UserMessages::ask(message);
+        m_askingUser = false;
+        if (answer == 0) {
+            UserMessages::quitApplication();
+            return;
+        }
+    }
+    GuiUtils::setBusy(true);
+    debugLog(QStringLiteral("retring trans connection -> %1").arg(m_failures));
+    m_socket->abort();
+    m_frames.clear();
+    m_reader.reset();
+    m_ready = false;
+    m_reconnectTimer.start(ReconnectDelayMs);
+}
+
+void SocketConnection::socketDisconnected()
+{
+    debugLog(QStringLiteral("disconnected trans"));
+}
+
+void SocketConnection::sslErrorOccured(const QList<QSslError> &error)
+{
+    QStringList texts;
+    for (const QSslError &e : error)
+        texts.append(e.errorString());
+    debugLog(QStringLiteral("trans sslErrorOccured: ") + texts.join(QStringLiteral("; ")));
+    // The errors are not ignored: the socket ends the handshake and the connection is never
+    // used. The user hears of it once, after this notification has returned.
+    if (!m_certificateProblemShown) {
+        m_certificateProblemShown = true;
+        QMetaObject::invokeMethod(
+            this, [this, texts] { reportCertificateProblem(texts); },
+            Qt::QueuedConnection);
+    }
+}
+
+void SocketConnection::reportCertificateProblem(const QStringList &errors)
+{
+    QStringList lines;
+    for (const QString &error : errors)
+        lines.append(error.toHtmlEscaped());
+    UserMessage message;
+    message.text = tr("The evaluation server could not prove its identity, so PokerBrivel does not use the "
+                      "connection:<br>%1<br><br>Check that the certificate file <b>%2</b> is the one of the server "
+                      "you connect to (setting ServerCertificate).")
+                       .arg(lines.join(QStringLiteral("<br>")), m_certificateFile.toHtmlEscaped());
+    UserMessages::ask(message);
+}

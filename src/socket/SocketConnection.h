@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Declaration.pb.h"
+#include "Frame.h"
+#include "Poker/Card.pb.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSslError>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+
+class Options;
+class QSslSocket;
+
+Q_DECLARE_METATYPE(Brivel::Declaration)
+
+// The client's one connection to the evaluation service. It stays open for the whole run and
+// reconnects by itself. Requests wait in one queue and go out strictly one at a time: the next
+// is written only when the answer to the one before has arrived. Every answer is broadcast with
+// the object that asked; requesters keep only the answers addressed to them.
+class SocketConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The process-wide connection, made on the first call.
+    static SocketConnection *instance();
+
+    // Each request operation returns whether the connection is ready (the request waits
+    // otherwise). A sign-in goes before every other waiting request.
+    bool login(const QString &userName, const QString &passwordDigest, QObject *requester);
+    bool requestHandId(QObject *requester);
+    bool requestTrainHandId(QObject *requester, int rank1, int suit1, int rank2, int suit2, int position);
+    // A usage notification; nobody reads its answer.
+    bool sendServiceMessage(int code);
+
+    // Without a requester: whether any request waits; otherwise whether one of its requests does.
+    bool hasPendingRequests(QObject *requester = nullptr) const;
+
+signals:
+    void responseReceived(QObject *obj, Brivel::Declaration dec);
+
+public slots:
+    void readResponse();
+    void sslErrorOccured(const QList<QSslError> &error);
+    void encrypted();
+    // A time-out or a lost connection: counts a failure and reconnects.
+    void pendingRequestTimerRaised();
+    void socketDisconnected();
+    void connectToAIServer();
+    // A rank outside 2..14 or a suit outside 1..4 stays unset.
+    Brivel::Poker::Card getBrivelPokerCard(int rank, int suit);
+
+private:
+    struct QueuedRequest
+    {
+        Brivel::Declaration declaration;
+        QPointer<QObject> requester;
+    };
+
+    SocketConnection();
+    bool enqueue(const Brivel::Declaration &request, QObject *requester);
+    // Frames the request when it is the head of the queue; others wait their turn.
+    void transmit(const QueuedRequest *request);
+    void flush();
+    void handleAnswer(const QByteArray &payload);
+    // What an online error does; true when the answer still goes to its requester.
+    bool actOnOnlineError(int code);
+    void deliver(const Brivel::Declaration &answer);
+    void dropHead();
+    void reportCertificateProblem(const QStringList &errors);
+
+    QSslSocket *m_socket;
+    Options *m_options;
+    std::deque<std::unique_ptr<QueuedRequest>> m_queue;
+    QList<QByteArray> m_frames;
+    FrameReader m_reader;
+    QTimer m_pendingTimer;
+    QTimer m_reconnectTimer;
+    bool m_ready = false;
+    int m_failures = 0;
+    // While the user decides between retrying and quitting, further failures are not counted.
+    bool m_askingUser = false;
+    // A certificate problem is shown once until a handshake succeeds again.
+    bool m_certificateProblemShown = false;
+    QString m_certificateFile;
+};
