@@ -124,7 +124,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption digestPrefix(QStringLiteral("digest-prefix"),
                                           QStringLiteral("What clients put before a password they digest (adduser)."),
                                           QStringLiteral("text"), QStringLiteral("Rq7PmVuTdKbYw"));
-    parser.addOptions({role, evalPort, batchPort, data, listen, signup, maxFrame, idle, maxConnections, digestPrefix});
+    const QCommandLineOption stopWithInput(QStringLiteral("stop-with-input"),
+                                           QStringLiteral("Stop when standard input closes: a program that starts "
+                                                          "the server keeps it running no longer than itself."));
+    parser.addOptions({role, evalPort, batchPort, data, listen, signup, maxFrame, idle, maxConnections, digestPrefix,
+                       stopWithInput});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("adduser EMAIL"), QStringLiteral("[adduser EMAIL]"));
     parser.process(app);
 
@@ -178,6 +182,17 @@ int main(int argc, char *argv[])
         });
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
+    }
+    if (parser.isSet(stopWithInput)) {
+        auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, &app, [input] {
+            char buffer[256];
+            if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+                input->setEnabled(false);
+                qInfo() << "standard input closed: stopping";
+                QCoreApplication::quit();
+            }
+        });
     }
     return app.exec();
 }

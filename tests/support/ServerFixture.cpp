@@ -17,9 +17,24 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSslConfiguration>
+#include <QTcpServer>
 #include <QTimer>
 
 #include <csignal>
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+bool loopbackListening(quint16 port, int timeoutMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    return socket.waitForConnected(timeoutMs);
+}
 
 ServerProcess::ServerProcess(const QString &dataFolder)
     : m_dataFolder(dataFolder.isEmpty() ? m_temporary.path() + QStringLiteral("/server") : dataFolder)

@@ -10,6 +10,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// A loopback port nobody listens on at the moment.
+quint16 freeLoopbackPort();
+// Whether something accepts connections on the loopback port.
+bool loopbackListening(quint16 port, int timeoutMs = 1000);
+
 // A brivel-server started for a test: its own data folder, any free loopback ports.
 class ServerProcess
 {

@@ -40,6 +40,8 @@ int ask(const UserMessage &message)
     box.setWindowTitle(message.title);
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     box.setWindowModality(Qt::WindowModal);
+    if (!message.styleSheet.isEmpty())
+        box.setStyleSheet(message.styleSheet);
     box.setTextFormat(message.format);
     box.setText(displayedText(message));
     QVector<QAbstractButton *> buttons;

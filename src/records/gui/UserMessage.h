@@ -20,6 +20,8 @@ struct UserMessage
     QString text;
     QMessageBox::Icon icon = QMessageBox::Warning;
     Qt::TextFormat format = Qt::RichText;
+    // Empty: the application's style.
+    QString styleSheet;
     // None: a single OK button.
     QVector<Button> buttons;
 };

@@ -7,6 +7,7 @@
 #include "LoggedUser.h"
 #include "Options.h"
 #include "SecretStore.h"
+#include "SingletonOptions.h"
 #include "SocketConnection.h"
 #include "UserMessage.h"
 #include "WebBrivel.h"
@@ -42,9 +43,10 @@ LoginWindow::LoginWindow(SecretStore *secrets, QWidget *parent)
 
 void LoginWindow::buildForm()
 {
-    auto *logo = new QLabel(this);
-    logo->setFixedSize(212, 64);
-    logo->setStyleSheet(QStringLiteral("border-image: url('://images/logo.png') 0 0 0 0 stretch stretch;"));
+    m_logo = new QLabel(this);
+    m_logo->setFixedSize(212, 64);
+    showLogo(SingletonOptions::instance()->isDarkMode());
+    connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this, &LoginWindow::showLogo);
     auto *tagline = new QLabel(tr("Artificial Intelligence Poker Training Tool"), this);
     tagline->setObjectName(QStringLiteral("toplbl"));
     tagline->setAlignment(Qt::AlignCenter);
@@ -118,12 +120,19 @@ void LoginWindow::buildForm()
 
     auto *page = new QVBoxLayout(this);
     page->addStretch();
-    page->addWidget(logo, 0, Qt::AlignHCenter);
+    page->addWidget(m_logo, 0, Qt::AlignHCenter);
     page->addSpacing(12);
     page->addWidget(tagline, 0, Qt::AlignHCenter);
     page->addSpacing(24);
     page->addWidget(form, 0, Qt::AlignHCenter);
     page->addStretch();
+}
+
+void LoginWindow::showLogo(bool dark)
+{
+    // The dark page needs the wordmark in a light colour.
+    m_logo->setStyleSheet(QStringLiteral("border-image: url('%1') 0 0 0 0 stretch stretch;")
+                              .arg(dark ? QStringLiteral("://images/logo-dark.png") : QStringLiteral("://images/logo.png")));
 }
 
 QString LoginWindow::passwordDigest(const QString &prefix, const QString &password)

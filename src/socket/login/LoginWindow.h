@@ -40,6 +40,7 @@ protected:
 
 private:
     void buildForm();
+    void showLogo(bool dark);
     void rememberedSecretRead(const QString &account, const QString &secret, bool available);
     void secretWritten(const QString &account, bool stored);
     void showStoreUnavailable();
@@ -50,6 +51,7 @@ private:
     Options *m_options;
     SecretStore *m_secrets;
     QString m_rememberedDigest;
+    QLabel *m_logo = nullptr;
     QLineEdit *m_email = nullptr;
     QLineEdit *m_password = nullptr;
     QCheckBox *m_remember = nullptr;

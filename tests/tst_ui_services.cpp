@@ -1,0 +1,134 @@
+// Shared services of the screens: the picture cache, the web links and the tips panel.
+#include "ClientFixture.h"
+#include "ImageCache.h"
+#include "LoggedUser.h"
+#include "TipsWidget.h"
+#include "WebBrivel.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGraphicsSvgItem>
+#include <QSettings>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class UiServicesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void imageCacheSharesUnlessFresh();
+    void webLinksFollowTheTestingSite();
+    void tips_data();
+    void tips();
+    void tipButtonToggles();
+    void showAutomaticallyIsRemembered();
+
+private:
+    QTemporaryDir m_home;
+    OpenedUrls m_browser;
+};
+
+void UiServicesTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    useHomeFolder(m_home.path());
+    // A test installation's site, read once from the working folder; its address already
+    // carries a query.
+    QSettings testing(m_home.filePath(QStringLiteral("testing.ini")), QSettings::IniFormat);
+    testing.setValue(QStringLiteral("website/url"), QStringLiteral("https://test.example/site?lang=en"));
+    testing.sync();
+    QVERIFY(QDir::setCurrent(m_home.path()));
+}
+
+void UiServicesTest::imageCacheSharesUnlessFresh()
+{
+    ImageCache *cache = ImageCache::instance();
+    const QString table = QStringLiteral(":/images/table/empty-table.svg");
+    QGraphicsSvgItem *shared = cache->svgItem(table);
+    QCOMPARE(cache->svgItem(table), shared);
+    QVERIFY(shared->renderer()->isValid());
+    std::unique_ptr<QGraphicsSvgItem> fresh(cache->svgItem(table, true));
+    std::unique_ptr<QGraphicsSvgItem> another(cache->svgItem(table, true));
+    QVERIFY(fresh.get() != shared && fresh.get() != another.get());
+    QCOMPARE(cache->svgRenderer(table), cache->svgRenderer(table));
+    std::unique_ptr<QSvgRenderer> freshRenderer(cache->svgRenderer(table, true));
+    QVERIFY(freshRenderer.get() != cache->svgRenderer(table));
+    QVERIFY(!cache->pixmap(QStringLiteral(":/images/splash.png")).isNull());
+    QCOMPARE(cache->pixmap(QStringLiteral(":/images/splash.png")).cacheKey(),
+             cache->pixmap(QStringLiteral(":/images/splash.png")).cacheKey());
+    QVERIFY(cache->pixmap(QStringLiteral(":/images/no-such.png")).isNull());
+}
+
+void UiServicesTest::webLinksFollowTheTestingSite()
+{
+    LoggedUser::instance()->setSid(QStringLiteral("s1d"));
+    WebBrivel *links = WebBrivel::instance();
+    QCOMPARE(links->url(WebBrivel::Download), QStringLiteral("https://test.example/site?lang=en/download/index.html"));
+    links->open(WebBrivel::MyAccount);
+    links->open(WebBrivel::Eula);
+    QCOMPARE(m_browser.urls, (QStringList{QStringLiteral("https://test.example/site?lang=en/myaccount.html&__bvqtoken=s1d"),
+                                          QStringLiteral("https://test.example/site?lang=en/eula-pokerbrivel.html")}));
+}
+
+void UiServicesTest::tips_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("panel");
+    QTest::newRow("automatic, a tip") << true << QStringLiteral("Bet for value.") << true << true;
+    QTest::newRow("automatic, no tip") << true << QString() << false << false;
+    QTest::newRow("on demand, a tip") << false << QStringLiteral("Bet for value.") << true << false;
+    QTest::newRow("on demand, no tip") << false << QString() << false << false;
+}
+
+void UiServicesTest::tips()
+{
+    QFETCH(bool, automatic);
+    QFETCH(QString, text);
+    QFETCH(bool, enabled);
+    QFETCH(bool, panel);
+    QSettings().setValue(QStringLiteral("ShowTipAutomatically"), automatic ? QStringLiteral("1") : QStringLiteral("0"));
+    TipsWidget tips;
+    QVERIFY(!tips.tipButton()->isEnabled());
+    QVERIFY(!tips.isPanelShown());
+    tips.showTipText(text);
+    QCOMPARE(tips.tipButton()->isEnabled(), enabled);
+    QCOMPARE(tips.isPanelShown(), panel);
+    QCOMPARE(tips.tipButton()->isCollapsed(), !panel);
+    tips.hideTip(false);
+    QVERIFY(!tips.tipButton()->isEnabled());
+    QVERIFY(!tips.isPanelShown());
+}
+
+void UiServicesTest::tipButtonToggles()
+{
+    QSettings().setValue(QStringLiteral("ShowTipAutomatically"), QStringLiteral("0"));
+    TipsWidget tips;
+    tips.showTipText(QStringLiteral("Fold the weakest hands."));
+    QTest::mouseClick(tips.tipButton(), Qt::LeftButton);
+    QVERIFY(tips.isPanelShown());
+    QVERIFY(!tips.tipButton()->isCollapsed());
+    QTest::mouseClick(tips.tipButton(), Qt::LeftButton);
+    QVERIFY(!tips.isPanelShown());
+    QVERIFY(tips.tipButton()->isCollapsed());
+    QVERIFY(tips.tipButton()->isEnabled());
+}
+
+void UiServicesTest::showAutomaticallyIsRemembered()
+{
+    QSettings().setValue(QStringLiteral("ShowTipAutomatically"), QStringLiteral("1"));
+    TipsWidget tips;
+    auto *box = tips.findChild<QCheckBox *>();
+    QVERIFY(box && box->isChecked());
+    tips.show();
+    tips.showTipText(QStringLiteral("x"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCOMPARE(QSettings().value(QStringLiteral("ShowTipAutomatically")).toString(), QStringLiteral("0"));
+}
+
+QTEST_MAIN(UiServicesTest)
+#include "tst_ui_services.moc"
