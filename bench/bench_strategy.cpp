@@ -1,0 +1,53 @@
+// The strategy engine's building blocks: the seven-card evaluator over ten million random hands
+// made beforehand.
+#include "HandEvaluator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+using strategy::Card;
+using strategy::HandEvaluator;
+
+constexpr std::size_t HandCount = 10000000;
+
+const std::vector<Card> &randomHands()
+{
+    static const std::vector<Card> hands = [] {
+        std::vector<Card> cards(HandCount * 7);
+        std::mt19937_64 random(7);
+        std::array<Card, 52> deck;
+        std::iota(deck.begin(), deck.end(), Card(0));
+        for (std::size_t hand = 0; hand < HandCount; ++hand) {
+            for (int i = 0; i < 7; ++i) {
+                std::swap(deck[i], deck[i + random() % (52 - i)]);
+                cards[hand * 7 + i] = deck[i];
+            }
+        }
+        return cards;
+    }();
+    return hands;
+}
+
+void SevenCardEvaluator(benchmark::State &state)
+{
+    const HandEvaluator &evaluator = HandEvaluator::instance();
+    const std::vector<Card> &hands = randomHands();
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (std::size_t hand = 0; hand < HandCount; ++hand)
+            sum += evaluator.evaluate(&hands[hand * 7]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(HandCount));
+}
+BENCHMARK(SevenCardEvaluator)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
