@@ -1,5 +1,6 @@
 // The strategy engine's building blocks: the seven-card evaluator over ten million random hands
-// made beforehand.
+// made beforehand, and exact range-against-range equity on a flop.
+#include "Equity.h"
 #include "HandEvaluator.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +48,17 @@ void SevenCardEvaluator(benchmark::State &state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(HandCount));
 }
 BENCHMARK(SevenCardEvaluator)->Unit(benchmark::kMillisecond);
+
+// Every holding against every holding, over all 1,081 turn and river cards.
+void FlopRangeAgainstRange(benchmark::State &state)
+{
+    using namespace strategy;
+    const std::vector<Card> board{makeCard(12, 2), makeCard(8, 2), makeCard(3, 0)};
+    const Range all = Range::full();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Equity::rangeVsRange(all, all, board));
+}
+BENCHMARK(FlopRangeAgainstRange)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
