@@ -2,6 +2,7 @@
 // exact symmetry, and known preflop match-ups within the sampling error.
 #include "Equity.h"
 #include "HandFixture.h"
+#include "StrategyCards.h"
 
 #include <QtTest>
 
@@ -10,23 +11,6 @@ using namespace strategy;
 using SCard = strategy::Card;
 
 namespace {
-
-SCard card(const char *text)
-{
-    static const char ranks[] = "23456789TJQKA";
-    static const char suits[] = "cdhs";
-    return makeCard(int(strchr(ranks, text[0]) - ranks), int(strchr(suits, text[1]) - suits));
-}
-
-std::vector<SCard> cards(const QString &text)
-{
-    std::vector<SCard> list;
-    if (text.isEmpty())
-        return list;
-    for (const QString &c : text.split(QLatin1Char(' ')))
-        list.push_back(card(c.toLatin1().constData()));
-    return list;
-}
 
 // A few dozen holdings with random weights.
 Range randomRange(SplitMix &random, int size)
@@ -132,8 +116,8 @@ void EquityTest::sweepAgreesWithPairByPairCounting()
     for (int h = 0; h < HoldingCount; h += 97)
         if (hero.weight(h) > 0)
             villain.setWeight(h, 0.7);
-    const auto expected = bruteForce(hero, villain, cards(board));
-    const auto actual = Equity::holdingEquities(hero, villain, cards(board));
+    const auto expected = bruteForce(hero, villain, strategyCards(board));
+    const auto actual = Equity::holdingEquities(hero, villain, strategyCards(board));
     int compared = 0;
     for (int h = 0; h < HoldingCount; ++h) {
         QVERIFY2(qAbs(actual[std::size_t(h)] - expected[std::size_t(h)]) < 1e-9,
@@ -149,8 +133,8 @@ void EquityTest::rangesShareThePot()
     const Range a = randomRange(random, 200);
     const Range b = randomRange(random, 200);
     for (const QString &board : {QStringLiteral("Ks 8h 3d"), QStringLiteral("Ks 8h 3d 3c"), QStringLiteral("Ks 8h 3d 3c As")}) {
-        const double ab = Equity::rangeVsRange(a, b, cards(board));
-        const double ba = Equity::rangeVsRange(b, a, cards(board));
+        const double ab = Equity::rangeVsRange(a, b, strategyCards(board));
+        const double ba = Equity::rangeVsRange(b, a, strategyCards(board));
         QVERIFY2(qAbs(ab + ba - 1.0) < 1e-9, qPrintable(board));
     }
 }
@@ -171,8 +155,8 @@ void EquityTest::knownPreflopMatchUps()
     QFETCH(QString, hero);
     QFETCH(QString, villain);
     QFETCH(double, equity);
-    const std::vector<SCard> h = cards(hero);
-    const std::vector<SCard> v = cards(villain);
+    const std::vector<SCard> h = strategyCards(hero);
+    const std::vector<SCard> v = strategyCards(villain);
     Range range;
     range.setWeight(Holdings::indexOf(v[0], v[1]), 1.0);
     EquityOptions options;
@@ -186,12 +170,12 @@ void EquityTest::deadCardsNeverAppear()
     // With the other ace-king combinations dead, a pair of queens can only meet the one left.
     Range villain;
     for (const char *holding : {"Ac Kc", "Ad Kd"})
-        villain.setWeight(Holdings::indexOf(card(holding), card(holding + 3)), 1.0);
-    const double withDead = Equity::handVsRange(card("Qh"), card("Qs"), villain, cards("2c 7d 9h"), cards("Kc"));
+        villain.setWeight(Holdings::indexOf(strategyCard(holding), strategyCard(holding + 3)), 1.0);
+    const double withDead = Equity::handVsRange(strategyCard("Qh"), strategyCard("Qs"), villain, strategyCards("2c 7d 9h"), strategyCards("Kc"));
     const double onlyDiamonds = [&] {
         Range single;
-        single.setWeight(Holdings::indexOf(card("Ad"), card("Kd")), 1.0);
-        return Equity::handVsRange(card("Qh"), card("Qs"), single, cards("2c 7d 9h"), cards("Kc"));
+        single.setWeight(Holdings::indexOf(strategyCard("Ad"), strategyCard("Kd")), 1.0);
+        return Equity::handVsRange(strategyCard("Qh"), strategyCard("Qs"), single, strategyCards("2c 7d 9h"), strategyCards("Kc"));
     }();
     QCOMPARE(withDead, onlyDiamonds);
 }

@@ -2,6 +2,7 @@
 // engine's showdown.
 #include "HandEvaluator.h"
 #include "HandFixture.h"
+#include "StrategyCards.h"
 
 #include "Card.h"
 #include "ShowDown.h"
@@ -26,34 +27,15 @@ private slots:
     void orderAgreesWithTheShowdown();
 };
 
-namespace {
-
-WireCard parse(const char *text)
-{
-    static const char ranks[] = "23456789TJQKA";
-    static const char suits[] = "cdhs";
-    return strategy::makeCard(int(strchr(ranks, text[0]) - ranks), int(strchr(suits, text[1]) - suits));
-}
-
-std::vector<WireCard> parseHand(const QString &text)
-{
-    std::vector<WireCard> cards;
-    for (const QString &card : text.split(QLatin1Char(' ')))
-        cards.push_back(parse(card.toLatin1().constData()));
-    return cards;
-}
-
-} // namespace
-
 void HandEvaluatorTest::fiveCardValuesAreDense()
 {
     // Every five-card hand class has its own value, 1 to 7462; the flush of 7-5-4-3-2 is the
     // weakest flush, one above the best straight.
     const HandEvaluator &evaluator = HandEvaluator::instance();
-    QCOMPARE(int(evaluator.evaluate5(parseHand(QStringLiteral("7h 5d 4c 3s 2s")).data())), 1);
-    QCOMPARE(int(evaluator.evaluate5(parseHand(QStringLiteral("Ts Js Qs Ks As")).data())), 7462);
-    QCOMPARE(int(evaluator.evaluate5(parseHand(QStringLiteral("7h 5h 4h 3h 2h")).data())), 5864);
-    QCOMPARE(int(evaluator.evaluate5(parseHand(QStringLiteral("Th Jd Qc Ks Ah")).data())), 5863);
+    QCOMPARE(int(evaluator.evaluate5(strategyCards(QStringLiteral("7h 5d 4c 3s 2s")).data())), 1);
+    QCOMPARE(int(evaluator.evaluate5(strategyCards(QStringLiteral("Ts Js Qs Ks As")).data())), 7462);
+    QCOMPARE(int(evaluator.evaluate5(strategyCards(QStringLiteral("7h 5h 4h 3h 2h")).data())), 5864);
+    QCOMPARE(int(evaluator.evaluate5(strategyCards(QStringLiteral("Th Jd Qc Ks Ah")).data())), 5863);
 }
 
 void HandEvaluatorTest::categoryCountsOverAllSevenCardHands()
@@ -93,7 +75,7 @@ void HandEvaluatorTest::knownHands()
     QFETCH(QString, better);
     QFETCH(QString, worse);
     const HandEvaluator &evaluator = HandEvaluator::instance();
-    QVERIFY(evaluator.evaluate(parseHand(better).data()) > evaluator.evaluate(parseHand(worse).data()));
+    QVERIFY(evaluator.evaluate(strategyCards(better).data()) > evaluator.evaluate(strategyCards(worse).data()));
 }
 
 void HandEvaluatorTest::orderAgreesWithTheShowdown()
