@@ -37,6 +37,18 @@ public:
             return flushValue(cards, __builtin_ctz(flushBits) >> 2);
         return m_rankValues[slotOf(std::uint32_t(key >> 32))];
     }
+
+    // Incremental evaluation, for loops that deal one card at a time: the sum of the seven
+    // cards' keys and the union of their bits give the value.
+    std::uint64_t keyOf(Card card) const { return m_cardKeys[card]; }
+    static std::uint64_t bitsOf(Card card) { return 1ull << (16 * suitOf(card) + rankOf(card)); }
+    HandValue valueOf(std::uint64_t keySum, std::uint64_t bits) const
+    {
+        const std::uint32_t flushBits = (std::uint32_t(keySum) + 0x3333u) & 0x8888u;
+        if (flushBits)
+            return m_flushValues[(bits >> (16 * (__builtin_ctz(flushBits) >> 2))) & 0x1FFF];
+        return m_rankValues[slotOf(std::uint32_t(keySum >> 32))];
+    }
     HandValue evaluate(Card c0, Card c1, Card c2, Card c3, Card c4, Card c5, Card c6) const
     {
         const Card cards[7] = {c0, c1, c2, c3, c4, c5, c6};
