@@ -8,6 +8,7 @@
 
 #include "Poker/Trans/Login.pb.h"
 
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,6 +23,7 @@ private slots:
     void usesARunningServer();
     void neverStartsForAnotherMachine();
     void missingServerIsReported();
+    void serverStopsWhenItsInputCloses();
 
 private:
     void configure(const QString &host, quint16 evalPort, quint16 batchPort);
@@ -95,6 +97,27 @@ void LocalServerTest::missingServerIsReported()
     LocalServer server(m_home.filePath(QStringLiteral("no-such-server")));
     QCOMPARE(server.startIfNeeded(options), LocalServer::Failed);
     QVERIFY(!server.isRunning());
+}
+
+void LocalServerTest::serverStopsWhenItsInputCloses()
+{
+    // However the program that started it ends, its end of the pipe closes.
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(ServerProcess::executable(), {QStringLiteral("--data"), m_home.filePath(QStringLiteral("pipe-server")),
+                                               QStringLiteral("--eval-port"), QStringLiteral("0"),
+                                               QStringLiteral("--batch-port"), QStringLiteral("0"),
+                                               QStringLiteral("--stop-with-input")});
+    QByteArray output;
+    QVERIFY(QTest::qWaitFor([&] {
+        server.waitForReadyRead(100);
+        output += server.readAll();
+        return output.contains("sign-up of new accounts");
+    }, 20000));
+    server.closeWriteChannel();
+    QVERIFY(server.waitForFinished(10000));
+    QCOMPARE(server.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(server.exitCode(), 0);
 }
 
 QTEST_MAIN(LocalServerTest)

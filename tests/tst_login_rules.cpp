@@ -3,8 +3,10 @@
 #include "ComputerIdentifier.h"
 #include "LoggedUser.h"
 #include "LoginWindow.h"
+#include "ServerTrust.h"
 
 #include <QDir>
+#include <QSslSocket>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@ private slots:
     void folderName();
     void userFoldersAreMadeUnderHome();
     void computerIdentifierIsStableAndDerived();
+    void trustAddsTheCertificateToTheSystemAuthorities();
 
 private:
     QTemporaryDir m_home;
@@ -172,6 +175,22 @@ void LoginRulesTest::computerIdentifierIsStableAndDerived()
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch());
     // The machine's own id is not what leaves the computer.
     QVERIFY(!id.contains(QString::fromLatin1(QSysInfo::machineUniqueId()).left(16)));
+}
+
+void LoginRulesTest::trustAddsTheCertificateToTheSystemAuthorities()
+{
+    QTemporaryDir folder;
+    QString problem;
+    const QSslConfiguration missing =
+        ServerTrust::clientConfiguration(folder.filePath(QStringLiteral("none.crt")), &problem);
+    QVERIFY(problem.contains(QStringLiteral("does not exist")));
+    // Without the file, the system's authorities alone; never an empty list that trusts nobody
+    // a public server could show.
+    QCOMPARE(missing.caCertificates().size(), QSslConfiguration::systemCaCertificates().size());
+    QCOMPARE(missing.protocol(), QSsl::TlsV1_2OrLater);
+    QCOMPARE(missing.peerVerifyMode(), QSslSocket::VerifyPeer);
+    QCOMPARE(ServerTrust::certificateFile(QStringLiteral("/etc/brivel/server.pem")), QStringLiteral("/etc/brivel/server.pem"));
+    QVERIFY(ServerTrust::certificateFile(QString()).endsWith(QStringLiteral("/brivel-server/server.crt")));
 }
 
 QTEST_GUILESS_MAIN(LoginRulesTest)

@@ -228,7 +228,7 @@ void LoginWindowTest::returnKeyLogsIn()
     form.email->setText(Email);
     QTest::keyClicks(form.password, QStringLiteral("pw"));
     QSignalSpy loggedIn(&window, &LoginWindow::loggedIn);
-    QTest::keyRelease(form.password, Qt::Key_Return);
+    QTest::keyPress(form.password, Qt::Key_Return);
     QVERIFY(loggedIn.wait(15000));
 }
 

@@ -54,6 +54,7 @@ private slots:
     void initTestCase();
     void init();
     void nextRequestWaitsForTheAnswer();
+    void signInWaitsForTheRequestOnTheWire();
     void answerWithoutRequestIsDropped();
     void unreadableAnswerIsDelivered();
     void refusals_data();
@@ -121,6 +122,32 @@ void SocketErrorsTest::nextRequestWaitsForTheAnswer()
              qPrintable(QString::number(requests.at(before + 1).receivedAtMs - requests.at(before).receivedAtMs)));
     QVERIFY(Envelope::get(first.answers.first(), Brivel::Poker::Hand::Ids::Res).id(0).serial()
             < Envelope::get(second.answers.first(), Brivel::Poker::Hand::Ids::Res).id(0).serial());
+}
+
+void SocketErrorsTest::signInWaitsForTheRequestOnTheWire()
+{
+    // The hand number is answered late; a sign-in asked for meanwhile goes out after it, and
+    // each answer reaches its own requester.
+    m_peer->setScript([](ScriptedPeer &peer, QSslSocket *socket, const ScriptedPeer::Request &request) {
+        peer.reply(socket, ScriptedPeer::standardAnswer(request.declaration),
+                   Envelope::has(request.declaration, Brivel::Poker::Hand::Ids::Req) ? 300 : 0);
+    });
+    const int before = m_peer->requests().size();
+    Requester asker;
+    Requester signer;
+    SocketConnection::instance()->requestHandId(&asker);
+    QTest::qWait(100);
+    SocketConnection::instance()->login(QStringLiteral("bob@example.org"), QStringLiteral("0123456789abcdef0123456789abcdef"),
+                                        &signer);
+    QVERIFY(signer.waitForAnswers(1));
+    QCOMPARE(asker.answers.size(), 1);
+    QVERIFY(Envelope::has(asker.answers.first(), Brivel::Poker::Hand::Ids::Res));
+    QVERIFY(Envelope::has(signer.answers.first(), KVT::Poker::Trans::Login::Res));
+    const QVector<ScriptedPeer::Request> &requests = m_peer->requests();
+    QCOMPARE(requests.size(), before + 2);
+    QVERIFY(isHandIdRequest(requests.at(before)));
+    QVERIFY(isLoginRequest(requests.at(before + 1)));
+    QVERIFY(requests.at(before + 1).receivedAtMs - requests.at(before).receivedAtMs >= 290);
 }
 
 void SocketErrorsTest::answerWithoutRequestIsDropped()
@@ -199,9 +226,19 @@ void SocketErrorsTest::refusals()
     m_peer->setScript(onFirstHandId([code](ScriptedPeer &peer, QSslSocket *socket, const ScriptedPeer::Request &) {
         peer.reply(socket, Envelope::onlineError(code, QStringLiteral("refused")));
     }));
+    // The person reads the box for a while, as a real box waits in an event loop of its own:
+    // meanwhile the connection must neither time out nor connect again.
+    int connectionsWhileReading = -1;
+    m_person.setChoice([this, &connectionsWhileReading](const UserMessage &) {
+        const int before = m_peer->connections();
+        QTest::qWait(800);
+        connectionsWhileReading = m_peer->connections() - before;
+        return 0;
+    });
     Requester requester;
     SocketConnection::instance()->requestHandId(&requester);
     QTRY_COMPARE_WITH_TIMEOUT(m_person.messages.size(), 1, 10000);
+    QCOMPARE(connectionsWhileReading, 0);
     QTest::qWait(200);
     QVERIFY2(m_person.messages.first().text.contains(text), qPrintable(m_person.messages.first().text));
     QCOMPARE(m_person.messages.first().title, QStringLiteral("PokerBrivel 4"));
@@ -213,8 +250,11 @@ void SocketErrorsTest::refusals()
     // Nothing is left waiting on the refused request.
     QVERIFY(!SocketConnection::instance()->hasPendingRequests());
 
-    // The connection still serves (after signing in again where it was dropped).
+    // Had the program not ended, the connection would serve again (after signing in again where
+    // it was dropped).
     LoggedUser::instance()->setState(LoggedUser::SignedIn);
+    if (code == OnlineError::TooManyConnections)
+        SocketConnection::instance()->pendingRequestTimerRaised();
     Requester next;
     SocketConnection::instance()->requestHandId(&next);
     QVERIFY(next.waitForAnswers(1, 20000));

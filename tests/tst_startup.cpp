@@ -8,13 +8,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 class StartupTest : public QObject
 {
@@ -91,15 +90,11 @@ void StartupTest::oneCopyPerUser()
 void StartupTest::crashedCopyDoesNotBlock()
 {
     const QString key = QStringLiteral("brivel-test-crash-%1").arg(QCoreApplication::applicationPid());
-    const pid_t child = fork();
-    if (child == 0) {
-        // A copy that holds the key and dies without cleaning up.
-        auto *held = new SingleInstance(key);
-        _exit(held->acquire() ? 0 : 1);
-    }
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QProcess crashing;
+    crashing.start(QStringLiteral(INSTANCE_HOLDER), {key});
+    QVERIFY(crashing.waitForFinished(10000));
+    QCOMPARE(crashing.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(crashing.readAllStandardOutput().trimmed(), QByteArray("held"));
     SingleInstance next(key);
     QVERIFY(next.acquire());
 }

@@ -30,7 +30,8 @@ QSslConfiguration clientConfiguration(const QString &certificateFile, QString *p
     } else {
         problem->clear();
     }
-    QList<QSslCertificate> authorities = configuration.caCertificates();
+    // Setting the list ends the on-demand loading of the system's authorities: they go in first.
+    QList<QSslCertificate> authorities = QSslConfiguration::systemCaCertificates();
     authorities += trusted;
     configuration.setCaCertificates(authorities);
     return configuration;

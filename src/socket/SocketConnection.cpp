@@ -76,12 +76,23 @@ bool SocketConnection::login(const QString &userName, const QString &passwordDig
     request->set_umi(computerIdentifier().toStdString());
     LoggedUser::instance()->setCredentials(userName, passwordDigest);
 
+    // An earlier sign-in that nobody waits for (one of a connection that died before its
+    // answer) is replaced by this one.
+    for (auto queued = m_queue.begin(); queued != m_queue.end();) {
+        const bool headOnWire = m_headSent && queued == m_queue.begin();
+        if (!headOnWire && !(*queued)->requester && Envelope::has((*queued)->declaration, KVT::Poker::Trans::Login::Req))
+            queued = m_queue.erase(queued);
+        else
+            ++queued;
+    }
     // Frames not yet written belong to requests that now wait behind the sign-in; they are
-    // framed again when their turn comes.
+    // framed again when their turn comes. A request already on the wire keeps the head: its
+    // answer comes first.
     m_frames.clear();
-    m_queue.push_front(std::make_unique<QueuedRequest>(QueuedRequest{declaration, requester}));
+    auto position = m_headSent && !m_queue.empty() ? std::next(m_queue.begin()) : m_queue.begin();
+    position = m_queue.insert(position, std::make_unique<QueuedRequest>(QueuedRequest{declaration, requester}));
     debugLog(QStringLiteral("trans login"));
-    transmit(m_queue.front().get());
+    transmit(position->get());
     return m_ready;
 }
 
@@ -158,6 +169,7 @@ void SocketConnection::flush()
     m_pendingTimer.start(AnswerTimeoutMs);
     m_socket->write(m_frames.takeFirst());
     m_socket->flush();
+    m_headSent = true;
 }
 
 void SocketConnection::connectToAIServer()
@@ -196,7 +208,8 @@ void SocketConnection::encrypted()
 
 void SocketConnection::readResponse()
 {
-    if (m_socket->bytesAvailable() <= 0)
+    // While the user reads a refusal, the rest waits; it is read when the box has closed.
+    if (m_askingUser || m_socket->bytesAvailable() <= 0)
         return;
     m_failures = 0;
     // Bytes of the answer have come: a slow answer is waited for.
@@ -239,7 +252,7 @@ bool SocketConnection::actOnOnlineError(int code)
     case OnlineError::WrongCredentials:
         LoggedUser::instance()->setState(LoggedUser::SignedOut);
         message.text = tr("Login attempt failed. Please check your email/password and try again.");
-        UserMessages::ask(message);
+        askHoldingStill(message);
         return true;
     case OnlineError::ServiceFailure:
         LoggedUser::instance()->setState(LoggedUser::SignedOut);
@@ -267,11 +280,22 @@ bool SocketConnection::actOnOnlineError(int code)
                                 tr("please contact customer support"));
         break;
     }
-    UserMessages::ask(message);
+    askHoldingStill(message);
     // The program ends here; the refused request is settled so nothing waits on it meanwhile.
     dropHead();
     UserMessages::quitApplication();
     return false;
+}
+
+void SocketConnection::askHoldingStill(const UserMessage &message)
+{
+    // The box waits in an event loop of its own: no time-out, reconnection or answer may act
+    // behind it (a full server would otherwise refuse every new connection with a box of its own).
+    m_askingUser = true;
+    m_pendingTimer.stop();
+    m_reconnectTimer.stop();
+    UserMessages::ask(message);
+    m_askingUser = false;
 }
 
 void SocketConnection::deliver(const Brivel::Declaration &answer)
@@ -282,6 +306,7 @@ void SocketConnection::deliver(const Brivel::Declaration &answer)
     }
     const std::unique_ptr<QueuedRequest> answered = std::move(m_queue.front());
     m_queue.pop_front();
+    m_headSent = false;
     if (!m_queue.empty())
         transmit(m_queue.front().get());
     // A requester destroyed meanwhile gets nothing; nobody else may take its answer.
@@ -293,6 +318,7 @@ void SocketConnection::dropHead()
 {
     if (!m_queue.empty())
         m_queue.pop_front();
+    m_headSent = false;
 }
 
 void SocketConnection::pendingRequestTimerRaised()
@@ -308,6 +334,7 @@ void SocketConnection::pendingRequestTimerRaised()
         message.text = tr("A connection problem occurred");
         message.buttons = {{tr("Close app"), QMessageBox::YesRole}, {tr("Retry"), QMessageBox::NoRole}};
         m_askingUser = true;
+        m_reconnectTimer.stop();
         const int answer = UserMessages::ask(message);
         m_askingUser = false;
         if (answer == 0) {
@@ -317,10 +344,13 @@ void SocketConnection::pendingRequestTimerRaised()
     }
     GuiUtils::setBusy(true);
     debugLog(QStringLiteral("retring trans connection -> %1").arg(m_failures));
+    // Counted once more when the queued notice of this disconnection arrives, as every closed
+    // connection is.
     m_socket->abort();
     m_frames.clear();
     m_reader.reset();
     m_ready = false;
+    m_headSent = false;
     m_reconnectTimer.start(ReconnectDelayMs);
 }
 

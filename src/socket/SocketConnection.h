@@ -15,6 +15,7 @@
 
 class Options;
 class QSslSocket;
+struct UserMessage;
 
 Q_DECLARE_METATYPE(Brivel::Declaration)
 
@@ -72,6 +73,8 @@ private:
     bool actOnOnlineError(int code);
     void deliver(const Brivel::Declaration &answer);
     void dropHead();
+    // Shows a box while the connection keeps still.
+    void askHoldingStill(const UserMessage &message);
     void reportCertificateProblem(const QStringList &errors);
 
     QSslSocket *m_socket;
@@ -82,8 +85,10 @@ private:
     QTimer m_pendingTimer;
     QTimer m_reconnectTimer;
     bool m_ready = false;
+    // The head of the queue has been written on the current connection.
+    bool m_headSent = false;
     int m_failures = 0;
-    // While the user decides between retrying and quitting, further failures are not counted.
+    // While a box is open, failures, time-outs and answers wait.
     bool m_askingUser = false;
     // A certificate problem is shown once until a handshake succeeds again.
     bool m_certificateProblemShown = false;

@@ -44,7 +44,9 @@ void ClientStartup::registerFonts()
 
 void ClientStartup::prepareApplication()
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+#endif
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
@@ -86,10 +88,10 @@ int ClientStartup::run()
     QSplashScreen splash(QPixmap(QStringLiteral(":/images/splash.png")), Qt::WindowStaysOnTopHint);
     splash.show();
     QCoreApplication::processEvents();
-    const auto quietly = [&splash](const UserMessage &message) {
+    // A box must not hide behind the splash screen, nor under the busy cursor.
+    const auto clearTheWay = [&splash] {
         GuiUtils::setBusy(false);
         splash.close();
-        return UserMessages::ask(message);
     };
 
     // The settings store and the data folders are named after these.
@@ -106,11 +108,12 @@ int ClientStartup::run()
         message.icon = QMessageBox::Information;
         message.styleSheet = GuiUtils::globalStyleSheet();
         message.text = QCoreApplication::translate("ClientStartup", "Software is already running.");
-        quietly(message);
+        clearTheWay();
+        UserMessages::ask(message);
         return -1;
     }
 
-    if (UpdateCheck::run(m_paths.updateTool) == UpdateCheck::Outcome::UpdaterStarted) {
+    if (UpdateCheck::run(m_paths.updateTool, clearTheWay) == UpdateCheck::Outcome::UpdaterStarted) {
         splash.close();
         QApplication::closeAllWindows();
         return 0;

@@ -1,6 +1,7 @@
 #include "UpdateCheck.h"
 
 #include "DebugLog.h"
+#include "GuiUtils.h"
 #include "UserMessage.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ QString defaultTool()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/maintenancetool");
 }
 
-Outcome run(const QString &tool)
+Outcome run(const QString &tool, const std::function<void()> &beforeTelling)
 {
     // Only the tool of this installation is trusted, never one found elsewhere.
     if (!QFileInfo(tool).isExecutable()) {
@@ -38,8 +39,11 @@ Outcome run(const QString &tool)
         debugLog(QStringLiteral("update tool: ") + QString::fromUtf8(output).trimmed());
         return Outcome::Continue;
     }
+    if (beforeTelling)
+        beforeTelling();
     UserMessage message;
     message.icon = QMessageBox::Information;
+    message.styleSheet = GuiUtils::globalStyleSheet();
     message.text = QCoreApplication::translate("UpdateCheck",
                                                "A new version of the software is available and it will be installed now.");
     UserMessages::ask(message);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Asks the installer's update tool whether a newer version exists, and hands over to it when
 // one does.
 namespace UpdateCheck {
@@ -12,8 +14,8 @@ enum class Outcome { Continue, UpdaterStarted };
 QString defaultTool();
 
 // Runs "<tool> --checkupdates" (waiting at most 30 s). When its output announces updates, the
-// user is told and the tool is started to install them. A missing or failing tool is logged
-// and the start goes on at once.
-Outcome run(const QString &tool);
+// user is told (beforeTelling clears the way, the splash screen for one) and the tool is started
+// to install them. A missing or failing tool is logged and the start goes on at once.
+Outcome run(const QString &tool, const std::function<void()> &beforeTelling = {});
 
 } // namespace UpdateCheck

@@ -159,13 +159,15 @@ bool LoginWindow::versionAccepted(const QString &queuedLabel, const QString &own
     return true;
 }
 
-void LoginWindow::keyReleaseEvent(QKeyEvent *event)
+void LoginWindow::keyPressEvent(QKeyEvent *event)
 {
+    // On the press, not the release: the release of the key that closed a message box must
+    // not sign in again.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_login->isEnabled()) {
         loginClicked();
         return;
     }
-    QFrame::keyReleaseEvent(event);
+    QFrame::keyPressEvent(event);
 }
 
 void LoginWindow::loginClicked()

@@ -36,7 +36,7 @@ public slots:
     void forgotPasswordClicked();
 
 protected:
-    void keyReleaseEvent(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildForm();
