@@ -8,6 +8,7 @@
 #include "ServerFixture.h"
 
 #include "Papi/Evaluate/Decision.pb.h"
+#include "SituationBuilder.h"
 #include "Poker/Batch/LoginBatch.pb.h"
 #include "Poker/Batch/States.pb.h"
 #include "Poker/Hand/Ids.pb.h"
@@ -55,7 +56,7 @@ private slots:
     void impossibleTrainingDealIsStillADeal();
     void serviceMessagesAreCounted();
     void batchLoginSharesTheSession();
-    void evaluationsAnswerAnErrorForNow();
+    void evaluationsAreAnsweredOrRefused();
     void badFramesAreRefusedWhileOthersWork();
     void clientThatDoesNotReadIsHeldBack();
     void manyClientsAtOnce();
@@ -311,26 +312,34 @@ void ServerTest::batchLoginSharesTheSession()
     QVERIFY(!Envelope::has(answer, KVT::Poker::Trans::Login::Res));
 }
 
-void ServerTest::evaluationsAnswerAnErrorForNow()
+void ServerTest::evaluationsAreAnsweredOrRefused()
 {
     auto client = signedIn(QStringLiteral("hal@example.org"));
     QVERIFY(client);
+    TableSketch table;
+    table.stacks = {50, 50};
+    table.holes = QStringList{QStringLiteral("Ah Kd"), QStringLiteral("7c 2d")};
+    table.board = QStringLiteral("Qs 9h 4c 3d 2s");
     Brivel::Declaration request;
     auto *decision = Envelope::setMessage(request, KVT::Papi::Evaluate::Decision::Req);
-    decision->mutable_situation()->set_players(2);
-    decision->mutable_situation()->set_headsup(1);
-    decision->mutable_situation()->mutable_blind()->set_small(0.5f);
-    decision->mutable_situation()->mutable_blind()->set_large(1.0f);
-    decision->mutable_situation()->set_rakeinfo(0);
-    decision->mutable_situation()->set_ante(0);
+    *decision->mutable_situation() = situationOf(table);
     decision->mutable_played()->set_move(-1);
     decision->mutable_played()->set_amount(-0.001f);
     decision->set_category(Brivel::Poker::Hand::Session);
     Brivel::Declaration answer;
     QVERIFY(client->roundTrip(request, &answer));
     QVERIFY(Envelope::has(answer, KVT::Papi::Evaluate::Decision::Res));
-    const auto &response = Envelope::get(answer, KVT::Papi::Evaluate::Decision::Res);
-    QVERIFY(response.has_error() && !response.has_evaluation());
+    const auto &advice = Envelope::get(answer, KVT::Papi::Evaluate::Decision::Res);
+    QVERIFY(advice.has_evaluation() && !advice.has_error());
+    QCOMPARE(advice.evaluation().value_size(), 15);
+    QCOMPARE(advice.evaluation().level().raise_size(), 5);
+
+    // A position that cannot be played gets an error, and the connection goes on.
+    decision->mutable_situation()->set_players(1);
+    QVERIFY(client->roundTrip(request, &answer));
+    const auto &refusal = Envelope::get(answer, KVT::Papi::Evaluate::Decision::Res);
+    QVERIFY(refusal.has_error() && !refusal.has_evaluation());
+    QVERIFY(client->roundTrip(request, &answer));
 }
 
 void ServerTest::badFramesAreRefusedWhileOthersWork()

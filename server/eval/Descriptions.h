@@ -10,4 +10,18 @@ struct Description
     QString text;
 };
 
+// What made the best move best; the strategy answers name one of these with every verdict.
+namespace DescriptionId {
+enum : int {
+    Fold = 1,
+    Check = 2,
+    PotOddsCall = 3,
+    ValueBet = 4,
+    Bluff = 5,
+    ValueRaise = 6,
+    SemiBluff = 7,
+    ShortStackAllIn = 8,
+};
+}
+
 const QVector<Description> &descriptions();

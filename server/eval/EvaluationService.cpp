@@ -4,6 +4,7 @@
 #include "Descriptions.h"
 #include "Envelope.h"
 #include "OnlineErrors.h"
+#include "StrategyAnswers.h"
 #include "net/AccountStore.h"
 #include "net/HandDealer.h"
 #include "net/LoginService.h"
@@ -20,13 +21,17 @@
 #include "Poker/Trans/Login.pb.h"
 
 #include <QDebug>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 
 namespace {
 
 // The lowest client version this server accepts, as the client reads it from the login.
 const char *const AcceptedClient = "qtwin01=4.4.10";
-// Code of Brivel.Poker.Evaluation.Error while no strategy answers evaluations.
+// Codes of Brivel.Poker.Evaluation.Error: a request no strategy answers yet, and a position
+// that cannot be played.
 constexpr int EvaluationUnavailable = 1;
+constexpr int PositionNotPlayable = 2;
 
 void fillHandId(Brivel::Poker::Hand::Id *id, qint64 serial, const HandDealer::Deck &deck)
 {
@@ -52,6 +57,31 @@ bool answerUnavailable(ClientConnection *connection, const Brivel::Declaration &
     error->set_message("evaluation is not available");
     connection->answer(answer);
     return true;
+}
+
+// Works the answer out on a worker thread (a decision takes tens of milliseconds, and other
+// connections must not wait) and sends it from this thread, if the connection is still there.
+template <typename ResponseExtension, typename Work>
+void answerLater(ClientConnection *connection, const ResponseExtension &extension, Work work)
+{
+    auto *watcher = new QFutureWatcher<Brivel::Declaration>(connection);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, connection, [watcher, connection] {
+        connection->answer(watcher->result());
+        watcher->deleteLater();
+    });
+    const ResponseExtension *responseExtension = &extension; // a global of the generated code
+    watcher->setFuture(QtConcurrent::run([responseExtension, work] {
+        Brivel::Declaration answer;
+        auto *response = Envelope::setMessage(answer, *responseExtension);
+        QString reason;
+        if (!work(response, reason)) {
+            qInfo().noquote() << "evaluation refused:" << reason;
+            response->Clear();
+            response->mutable_error()->set_code(PositionNotPlayable);
+            response->mutable_error()->set_message(reason.toStdString());
+        }
+        return answer;
+    }));
 }
 
 } // namespace
@@ -155,9 +185,21 @@ void EvaluationService::serviceMessage(ClientConnection *connection, const Brive
 bool EvaluationService::answerEvaluation(ClientConnection *connection, const Brivel::Declaration &request)
 {
     using namespace KVT::Papi::Evaluate;
-    return answerUnavailable(connection, request, Consecutive::Req, Consecutive::Res)
-           || answerUnavailable(connection, request, Decision::Req, Decision::Res)
-           || answerUnavailable(connection, request, PreflopTableNew::Req, PreflopTableNew::Res)
+    if (Envelope::has(request, Consecutive::Req)) {
+        const Consecutive::Request consecutive = Envelope::get(request, Consecutive::Req);
+        answerLater(connection, Consecutive::Res, [consecutive](Consecutive::Response *response, QString &reason) {
+            return StrategyAnswers::consecutive(consecutive, *response->mutable_evaluation(), reason);
+        });
+        return true;
+    }
+    if (Envelope::has(request, Decision::Req)) {
+        const Decision::Request decision = Envelope::get(request, Decision::Req);
+        answerLater(connection, Decision::Res, [decision](Decision::Response *response, QString &reason) {
+            return StrategyAnswers::decision(decision, *response->mutable_evaluation(), reason);
+        });
+        return true;
+    }
+    return answerUnavailable(connection, request, PreflopTableNew::Req, PreflopTableNew::Res)
            || answerUnavailable(connection, request, SmartAdvice::Req, SmartAdvice::Res)
            || answerUnavailable(connection, request, HandRangeEvals::Req, HandRangeEvals::Res)
            || answerUnavailable(connection, request, HandRangeComplete::Req, HandRangeComplete::Res);

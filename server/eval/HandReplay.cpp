@@ -1,0 +1,244 @@
+#include "HandReplay.h"
+
+#include "Conversions.h"
+#include "MoveSource.h"
+#include "PokerHand.h"
+#include "PokerPlayer.h"
+#include "PokerRound.h"
+#include "Winners.h"
+
+using Conversions::amountFromDouble;
+using Conversions::amountToDouble;
+
+#include "Papi/PokerSituation2.pb.h"
+
+#include <QSet>
+
+namespace {
+
+constexpr int Slots = 10;
+// Far more steps than any hand takes between two decisions: a hand that needs more is stuck.
+constexpr int MaxSteps = 500;
+
+// The slots in dealing order: the two seats after the button, the others, the button last.
+QVector<int> dealingSlots(int players)
+{
+    if (players == 2)
+        return {0, 1};
+    QVector<int> order{0, 1};
+    for (int slot = Slots + 2 - players; slot < Slots; ++slot)
+        order.append(slot);
+    return order;
+}
+
+bool validCard(int rank, int suit)
+{
+    return rank >= 2 && rank <= 14 && suit >= 1 && suit <= 4;
+}
+
+strategy::Card strategyCard(int rank, int suit)
+{
+    return strategy::makeCard(rank - 2, suit - 1);
+}
+
+} // namespace
+
+HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QString &handId)
+{
+    const int n = situation.players();
+    if (n < 2 || n > Slots || situation.player_size() < Slots) {
+        m_error = QStringLiteral("the position needs 2 to 10 players in 10 slots");
+        return;
+    }
+    const double smallBlind = situation.blind().small();
+    const double bigBlind = situation.blind().large();
+    if (!(bigBlind > 0) || !(smallBlind >= 0) || !(situation.ante() >= 0) || smallBlind > bigBlind) {
+        m_error = QStringLiteral("the blinds are not valid");
+        return;
+    }
+    m_bigBlindUnits = bigBlind;
+    m_slots = dealingSlots(n);
+
+    // The deck: the request's cards where it names them, the rest in a fixed order.
+    QVector<std::pair<int, int>> deck(PokerDeck::Size, {0, 0});
+    QSet<int> used;
+    auto place = [&](int position, const KVT::Papi::DLLCard &card) {
+        if (!validCard(card.rank(), card.suit()))
+            return false;
+        const int code = card.rank() * 8 + card.suit();
+        if (used.contains(code))
+            return false;
+        used.insert(code);
+        deck[position] = {card.rank(), card.suit()};
+        return true;
+    };
+    // The board first: it is public, and a hole card that repeats one of its cards is the
+    // request's mistake, read as a card not known.
+    for (int b = 0; b < 5 && b < situation.board_size(); ++b)
+        place(2 * n + b, situation.board(b));
+    for (int p = 0; p < n; ++p) {
+        const auto &player = situation.player(m_slots.at(p));
+        if (!(player.stack() > 0)) {
+            m_error = QStringLiteral("slot %1 has no chips").arg(m_slots.at(p));
+            return;
+        }
+        bool known = player.card().card_size() >= 2;
+        std::array<strategy::Card, 2> cards{};
+        for (int c = 0; c < 2 && known; ++c) {
+            known = place(2 * p + c, player.card().card(c));
+            if (known)
+                cards[std::size_t(c)] = strategyCard(player.card().card(c).rank(), player.card().card(c).suit());
+        }
+        m_known.append(known);
+        m_cards.append(cards);
+    }
+    // Unknown cards are dealt from what is left, in a fixed order.
+    int next = 0;
+    for (auto &slot : deck) {
+        while (slot.first == 0) {
+            const int rank = 2 + next / 4, suit = 1 + next % 4;
+            ++next;
+            if (!used.contains(rank * 8 + suit)) {
+                slot = {rank, suit};
+                used.insert(rank * 8 + suit);
+            }
+        }
+    }
+
+    for (int p = 0; p < n; ++p) {
+        if (!m_known.at(p))
+            m_cards[p] = {strategyCard(deck.at(2 * p).first, deck.at(2 * p).second),
+                          strategyCard(deck.at(2 * p + 1).first, deck.at(2 * p + 1).second)};
+    }
+
+    m_hand = std::make_unique<PokerHandNL>();
+    QVector<PokerPlayer *> seats;
+    for (int p = 0; p < n; ++p) {
+        auto *player = new PokerPlayer(QStringLiteral("slot%1").arg(m_slots.at(p)), PokerPlayer::Computer,
+                                       amountFromDouble(situation.player(m_slots.at(p)).stack()),
+                                       PlayerStatus::Active, m_hand.get());
+        m_players.append(player);
+        seats.append(player);
+    }
+    m_hand->startHand(seats, seats.last(), handId, amountFromDouble(smallBlind), amountFromDouble(bigBlind),
+                      amountFromDouble(situation.ante()), situation.rakeinfo() != 0);
+    for (int i = 0; i < PokerDeck::Size; ++i)
+        m_hand->deck().setCard(i, deck.at(i).first, deck.at(i).second);
+
+    for (const auto &action : situation.action())
+        m_recorded.append({normalizeMove(action.move()), double(action.amount())});
+    if (!runUntilDecision())
+        m_error = QStringLiteral("the hand does not start");
+}
+
+HandReplay::~HandReplay() = default;
+
+PokerRound *HandReplay::latestStreet() const
+{
+    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet; --s) {
+        if (PokerRound *street = m_hand->street(s))
+            return street;
+    }
+    return nullptr;
+}
+
+bool HandReplay::runUntilDecision()
+{
+    for (int step = 0; step < MaxSteps; ++step) {
+        if (m_hand->winners() || m_hand->moveSource()->hasPendingRequest())
+            return true;
+        m_hand->next();
+    }
+    return false;
+}
+
+int HandReplay::actorSeat() const
+{
+    if (!m_hand || m_hand->winners() || !m_hand->moveSource()->hasPendingRequest())
+        return -1;
+    const PokerRound *street = latestStreet();
+    return street ? m_players.indexOf(street->nextToAct()) : -1;
+}
+
+std::array<strategy::Card, 2> HandReplay::holeCards(int seat) const
+{
+    return m_cards.value(seat);
+}
+
+double HandReplay::toBigBlinds(qint64 amount) const
+{
+    return amountToDouble(amount) / m_bigBlindUnits;
+}
+
+qint64 HandReplay::fromBigBlinds(double bigBlinds) const
+{
+    return amountFromDouble(bigBlinds * m_bigBlindUnits);
+}
+
+strategy::Spot HandReplay::spot() const
+{
+    strategy::Spot spot;
+    const PokerRound *street = latestStreet();
+    if (!street)
+        return spot;
+    spot.street = int(street->street());
+    for (const Card *card : m_hand->boardCards()) {
+        if (card->rankValue() > 0)
+            spot.board.push_back(strategyCard(card->rankValue(), card->suitValue()));
+    }
+    for (int seat = 0; seat < m_players.size(); ++seat) {
+        const PokerPlayer *player = m_players.at(seat);
+        strategy::SeatView view;
+        view.slot = m_slots.at(seat);
+        view.behind = toBigBlinds(m_hand->remainingStack(player));
+        view.committed = toBigBlinds(street->contributionOf(player));
+        view.invested = toBigBlinds(m_hand->totalInvested(player));
+        view.folded = player->status() == PlayerStatus::Folded;
+        view.allIn = player->status() == PlayerStatus::AllIn;
+        spot.seats.push_back(view);
+    }
+    spot.pot = toBigBlinds(m_hand->potTotal());
+    spot.ante = toBigBlinds(m_hand->ante());
+    const int actor = actorSeat();
+    if (actor >= 0) {
+        spot.actor = actor;
+        const PokerRound::Limits limits = street->limits(m_players.at(actor));
+        spot.toCall = toBigBlinds(limits.call);
+        if (limits.mayRaise) {
+            spot.minRaiseTo = toBigBlinds(limits.minRaiseTo);
+            spot.maxRaiseTo = toBigBlinds(limits.maxRaiseTo);
+        }
+    }
+    return spot;
+}
+
+bool HandReplay::play(int move, double amount)
+{
+    const int actor = actorSeat();
+    if (actor < 0)
+        return false;
+    const PokerRound::Limits limits = latestStreet()->limits(m_players.at(actor));
+    Move engineMove{move, 0};
+    if (move == MoveCode::Call)
+        engineMove.amount = limits.call;
+    else if (move == MoveCode::Raise)
+        engineMove.amount = fromBigBlinds(amount);
+    const int before = m_hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true).size();
+    m_hand->moveSource()->takeMove(engineMove);
+    m_hand->next();
+    if (!runUntilDecision())
+        return false;
+    ++m_played;
+    return m_hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true).size() > before;
+}
+
+bool HandReplay::playRecorded(const Recorded &recorded)
+{
+    const int actor = actorSeat();
+    const PokerRound *street = latestStreet();
+    // A recorded raise carries the chips it added: the street total is what was in before plus that.
+    const double amount = recorded.move == MoveCode::Raise
+                              ? toBigBlinds(street->contributionOf(m_players.at(actor))) + recorded.units / m_bigBlindUnits
+                              : 0;
+    return play(recorded.move, amount);
+}

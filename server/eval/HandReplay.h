@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Move.h"
+#include "Spot.h"
+
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <memory>
+
+class PokerHandNL;
+class PokerPlayer;
+class PokerRound;
+
+namespace KVT::Papi {
+class PokerSituation2;
+}
+
+// The hand an evaluation request describes, rebuilt with the rules engine: the seats by their
+// slots, the blinds and antes, the deck as the request deals it (each player's two cards from
+// the first seat after the button, then the board), and the recorded moves played one by one.
+// The strategy reads the positions from here and never works the betting rules out itself.
+class HandReplay
+{
+public:
+    explicit HandReplay(const KVT::Papi::PokerSituation2 &situation, const QString &handId);
+    ~HandReplay();
+
+    // False (with a reason) when the request does not describe a hand that can be played.
+    bool isValid() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    // Plays the request's recorded moves; calls `before` with the spot ahead of each one.
+    // False when a move does not fit the hand.
+    template <typename Before> bool replayRecorded(Before before);
+
+    int seatCount() const { return m_players.size(); }
+    // The seat to act (dealing order, first seat after the button first), or -1 when the hand
+    // needs no more decisions.
+    int actorSeat() const;
+    int slotOf(int seat) const { return m_slots.at(seat); }
+    int seatOfSlot(int slot) const { return m_slots.indexOf(slot); }
+    // A seat's two cards: as the request gives them, or as dealt from the rest of the deck
+    // when the request does not know them.
+    std::array<strategy::Card, 2> holeCards(int seat) const;
+    bool holeCardsKnown(int seat) const { return m_known.value(seat); }
+
+    strategy::Spot spot() const;
+    // A move with a raise as its street total, in big blinds; false if the hand did not take it.
+    bool play(int move, double amount);
+    int recordedCount() const { return m_recorded.size(); }
+    int playedCount() const { return m_played; }
+
+    double toBigBlinds(qint64 amount) const;
+    qint64 fromBigBlinds(double bigBlinds) const;
+    double bigBlindUnits() const { return m_bigBlindUnits; }
+
+private:
+    struct Recorded
+    {
+        int move;
+        double units;
+    };
+    bool playRecorded(const Recorded &recorded);
+    bool runUntilDecision();
+    PokerRound *latestStreet() const;
+
+    std::unique_ptr<PokerHandNL> m_hand;
+    QVector<PokerPlayer *> m_players; // dealing order
+    QVector<int> m_slots;
+    QVector<bool> m_known;
+    QVector<std::array<strategy::Card, 2>> m_cards;
+    QVector<Recorded> m_recorded;
+    double m_bigBlindUnits = 1;
+    int m_played = 0;
+    QString m_error;
+};
+
+template <typename Before> bool HandReplay::replayRecorded(Before before)
+{
+    for (const Recorded &recorded : m_recorded) {
+        if (recorded.move < 0) // an uncalled bet given back: the engine gives it back itself
+            continue;
+        if (actorSeat() < 0)
+            return false;
+        before(spot(), recorded.move, recorded.units / m_bigBlindUnits);
+        if (!playRecorded(recorded))
+            return false;
+    }
+    return true;
+}

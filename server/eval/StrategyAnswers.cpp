@@ -1,0 +1,309 @@
+#include "StrategyAnswers.h"
+
+#include "Descriptions.h"
+#include "HandReplay.h"
+#include "PokerActions.h"
+#include "SpotModel.h"
+
+#include "Papi/ConsecutiveEvalResult.pb.h"
+#include "Papi/EvalResult.pb.h"
+#include "Papi/Evaluate/Consecutive.pb.h"
+#include "Papi/Evaluate/Decision.pb.h"
+
+#include <cmath>
+#include <random>
+
+using namespace strategy;
+
+namespace {
+
+// More computer moves than any hand can hold: a position that asks for more is broken.
+constexpr int MaxMoves = 400;
+constexpr double Epsilon = 1e-9;
+
+std::uint64_t mix(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t x = a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    return x ^ (x >> 29);
+}
+
+// The hand, the ranges of its seats, and the seed of each decision (the hand number and the
+// count of moves before it: nothing hidden).
+class HandReader
+{
+public:
+    HandReader(const KVT::Papi::PokerSituation2 &situation, qint64 handId)
+        : replay(situation, QString::number(handId)), m_handSeed(mix(0x5EEDull, std::uint64_t(handId)))
+    {
+        if (replay.isValid())
+            ranges.assign(std::size_t(replay.seatCount()), Range::full());
+    }
+
+    bool followRecordedMoves(QString &error)
+    {
+        if (!replay.isValid()) {
+            error = replay.error();
+            return false;
+        }
+        const bool played = replay.replayRecorded([this](const Spot &spot, int move, double amount) {
+            const SpotModel model(spot, ranges, nextSeed());
+            const double raiseTo = spot.actorSeat().committed + amount;
+            model.follow(ranges[std::size_t(spot.actor)], choiceOf(model, move, raiseTo));
+        });
+        if (!played)
+            error = QStringLiteral("the recorded moves do not fit the hand");
+        return played;
+    }
+
+    std::uint64_t nextSeed() { return mix(m_handSeed, std::uint64_t(++m_decisions)); }
+
+    static int choiceOf(const SpotModel &model, int move, double raiseTo)
+    {
+        if (move == MoveCode::Raise && model.spot().canRaise())
+            return FirstRaiseChoice + model.levelNearest(raiseTo);
+        if (move == MoveCode::Fold && model.spot().toCall > Epsilon)
+            return FoldChoice;
+        return CallChoice;
+    }
+
+    HandReplay replay;
+    std::vector<Range> ranges;
+
+private:
+    std::uint64_t m_handSeed;
+    int m_decisions = 0;
+};
+
+int holdingOf(const HandReplay &replay, int seat)
+{
+    const std::array<strategy::Card, 2> cards = replay.holeCards(seat);
+    return Holdings::indexOf(cards[0], cards[1]);
+}
+
+// Players still to act after the actor on this street (0: he acts last).
+int playersActingAfter(const Spot &spot)
+{
+    const int n = int(spot.seats.size());
+    std::vector<int> order;
+    if (spot.street == 0 && n == 2) {
+        order = {1, 0};
+    } else if (spot.street == 0) {
+        for (int s = 2; s < n; ++s)
+            order.push_back(s);
+        order.push_back(0);
+        order.push_back(1);
+    } else {
+        for (int s = 0; s < n; ++s)
+            order.push_back(s);
+    }
+    int after = 0;
+    bool seen = false;
+    for (int seat : order) {
+        const SeatView &view = spot.seats[std::size_t(seat)];
+        if (seen && !view.folded && !view.allIn)
+            ++after;
+        seen = seen || seat == spot.actor;
+    }
+    return after;
+}
+
+int descriptionOf(const SpotModel &model, const Advice &advice)
+{
+    const Spot &spot = model.spot();
+    if (advice.best == FoldChoice)
+        return DescriptionId::Fold;
+    if (advice.best == CallChoice)
+        return spot.toCall > Epsilon ? DescriptionId::PotOddsCall : DescriptionId::Check;
+    const int level = advice.best - FirstRaiseChoice;
+    if (model.levels()[std::size_t(level)].possible == 2 && (model.pushOrFold() || spot.pot >= spot.actorSeat().behind))
+        return DescriptionId::ShortStackAllIn;
+    const double calldown = advice.calldown[std::size_t(level)];
+    if (calldown > 1.0)
+        return spot.toCall > Epsilon ? DescriptionId::ValueRaise : DescriptionId::ValueBet;
+    if (spot.street < 3 && calldown >= 0.6)
+        return DescriptionId::SemiBluff;
+    return DescriptionId::Bluff;
+}
+
+double cents(double units)
+{
+    return std::round(units * 100) / 100;
+}
+
+// A move drawn from the policy, as the client plays it: codes 0, 1, 2 and a raise as its
+// street total in currency units.
+int drawChoice(const Advice &advice, std::uint64_t seed)
+{
+    std::mt19937_64 random(seed);
+    const double roll = std::uniform_real_distribution<double>(0, 1)(random);
+    double sum = 0;
+    int last = CallChoice;
+    for (int c = 0; c < ChoiceCount; ++c) {
+        if (advice.probability[std::size_t(c)] <= 0)
+            continue;
+        last = c;
+        sum += advice.probability[std::size_t(c)];
+        if (roll < sum)
+            return c;
+    }
+    return last;
+}
+
+struct Played
+{
+    int choice = -1;      // -1: nothing played, advice only
+    double raiseTo = 0;   // big blinds, for a raise
+};
+
+void fill(const SpotModel &model, const HandReplay &replay, const Advice &advice, int holding, const Played &played,
+          int drawn, KVT::Papi::EvalResult &out)
+{
+    const Spot &spot = model.spot();
+    const double units = replay.bigBlindUnits();
+    double raiseProbability = 0;
+    for (int b = 0; b < LevelCount; ++b)
+        raiseProbability += advice.probability[std::size_t(FirstRaiseChoice + b)];
+    for (int b = 0; b < LevelCount; ++b) {
+        const bool possible = model.levels()[std::size_t(b)].possible > 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::size_t c = std::size_t(k < 2 ? k : FirstRaiseChoice + b);
+            KVT::Papi::EvalResult::Value *value = out.add_value();
+            const bool shown = k < 2 || possible;
+            value->set_prob(float(!shown ? 0.0 : k < 2 ? advice.probability[c] : raiseProbability));
+            value->set_equity(float(shown ? advice.value[c] : 0.0));
+            value->set_pwin(float(shown ? advice.winChance[c] : 0.0));
+        }
+    }
+    KVT::Papi::EvalResult::Level *level = out.mutable_level();
+    for (const RaiseLevel &raise : model.levels()) {
+        KVT::Papi::EvalResult::Level::Raise *entry = level->add_raise();
+        entry->set_potpct(float(raise.potFraction));
+        entry->set_to(float(cents(raise.raiseTo * units)));
+        entry->set_possible(raise.possible);
+    }
+    level->set_inbb(0);
+
+    double best = -1e300;
+    for (int c = 0; c < ChoiceCount; ++c) {
+        const bool open = c == CallChoice || (c == FoldChoice && spot.toCall > Epsilon)
+                          || (c >= FirstRaiseChoice && model.levels()[std::size_t(c - FirstRaiseChoice)].possible);
+        if (open)
+            best = std::max(best, advice.value[std::size_t(c)]);
+    }
+    double error = 0;
+    int playerLevel = advice.bestLevel;
+    if (played.choice >= FirstRaiseChoice) {
+        playerLevel = model.levelNearest(played.raiseTo);
+        error = best - model.raiseValue(holding, played.raiseTo);
+    } else if (played.choice >= 0) {
+        error = best - advice.value[std::size_t(played.choice)];
+    }
+    error = std::max(0.0, error);
+    level->mutable_index()->set_best(advice.bestLevel);
+    level->mutable_index()->set_player(playerLevel);
+    level->mutable_error()->set_action(float(error));
+    level->mutable_error()->set_rate(float(spot.pot > 0 ? error / spot.pot : 0.0));
+
+    out.mutable_situation()->set_t1(spot.toCall > Epsilon ? 1 : 0);
+    out.mutable_strength()->set_hand(float(advice.strength));
+    for (double calldown : advice.calldown)
+        out.mutable_strength()->add_calldown(float(calldown));
+
+    KVT::Papi::EvalResult::Random *random = out.mutable_random();
+    random->set_delay(0);
+    if (drawn == FoldChoice) {
+        random->set_move(MoveCode::Fold);
+        random->set_amount(0);
+    } else if (drawn == CallChoice) {
+        random->set_move(MoveCode::Call);
+        random->set_amount(float(cents(spot.toCall * units)));
+    } else {
+        random->set_move(MoveCode::Raise);
+        random->set_amount(float(cents(model.levels()[std::size_t(drawn - FirstRaiseChoice)].raiseTo * units)));
+    }
+    out.set_description(descriptionOf(model, advice));
+    out.set_rpos(playersActingAfter(spot));
+}
+
+void moveOf(const SpotModel &model, int choice, int &move, double &raiseTo)
+{
+    move = choice == FoldChoice ? MoveCode::Fold : choice == CallChoice ? MoveCode::Call : MoveCode::Raise;
+    raiseTo = choice >= FirstRaiseChoice ? model.levels()[std::size_t(choice - FirstRaiseChoice)].raiseTo : 0;
+}
+
+} // namespace
+
+namespace StrategyAnswers {
+
+bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::Papi::ConsecutiveEvalResult &out,
+                 QString &error)
+{
+    HandReader reader(request.situation(), request.has_hand() ? request.hand().id() : 0);
+    if (!reader.followRecordedMoves(error))
+        return false;
+    const std::uint32_t stop = request.has_stop() ? request.stop() : 0xFFFFFFFFu;
+    const int stopSeat = stop < 10 ? reader.replay.seatOfSlot(int(stop)) : -1;
+    for (int moves = 0;; ++moves) {
+        const int actor = reader.replay.actorSeat();
+        if (actor < 0 || actor == stopSeat)
+            return true;
+        if (moves == MaxMoves) {
+            error = QStringLiteral("the hand does not end");
+            return false;
+        }
+        const Spot spot = reader.replay.spot();
+        const SpotModel model(spot, reader.ranges, reader.nextSeed());
+        const int holding = holdingOf(reader.replay, actor);
+        const Advice advice = model.advise(holding);
+        const int choice = drawChoice(advice, reader.nextSeed());
+        Played played;
+        int move;
+        moveOf(model, choice, move, played.raiseTo);
+        played.choice = choice;
+        fill(model, reader.replay, advice, holding, played, choice, *out.add_evals());
+        model.follow(reader.ranges[std::size_t(actor)], choice);
+        if (!reader.replay.play(move, played.raiseTo)) {
+            error = QStringLiteral("the engine refused a computer move");
+            return false;
+        }
+    }
+}
+
+bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::EvalResult &out, QString &error)
+{
+    HandReader reader(request.situation(), request.has_hand() ? request.hand().id() : 0);
+    if (!reader.followRecordedMoves(error))
+        return false;
+    const int actor = reader.replay.actorSeat();
+    if (actor < 0) {
+        error = QStringLiteral("nobody is to act in this position");
+        return false;
+    }
+    if (!reader.replay.holeCardsKnown(actor)) {
+        error = QStringLiteral("the cards of the player to act are not known");
+        return false;
+    }
+    const Spot spot = reader.replay.spot();
+    const SpotModel model(spot, reader.ranges, reader.nextSeed());
+    const int holding = holdingOf(reader.replay, actor);
+    const Advice advice = model.advise(holding);
+    Played played;
+    const int move = request.played().move() < 0 ? -1 : normalizeMove(request.played().move());
+    if (move == MoveCode::Raise) {
+        // The played raise carries the chips it adds on this street.
+        played.raiseTo = spot.actorSeat().committed + double(request.played().amount()) / reader.replay.bigBlindUnits();
+        played.choice = spot.canRaise() ? FirstRaiseChoice + model.levelNearest(played.raiseTo) : CallChoice;
+        if (!spot.canRaise())
+            played.raiseTo = 0;
+    } else if (move == MoveCode::Fold) {
+        played.choice = spot.toCall > Epsilon ? FoldChoice : CallChoice;
+    } else if (move == MoveCode::Call) {
+        played.choice = CallChoice;
+    }
+    fill(model, reader.replay, advice, holding, played, drawChoice(advice, reader.nextSeed()), out);
+    return true;
+}
+
+} // namespace StrategyAnswers

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Range.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace strategy {
+
+// How every holding fares at showdown against weighted ranges, on a given board: its share of
+// the pot (1 for a win, 1/2 for a split) against one holding of the range, averaged over the
+// range and over the cards still to come. One pass over the runouts serves many ranges at once:
+// per runout the holdings are sorted by strength, and a sweep with per-card sums gives every
+// holding's share with card removal exact.
+class ShowdownShares
+{
+public:
+    using Shares = std::array<double, HoldingCount>; // -1 for a holding that meets the board
+
+    // Before the flop the shares come from the exact class-against-class table. On the flop
+    // every turn card is taken with one river drawn from `seed`; on the turn every river.
+    ShowdownShares(const std::vector<Card> &board, std::uint64_t seed);
+
+    std::vector<Shares> against(const std::vector<const Range *> &ranges) const;
+    Shares against(const Range &range) const { return against(std::vector<const Range *>{&range}).front(); }
+
+private:
+    void preflop(const Range &range, Shares &out) const;
+
+    std::vector<Card> m_board;
+    // Per runout: the holdings that can meet it, as (value << 16 | holding), weakest first.
+    std::vector<std::vector<std::uint32_t>> m_runouts;
+};
+
+} // namespace strategy

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "HandEvaluator.h"
+
+#include <array>
+#include <vector>
+
+namespace strategy {
+
+// One seat of a decision point, as everybody at the table sees it. Amounts are in big blinds.
+struct SeatView
+{
+    int slot = 0;            // place relative to the button (the client's ten-slot frame)
+    double behind = 0;       // chips not yet put in
+    double committed = 0;    // put in on this street
+    double invested = 0;     // put in during the hand, antes and blinds included
+    bool folded = false;
+    bool allIn = false;
+};
+
+// A decision point with its legal bounds: the rules engine works these out, the strategy only
+// reads them. Nothing here is hidden information.
+struct Spot
+{
+    std::vector<SeatView> seats; // in dealing order, first seat after the button first
+    int actor = 0;               // index into seats
+    int street = 0;              // 0 preflop, 1 flop, 2 turn, 3 river
+    std::vector<Card> board;     // the dealt community cards only
+    double pot = 0;              // everything put in, this street's bets included
+    double toCall = 0;           // what the actor must add to call (0: he may check)
+    double minRaiseTo = 0;       // raise-to totals on this street; both 0 when he may not raise
+    double maxRaiseTo = 0;
+    double ante = 0;             // each player's ante
+
+    const SeatView &actorSeat() const { return seats[std::size_t(actor)]; }
+    double currentBet() const { return actorSeat().committed + toCall; }
+    bool canRaise() const { return maxRaiseTo > 0; }
+    int liveCount() const
+    {
+        int n = 0;
+        for (const SeatView &seat : seats)
+            n += seat.folded ? 0 : 1;
+        return n;
+    }
+};
+
+} // namespace strategy

@@ -1,0 +1,398 @@
+#include "SpotModel.h"
+
+#include "PreflopClasses.h"
+#include "PushFold.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <numeric>
+
+namespace strategy {
+
+namespace {
+
+constexpr std::array<double, 4> PreflopFractions{0.5, 0.75, 1.0, 1.5};
+constexpr std::array<double, 4> PostflopFractions{0.33, 0.5, 0.75, 1.0};
+// Up to this effective stack (big blinds) the game before the flop is push or fold.
+constexpr double PushFoldStack = 15.0;
+// Following a range, a move the policy never makes still leaves this much of a holding: people
+// make moves a model did not expect, and a range must never become empty.
+constexpr double Tremble = 0.01;
+// How much of its showdown share a hand that is not all-in wins on average, by street: position
+// and later bets take some of it away; on the river there is nothing left to realise.
+constexpr std::array<double, 4> Realisation{0.85, 0.9, 0.95, 1.0};
+constexpr double Epsilon = 1e-9;
+
+// The heads-up equilibrium for an effective stack, solved once per half big blind and ante.
+const PushFold &pushFoldFor(double stack, double ante)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<int, int>, std::unique_ptr<PushFold>> solved;
+    const int halfBlinds = std::max(2, int(std::lround(stack * 2)));
+    const int anteCents = int(std::lround(ante * 100));
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::unique_ptr<PushFold> &entry = solved[{halfBlinds, anteCents}];
+    if (!entry)
+        entry = std::make_unique<PushFold>(PushFold::solve({halfBlinds / 2.0, anteCents / 100.0}));
+    return *entry;
+}
+
+bool onBoard(int holding, const std::vector<Card> &board)
+{
+    const Holding &h = Holdings::at(holding);
+    return std::find(board.begin(), board.end(), h.low) != board.end()
+           || std::find(board.begin(), board.end(), h.high) != board.end();
+}
+
+} // namespace
+
+SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::uint64_t seed)
+    : m_spot(spot), m_ranges(ranges), m_showdown(spot.board, seed)
+{
+    m_ranges.resize(spot.seats.size(), Range::full());
+    for (Range &range : m_ranges) {
+        for (Card card : spot.board)
+            range.removeCard(card);
+    }
+    m_pushOrFold = spot.street == 0 && effectiveStack() <= PushFoldStack;
+    buildLevels();
+
+    std::vector<const Range *> list;
+    std::vector<int> seatOf;
+    for (int i = 0; i < int(spot.seats.size()); ++i) {
+        if (i != spot.actor && !spot.seats[std::size_t(i)].folded) {
+            list.push_back(&m_ranges[std::size_t(i)]);
+            seatOf.push_back(i);
+        }
+    }
+    list.push_back(&m_ranges[std::size_t(spot.actor)]);
+    std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
+    m_vsActor = shares.back();
+    m_vsOpponent.resize(spot.seats.size());
+    for (std::size_t k = 0; k < seatOf.size(); ++k)
+        m_vsOpponent[std::size_t(seatOf[k])] = shares[k];
+
+    std::vector<Response *> responses;
+    m_call = respond(spot.currentBet());
+    responses.push_back(&m_call);
+    for (int b = 0; b < LevelCount; ++b) {
+        if (m_levels[std::size_t(b)].possible) {
+            m_raise[std::size_t(b)] = respond(m_levels[std::size_t(b)].raiseTo);
+            responses.push_back(&m_raise[std::size_t(b)]);
+        }
+    }
+    fillContinuations(responses, m_ranges);
+}
+
+double SpotModel::effectiveStack() const
+{
+    const SeatView &actor = m_spot.actorSeat();
+    double others = 0;
+    for (int i = 0; i < int(m_spot.seats.size()); ++i) {
+        const SeatView &seat = m_spot.seats[std::size_t(i)];
+        if (i != m_spot.actor && !seat.folded)
+            others = std::max(others, seat.behind + seat.committed);
+    }
+    return std::min(actor.behind + actor.committed, others);
+}
+
+double SpotModel::realisation() const
+{
+    return Realisation[std::size_t(std::clamp(m_spot.street, 0, 3))];
+}
+
+void SpotModel::buildLevels()
+{
+    if (!m_spot.canRaise())
+        return;
+    const double base = m_spot.pot + m_spot.toCall;
+    const double current = m_spot.currentBet();
+    const auto &fractions = m_spot.street == 0 ? PreflopFractions : PostflopFractions;
+    double previous = -1;
+    for (int b = 0; b < LevelCount - 1; ++b) {
+        RaiseLevel &level = m_levels[std::size_t(b)];
+        level.potFraction = fractions[std::size_t(b)];
+        const double to = std::max(current + level.potFraction * base, m_spot.minRaiseTo);
+        if (m_pushOrFold || to >= m_spot.maxRaiseTo - Epsilon || std::abs(to - previous) < Epsilon)
+            continue;
+        level.raiseTo = to;
+        level.potFraction = (to - current) / base;
+        level.possible = 1;
+        previous = to;
+    }
+    RaiseLevel &allIn = m_levels[LevelCount - 1];
+    allIn.raiseTo = m_spot.maxRaiseTo;
+    allIn.potFraction = (m_spot.maxRaiseTo - current) / base;
+    allIn.possible = 2;
+}
+
+SpotModel::Response SpotModel::respond(double actorTo) const
+{
+    const SeatView &actor = m_spot.actorSeat();
+    Response response;
+    response.actorTo = actorTo;
+    response.put = std::clamp(actorTo - actor.committed, 0.0, actor.behind);
+    for (int i = 0; i < int(m_spot.seats.size()); ++i) {
+        const SeatView &seat = m_spot.seats[std::size_t(i)];
+        if (i == m_spot.actor || seat.folded)
+            continue;
+        const double need = actorTo - seat.committed;
+        if (seat.allIn || need <= Epsilon || seat.behind <= Epsilon) {
+            response.waiting.push_back(i);
+            continue;
+        }
+        response.deciding.push_back(i);
+        response.facing.push_back(std::min(need, seat.behind));
+    }
+    return response;
+}
+
+void SpotModel::fillContinuations(std::vector<Response *> responses, const std::vector<Range> &ranges) const
+{
+    const SeatView &actor = m_spot.actorSeat();
+    std::vector<Range> continuing;
+    std::vector<std::pair<Response *, std::size_t>> owners;
+    for (Response *response : responses) {
+        const std::size_t n = response->deciding.size();
+        const bool actorAllIn = response->put >= actor.behind - Epsilon;
+        response->carryOn.assign(n, 1.0);
+        for (std::size_t k = 0; k < n; ++k) {
+            const int seatIndex = response->deciding[k];
+            const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
+            const Range &range = ranges[std::size_t(seatIndex)];
+            Range kept;
+            const double total = range.total();
+            const bool callsAllIn = actorAllIn || response->facing[k] >= seat.behind - Epsilon;
+            if (m_pushOrFold && callsAllIn) {
+                const double stack = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
+                const PushFold &equilibrium = pushFoldFor(stack, m_spot.ante);
+                for (int h = 0; h < HoldingCount; ++h)
+                    kept[h] = range.weight(h)
+                              * equilibrium.call()[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
+            } else {
+                // Minimum defence: together the players facing the bet fold no more often than
+                // a bluff of this size would need to break even.
+                const double breakEven = response->put / (m_spot.pot + response->put);
+                const double fold = std::pow(breakEven, 1.0 / double(n));
+                double wanted = (1 - fold) * total;
+                std::vector<int> order;
+                for (int h = 0; h < HoldingCount; ++h) {
+                    if (range.weight(h) > 0)
+                        order.push_back(h);
+                }
+                std::stable_sort(order.begin(), order.end(),
+                                 [this](int a, int b) { return m_vsActor[std::size_t(a)] > m_vsActor[std::size_t(b)]; });
+                for (int h : order) {
+                    if (wanted <= 0)
+                        break;
+                    const double w = std::min(range.weight(h), wanted);
+                    kept[h] = w;
+                    wanted -= w;
+                }
+            }
+            const double keptTotal = kept.total();
+            response->carryOn[k] = total > 0 ? keptTotal / total : 0;
+            continuing.push_back(kept);
+            owners.emplace_back(response, k);
+        }
+        response->contShares.resize(n);
+    }
+    if (continuing.empty())
+        return;
+    std::vector<const Range *> list;
+    for (const Range &range : continuing)
+        list.push_back(&range);
+    std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
+    for (std::size_t i = 0; i < owners.size(); ++i)
+        owners[i].first->contShares[owners[i].second] = shares[i];
+}
+
+double SpotModel::evaluate(const Response &response, int holding, double *winChance, double *contEquity) const
+{
+    const SeatView &actor = m_spot.actorSeat();
+    const std::size_t h = std::size_t(holding);
+    double waitingEquity = 1;
+    double matchedByWaiting = 0;
+    bool waitingAllIn = true;
+    for (int seatIndex : response.waiting) {
+        const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
+        waitingEquity *= std::max(0.0, m_vsOpponent[std::size_t(seatIndex)][h]);
+        matchedByWaiting = std::max(matchedByWaiting, seat.committed);
+        waitingAllIn = waitingAllIn && (seat.allIn || seat.behind <= Epsilon);
+    }
+    if (response.waiting.empty())
+        matchedByWaiting = 0;
+    const std::size_t n = response.deciding.size();
+    if (contEquity) {
+        double eq = waitingEquity;
+        for (std::size_t k = 0; k < n; ++k)
+            eq *= std::max(0.0, response.contShares[k][h]);
+        *contEquity = std::clamp(double(1 + n + response.waiting.size()) * eq, 0.0, 2.0);
+    }
+
+    double value = 0, win = 0;
+    auto outcome = [&](unsigned mask, double probability) {
+        if (probability <= 0)
+            return;
+        if (mask == 0 && response.waiting.empty()) {
+            value += probability * m_spot.pot;
+            win += probability;
+            return;
+        }
+        double matched = response.waiting.empty() ? 0 : matchedByWaiting;
+        double added = 0;
+        double equity = waitingEquity;
+        bool everyoneAllIn = waitingAllIn;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (!(mask >> k & 1))
+                continue;
+            const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
+            matched = std::max(matched, seat.committed + response.facing[k]);
+            added += response.facing[k];
+            equity *= std::max(0.0, response.contShares[k][h]);
+            everyoneAllIn = everyoneAllIn && response.facing[k] >= seat.behind - Epsilon;
+        }
+        const double put = std::clamp(matched - actor.committed, 0.0, response.put);
+        const bool allIn = put >= actor.behind - Epsilon || everyoneAllIn;
+        const double realised = allIn ? 1.0 : realisation();
+        value += probability * (realised * equity * (m_spot.pot + put + added) - put);
+        win += probability * equity;
+    };
+    if (n <= 5) {
+        for (unsigned mask = 0; mask < (1u << n); ++mask) {
+            double probability = 1;
+            for (std::size_t k = 0; k < n; ++k)
+                probability *= (mask >> k & 1) ? response.carryOn[k] : 1 - response.carryOn[k];
+            outcome(mask, probability);
+        }
+    } else {
+        // Many players to answer: nobody continues, or one of them does (the likely cases).
+        double none = 1, any = 0;
+        for (double c : response.carryOn) {
+            none *= 1 - c;
+            any += c;
+        }
+        outcome(0, none);
+        for (std::size_t k = 0; k < n && any > 0; ++k)
+            outcome(1u << k, (1 - none) * response.carryOn[k] / any);
+    }
+    if (winChance)
+        *winChance = win;
+    return value;
+}
+
+Advice SpotModel::advise(int holding) const
+{
+    Advice advice;
+    if (onBoard(holding, m_spot.board))
+        return advice;
+    const std::size_t h = std::size_t(holding);
+    advice.value[CallChoice] = evaluate(m_call, holding, &advice.winChance[CallChoice], nullptr);
+    if (m_spot.toCall > Epsilon) {
+        advice.value[FoldChoice] = 0;
+        advice.winChance[FoldChoice] = 0;
+    } else {
+        // Folding when nothing is to be called is a check.
+        advice.value[FoldChoice] = advice.value[CallChoice];
+        advice.winChance[FoldChoice] = advice.winChance[CallChoice];
+    }
+    double showdown = 1;
+    int live = 1;
+    for (int i = 0; i < int(m_spot.seats.size()); ++i) {
+        if (i != m_spot.actor && !m_spot.seats[std::size_t(i)].folded) {
+            showdown *= std::max(0.0, m_vsOpponent[std::size_t(i)][h]);
+            ++live;
+        }
+    }
+    advice.strength = std::clamp(live * showdown, 0.0, 2.0);
+
+    std::array<bool, ChoiceCount> open{};
+    open[FoldChoice] = m_spot.toCall > Epsilon;
+    open[CallChoice] = true;
+    double bestRaise = -1e300;
+    for (int b = 0; b < LevelCount; ++b) {
+        const std::size_t c = std::size_t(FirstRaiseChoice + b);
+        if (!m_levels[std::size_t(b)].possible)
+            continue;
+        open[c] = true;
+        advice.value[c] = evaluate(m_raise[std::size_t(b)], holding, &advice.winChance[c], &advice.calldown[std::size_t(b)]);
+        if (advice.value[c] > bestRaise) {
+            bestRaise = advice.value[c];
+            advice.bestLevel = b;
+        }
+    }
+    double best = -1e300;
+    for (int c = 0; c < ChoiceCount; ++c) {
+        if (open[std::size_t(c)] && advice.value[std::size_t(c)] > best) {
+            best = advice.value[std::size_t(c)];
+            advice.best = c;
+        }
+    }
+    const double scale = Temperature * std::max(m_spot.pot, 1.0);
+    double sum = 0;
+    for (int c = 0; c < ChoiceCount; ++c) {
+        const double loss = best - advice.value[std::size_t(c)];
+        const double weight = open[std::size_t(c)] && loss <= 3 * scale ? std::exp(-loss / scale) : 0.0;
+        advice.probability[std::size_t(c)] = weight;
+        sum += weight;
+    }
+    for (double &p : advice.probability)
+        p /= sum;
+    return advice;
+}
+
+double SpotModel::raiseValue(int holding, double raiseTo, double *winChance) const
+{
+    const double to = std::clamp(raiseTo, m_spot.minRaiseTo, m_spot.maxRaiseTo);
+    for (int b = 0; b < LevelCount; ++b) {
+        if (m_levels[std::size_t(b)].possible && std::abs(m_levels[std::size_t(b)].raiseTo - to) < 1e-6)
+            return evaluate(m_raise[std::size_t(b)], holding, winChance, nullptr);
+    }
+    Response response = respond(to);
+    fillContinuations({&response}, m_ranges);
+    return evaluate(response, holding, winChance, nullptr);
+}
+
+int SpotModel::levelNearest(double raiseTo) const
+{
+    int nearest = 0;
+    double distance = 1e300;
+    for (int b = 0; b < LevelCount; ++b) {
+        const double d = std::abs(m_levels[std::size_t(b)].raiseTo - raiseTo);
+        if (m_levels[std::size_t(b)].possible && d < distance) {
+            distance = d;
+            nearest = b;
+        }
+    }
+    return nearest;
+}
+
+void SpotModel::follow(Range &actorRange, int choice) const
+{
+    // Before the flop a holding counts only by its class: one look per class does.
+    std::array<double, PreflopClasses::Count> byClass;
+    byClass.fill(-1);
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (actorRange.weight(h) <= 0)
+            continue;
+        if (onBoard(h, m_spot.board)) {
+            actorRange[h] = 0;
+            continue;
+        }
+        double p;
+        if (m_spot.street == 0) {
+            double &cached = byClass[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
+            if (cached < 0)
+                cached = advise(h).probability[std::size_t(choice)];
+            p = cached;
+        } else {
+            p = advise(h).probability[std::size_t(choice)];
+        }
+        actorRange[h] *= std::max(p, Tremble);
+    }
+}
+
+} // namespace strategy

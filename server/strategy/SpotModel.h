@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ShowdownShares.h"
+#include "Spot.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace strategy {
+
+constexpr int LevelCount = 5; // raise sizes the client shows: four pot fractions, then all-in
+constexpr int ChoiceCount = 2 + LevelCount;
+enum Choice : int { FoldChoice = 0, CallChoice = 1, FirstRaiseChoice = 2 };
+
+struct RaiseLevel
+{
+    double potFraction = 0; // the raise beyond a call, as a fraction of the pot after the call
+    double raiseTo = 0;     // total on the street, big blinds
+    int possible = 0;       // 0 no, 1 yes, 2 all-in
+};
+
+// What the model says about one holding at the spot.
+struct Advice
+{
+    std::array<double, ChoiceCount> value{};       // result in big blinds, measured against folding now
+    std::array<double, ChoiceCount> winChance{};   // chance to take the pot
+    std::array<double, ChoiceCount> probability{}; // the policy
+    double strength = 0;                           // showdown strength, 0 to 2 (1: a fair share)
+    std::array<double, LevelCount> calldown{};     // strength against the hands that call each size
+    int best = CallChoice;                         // the choice of highest value
+    int bestLevel = 0;                             // the raise size of highest value
+};
+
+// The strategy at one decision point. The opponents' answers to each move come from their
+// ranges: each continues with the top of his range (ranked by showdown share against the
+// actor's range) as often as the minimum defence against that bet size demands; short-stacked
+// all-ins before the flop are answered with the push/fold equilibrium's calling ranges. A
+// move's value is the pot won when everybody folds, plus the share of the final pot against
+// the hands that continue (reduced by how much equity a hand realises with streets to come),
+// minus the chips it costs. The policy plays the best moves, mixing those whose values are
+// nearly equal. Only public information and the ranges enter: a holding is looked at only
+// when advise() is asked about it.
+class SpotModel
+{
+public:
+    // ranges: one per seat of the spot, in the same order.
+    SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::uint64_t seed);
+
+    const Spot &spot() const { return m_spot; }
+    const std::array<RaiseLevel, LevelCount> &levels() const { return m_levels; }
+    // With short stacks before the flop a raise is all-in or nothing.
+    bool pushOrFold() const { return m_pushOrFold; }
+
+    Advice advise(int holding) const;
+    // The value of raising to an amount that need not be one of the five sizes.
+    double raiseValue(int holding, double raiseTo, double *winChance = nullptr) const;
+    int levelNearest(double raiseTo) const;
+    // Bayes: weighs the actor's range by how often each holding makes this choice.
+    void follow(Range &actorRange, int choice) const;
+
+    static double policyTemperature() { return Temperature; }
+
+private:
+    static constexpr double Temperature = 0.004; // fraction of the pot between mixed moves
+
+    // How the others answer one of the actor's moves.
+    struct Response
+    {
+        double put = 0;               // chips the actor adds
+        double actorTo = 0;           // his street total afterwards
+        std::vector<int> deciding;    // seats that must answer, with what it costs them
+        std::vector<double> facing;
+        std::vector<double> carryOn;  // how often each continues
+        std::vector<ShowdownShares::Shares> contShares; // the actor's shares against what continues
+        std::vector<int> waiting;     // seats already in for this amount (or all-in)
+    };
+
+    void buildLevels();
+    Response respond(double actorTo) const;
+    void fillContinuations(std::vector<Response *> responses, const std::vector<Range> &ranges) const;
+    double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
+    double realisation() const;
+    double effectiveStack() const;
+
+    Spot m_spot;
+    std::vector<Range> m_ranges;
+    ShowdownShares m_showdown;
+    std::array<RaiseLevel, LevelCount> m_levels{};
+    bool m_pushOrFold = false;
+    std::vector<ShowdownShares::Shares> m_vsOpponent; // per seat (empty for the actor and the folded)
+    ShowdownShares::Shares m_vsActor{};               // every holding against the actor's range
+    Response m_call;
+    std::array<Response, LevelCount> m_raise;
+};
+
+} // namespace strategy

@@ -1,0 +1,291 @@
+// The strategy's answers to a training table: computer seats played to the user's turn, advice
+// and verdicts, and the promises behind them (no peeking, legal moves, reproducible answers).
+#include "HandReplay.h"
+#include "PokerActions.h"
+#include "SituationBuilder.h"
+#include "StrategyAnswers.h"
+
+#include "Papi/ConsecutiveEvalResult.pb.h"
+#include "Papi/EvalResult.pb.h"
+#include "Papi/Evaluate/Consecutive.pb.h"
+#include "Papi/Evaluate/Decision.pb.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using KVT::Papi::ConsecutiveEvalResult;
+using Eval = KVT::Papi::EvalResult;
+namespace Evaluate = KVT::Papi::Evaluate;
+
+namespace {
+
+constexpr std::uint32_t NoUser = 0xFFFFFFFFu;
+
+Evaluate::Decision::Request decisionRequest(const TableSketch &table, int move = -1, double amount = -0.001,
+                                            qint64 handId = 42)
+{
+    Evaluate::Decision::Request request;
+    *request.mutable_situation() = situationOf(table);
+    request.mutable_played()->set_move(move);
+    request.mutable_played()->set_amount(float(amount));
+    request.set_category(Brivel::Poker::Hand::Session);
+    request.mutable_hand()->set_id(handId);
+    return request;
+}
+
+Evaluate::Consecutive::Request consecutiveRequest(const TableSketch &table, std::uint32_t stop, qint64 handId = 42)
+{
+    Evaluate::Consecutive::Request request;
+    *request.mutable_situation() = situationOf(table);
+    request.set_stop(stop);
+    request.mutable_hand()->set_category(Brivel::Poker::Hand::Session);
+    request.mutable_hand()->set_id(handId);
+    return request;
+}
+
+Eval decide(const TableSketch &table, int move = -1, double amount = -0.001)
+{
+    Eval result;
+    QString error;
+    if (!StrategyAnswers::decision(decisionRequest(table, move, amount), result, error))
+        qWarning().noquote() << "decision refused:" << error;
+    return result;
+}
+
+// Six players, 100 big blinds each, every card known.
+TableSketch sixHanded()
+{
+    TableSketch table;
+    table.stacks = {100, 100, 100, 100, 100, 100};
+    table.holes = QStringList{QStringLiteral("2c 7d"), QStringLiteral("Qs Qh"), QStringLiteral("Ah Kh"),
+                              QStringLiteral("9c 9d"), QStringLiteral("Js Td"), QStringLiteral("5h 4h")};
+    table.board = QStringLiteral("Kd 8s 3c Th 6d");
+    return table;
+}
+
+// A deal of random cards for n seats and the board.
+TableSketch randomTable(int players, QRandomGenerator &random)
+{
+    static const char ranks[] = "23456789TJQKA";
+    static const char suits[] = "cdhs";
+    QStringList deck;
+    for (int r = 0; r < 13; ++r)
+        for (int s = 0; s < 4; ++s)
+            deck << QString(QChar(ranks[r])) + QChar(suits[s]);
+    for (int i = deck.size() - 1; i > 0; --i)
+        deck.swapItemsAt(i, int(random.bounded(i + 1)));
+    TableSketch table;
+    for (int p = 0; p < players; ++p) {
+        table.stacks << double(10 + random.bounded(190));
+        table.holes << deck.at(2 * p) + ' ' + deck.at(2 * p + 1);
+    }
+    table.board = QStringList(deck.mid(2 * players, 5)).join(' ');
+    return table;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TableSketch)
+
+class StrategyAnswersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decisionAnswerIsComplete();
+    void adviceIgnoresHiddenCards_data();
+    void adviceIgnoresHiddenCards();
+    void computerSeatsIgnoreHiddenCards();
+    void consecutiveStopsAtTheUsersTurnWithLegalMoves();
+    void sameRequestSameAnswer();
+    void obviousSpots();
+    void unplayablePositionsAreRefused_data();
+    void unplayablePositionsAreRefused();
+};
+
+void StrategyAnswersTest::decisionAnswerIsComplete()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const Eval result = decide(sixHanded());
+    qInfo() << "decision took" << timer.elapsed() << "ms";
+    QCOMPARE(result.value_size(), 15);
+    QCOMPARE(result.level().raise_size(), 5);
+    QCOMPARE(result.strength().calldown_size(), 5);
+    for (int b = 0; b < 5; ++b) {
+        double sum = 0;
+        for (int k = 0; k < 3; ++k)
+            sum += result.value(3 * b + k).prob();
+        qInfo() << b << result.level().raise(b).potpct() << result.level().raise(b).to() << result.level().raise(b).possible()
+                << result.value(3 * b).equity() << result.value(3 * b + 1).equity() << result.value(3 * b + 2).equity()
+                << result.value(3 * b).prob() << result.value(3 * b + 1).prob() << result.value(3 * b + 2).prob();
+        QVERIFY(qAbs(sum - 1) < 1e-4);
+    }
+    QVERIFY(result.level().raise(4).possible() == 2);
+    QCOMPARE(result.level().error().action(), 0.0f); // advice only
+    QVERIFY(result.description() >= 1 && result.description() <= 8);
+}
+
+void StrategyAnswersTest::adviceIgnoresHiddenCards_data()
+{
+    QTest::addColumn<TableSketch>("table");
+    QTest::addColumn<int>("actor");
+    QTest::addColumn<bool>("riverDealt");
+    TableSketch preflop = sixHanded();
+    QTest::newRow("preflop, first to act") << preflop << 2 << false;
+    TableSketch flop = sixHanded();
+    flop.moves = {{2, 2.5}, {0, 0}, {0, 0}, {1, 2.5}, {0, 0}, {1, 1.5}};
+    QTest::newRow("flop, three players") << flop << 1 << false;
+    TableSketch river = flop;
+    river.moves += {{1, 0}, {2, 4}, {1, 4}, {0, 0}, {1, 0}, {1, 0}, {1, 0}};
+    QTest::newRow("river, heads-up") << river << 5 << true;
+}
+
+void StrategyAnswersTest::adviceIgnoresHiddenCards()
+{
+    QFETCH(TableSketch, table);
+    QFETCH(int, actor);
+    QFETCH(bool, riverDealt);
+    const std::string reference = decide(table).SerializePartialAsString();
+    QVERIFY(!reference.empty());
+    // Other players' cards, known or not, and the cards still to come change nothing.
+    TableSketch changed = table;
+    for (int seat = 0; seat < changed.holes.size(); ++seat) {
+        if (seat != actor)
+            changed.holes[seat] = seat % 2 ? QString() : QStringLiteral("Ac Ad").replace('A', QChar("23456"[seat % 5]));
+    }
+    if (!riverDealt) {
+        QStringList board = changed.board.split(' ');
+        board[4] = QStringLiteral("2h");
+        changed.board = board.join(' ');
+    }
+    QCOMPARE(decide(changed).SerializePartialAsString(), reference);
+}
+
+void StrategyAnswersTest::computerSeatsIgnoreHiddenCards()
+{
+    TableSketch table = sixHanded();
+    ConsecutiveEvalResult first, second;
+    QString error;
+    QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, 1), first, error));
+    QVERIFY(first.evals_size() > 0);
+    // The user (slot 1, seat 1) holds other cards: the first computer seat decides the same.
+    table.holes[1] = QStringLiteral("7c 2h");
+    table.holes[3] = QString();
+    QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, 1), second, error));
+    QCOMPARE(second.evals(0).SerializeAsString(), first.evals(0).SerializeAsString());
+}
+
+void StrategyAnswersTest::consecutiveStopsAtTheUsersTurnWithLegalMoves()
+{
+    QRandomGenerator random(7);
+    int moves = 0;
+    for (int round = 0; round < 30; ++round) {
+        const int players = 2 + round % 5;
+        TableSketch table = randomTable(players, random);
+        const QVector<int> order = sketchSlots(players);
+        const std::uint32_t stop = round % 3 == 0 ? NoUser : std::uint32_t(order.at(int(random.bounded(players))));
+        ConsecutiveEvalResult result;
+        QString error;
+        QVERIFY2(StrategyAnswers::consecutive(consecutiveRequest(table, stop, round), result, error), qPrintable(error));
+        // Replay the answer through the rules engine: every move is legal as it stands, and the
+        // hand then waits for the user, or is over.
+        HandReplay replay(situationOf(table), QString::number(round));
+        QVERIFY(replay.isValid());
+        for (const Eval &eval : result.evals()) {
+            const int seat = replay.actorSeat();
+            QVERIFY(seat >= 0);
+            QVERIFY(std::uint32_t(replay.slotOf(seat)) != stop);
+            const strategy::Spot spot = replay.spot();
+            const int move = eval.random().move();
+            const double amount = eval.random().amount();
+            if (move == MoveCode::Fold) {
+                QVERIFY(spot.toCall > 0);
+            } else if (move == MoveCode::Call) {
+                QVERIFY(qAbs(amount - spot.toCall) < 0.006);
+            } else {
+                QCOMPARE(move, int(MoveCode::Raise));
+                QVERIFY(spot.canRaise());
+                QVERIFY2(amount >= spot.minRaiseTo - 0.006 && amount <= spot.maxRaiseTo + 0.006,
+                         qPrintable(QStringLiteral("%1 not in %2..%3").arg(amount).arg(spot.minRaiseTo).arg(spot.maxRaiseTo)));
+            }
+            QVERIFY(replay.play(move, amount));
+            ++moves;
+        }
+        const int next = replay.actorSeat();
+        QVERIFY(next < 0 || std::uint32_t(replay.slotOf(next)) == stop);
+    }
+    qInfo() << moves << "computer moves checked";
+}
+
+void StrategyAnswersTest::sameRequestSameAnswer()
+{
+    TableSketch table = sixHanded();
+    table.moves = {{2, 2.5}, {0, 0}};
+    ConsecutiveEvalResult first, second;
+    QString error;
+    QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, NoUser), first, error));
+    QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, NoUser), second, error));
+    QCOMPARE(first.SerializeAsString(), second.SerializeAsString());
+    QCOMPARE(decide(table, 1, 2.5).SerializeAsString(), decide(table, 1, 2.5).SerializeAsString());
+}
+
+void StrategyAnswersTest::obviousSpots()
+{
+    // The nuts on the river, facing a bet: folding is never advised.
+    TableSketch nuts;
+    nuts.stacks = {100, 100};
+    nuts.holes = QStringList{QStringLiteral("Qd Jd"), QStringLiteral("Ah As")};
+    nuts.board = QStringLiteral("Ad Kd Td 3c 2s");
+    nuts.moves = {{1, 0.5}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 3}};
+    Eval result = decide(nuts);
+    qInfo() << "nuts" << result.value(0).prob() << result.value(1).prob() << result.value(2).prob() << result.value(1).equity();
+    for (int b = 0; b < 5; ++b)
+        QCOMPARE(result.value(3 * b).prob(), 0.0f);
+    QVERIFY(decide(nuts, 0, 0).level().error().action() > 0);
+
+    // Seven-deuce calling an all-in of 100 big blinds before the flop gives away far more than
+    // the blunder threshold.
+    TableSketch trash;
+    trash.stacks = {100, 100};
+    trash.holes = QStringList{QStringLiteral("7c 2d"), QStringLiteral("Ah Kh")};
+    trash.board = QStringLiteral("Kd 8s 3c Th 6d");
+    trash.moves = {{2, 99.5}};
+    result = decide(trash, 1, 99);
+    qInfo() << "72o call error" << result.level().error().action();
+    QVERIFY(result.level().error().action() > 2.0f);
+    QCOMPARE(decide(trash, 0, 0).level().error().action(), 0.0f);
+}
+
+void StrategyAnswersTest::unplayablePositionsAreRefused_data()
+{
+    QTest::addColumn<TableSketch>("table");
+    TableSketch one;
+    one.stacks = {100};
+    QTest::newRow("one player") << one;
+    TableSketch broke = sixHanded();
+    broke.stacks[2] = 0;
+    QTest::newRow("a seat without chips") << broke;
+    TableSketch over = sixHanded();
+    over.moves = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    QTest::newRow("moves after the hand is over") << over;
+    TableSketch blinds = sixHanded();
+    blinds.bigBlind = 0;
+    QTest::newRow("no big blind") << blinds;
+}
+
+void StrategyAnswersTest::unplayablePositionsAreRefused()
+{
+    QFETCH(TableSketch, table);
+    Eval result;
+    QString error;
+    QVERIFY(!StrategyAnswers::decision(decisionRequest(table), result, error));
+    QVERIFY(!error.isEmpty());
+    ConsecutiveEvalResult moves;
+    error.clear();
+    QVERIFY(!StrategyAnswers::consecutive(consecutiveRequest(table, NoUser), moves, error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(StrategyAnswersTest)
+#include "tst_strategy_answers.moc"
