@@ -105,10 +105,7 @@ private slots:
 
 void StrategyAnswersTest::decisionAnswerIsComplete()
 {
-    QElapsedTimer timer;
-    timer.start();
     const Eval result = decide(sixHanded());
-    qInfo() << "decision took" << timer.elapsed() << "ms";
     QCOMPARE(result.value_size(), 15);
     QCOMPARE(result.level().raise_size(), 5);
     QCOMPARE(result.strength().calldown_size(), 5);
@@ -116,12 +113,13 @@ void StrategyAnswersTest::decisionAnswerIsComplete()
         double sum = 0;
         for (int k = 0; k < 3; ++k)
             sum += result.value(3 * b + k).prob();
-        qInfo() << b << result.level().raise(b).potpct() << result.level().raise(b).to() << result.level().raise(b).possible()
-                << result.value(3 * b).equity() << result.value(3 * b + 1).equity() << result.value(3 * b + 2).equity()
-                << result.value(3 * b).prob() << result.value(3 * b + 1).prob() << result.value(3 * b + 2).prob();
         QVERIFY(qAbs(sum - 1) < 1e-4);
     }
-    QVERIFY(result.level().raise(4).possible() == 2);
+    // The sizes grow up to the all-in, which the under-the-gun player may always choose.
+    for (int b = 1; b < 5; ++b)
+        QVERIFY(!result.level().raise(b - 1).possible() || result.level().raise(b - 1).to() < result.level().raise(b).to());
+    QCOMPARE(result.level().raise(4).possible(), 2);
+    QCOMPARE(result.level().raise(4).to(), 100.0f);
     QCOMPARE(result.level().error().action(), 0.0f); // advice only
     QVERIFY(result.description() >= 1 && result.description() <= 8);
 }
@@ -239,7 +237,6 @@ void StrategyAnswersTest::obviousSpots()
     nuts.board = QStringLiteral("Ad Kd Td 3c 2s");
     nuts.moves = {{1, 0.5}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 3}};
     Eval result = decide(nuts);
-    qInfo() << "nuts" << result.value(0).prob() << result.value(1).prob() << result.value(2).prob() << result.value(1).equity();
     for (int b = 0; b < 5; ++b)
         QCOMPARE(result.value(3 * b).prob(), 0.0f);
     QVERIFY(decide(nuts, 0, 0).level().error().action() > 0);
@@ -252,7 +249,6 @@ void StrategyAnswersTest::obviousSpots()
     trash.board = QStringLiteral("Kd 8s 3c Th 6d");
     trash.moves = {{2, 99.5}};
     result = decide(trash, 1, 99);
-    qInfo() << "72o call error" << result.level().error().action();
     QVERIFY(result.level().error().action() > 2.0f);
     QCOMPARE(decide(trash, 0, 0).level().error().action(), 0.0f);
 }

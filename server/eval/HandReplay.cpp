@@ -204,7 +204,7 @@ strategy::Spot HandReplay::spot() const
         spot.actor = actor;
         const PokerRound::Limits limits = street->limits(m_players.at(actor));
         spot.toCall = toBigBlinds(limits.call);
-        if (limits.mayRaise) {
+        if (limits.mayRaise || limits.betSituation) { // a bet is a raise from nothing
             spot.minRaiseTo = toBigBlinds(limits.minRaiseTo);
             spot.maxRaiseTo = toBigBlinds(limits.maxRaiseTo);
         }

@@ -96,21 +96,51 @@ ShowdownShares::ShowdownShares(const std::vector<Card> &board, std::uint64_t see
 void ShowdownShares::preflop(const Range &range, Shares &out) const
 {
     constexpr int N = PreflopClasses::Count;
+    // How often two classes meet, and that times the row's share.
+    static const std::pair<std::vector<float>, std::vector<float>> tables = [] {
+        std::vector<float> count(std::size_t(N * N)), won(std::size_t(N * N));
+        for (int a = 0; a < N; ++a)
+            for (int b = 0; b < N; ++b) {
+                const double m = PreflopEquity::meetings(a, b);
+                count[std::size_t(a * N + b)] = float(m);
+                won[std::size_t(a * N + b)] = float(m * PreflopEquity::classVsClass(a, b));
+            }
+        return std::make_pair(count, won);
+    }();
+    const std::vector<float> &counts = tables.first;
+    const std::vector<float> &wins = tables.second;
     const auto &classes = holdingClasses();
-    ClassArray density{};
+    ClassArray sums{};
     for (int h = 0; h < HoldingCount; ++h)
-        density[classes[std::size_t(h)]] += range.weight(h);
+        sums[classes[std::size_t(h)]] += range.weight(h);
+    // Single precision in the inner loop lets the compiler do several classes at once; the
+    // sums of 169 terms stay far more exact than the shares need.
+    alignas(32) std::array<float, N> density{};
     for (int c = 0; c < N; ++c)
-        density[std::size_t(c)] /= PreflopClasses::comboCount(c);
+        density[std::size_t(c)] = float(sums[std::size_t(c)] / PreflopClasses::comboCount(c));
     ClassArray share{};
     for (int a = 0; a < N; ++a) {
-        double num = 0, den = 0;
-        for (int b = 0; b < N; ++b) {
-            const double w = density[std::size_t(b)] * PreflopEquity::meetings(a, b);
-            num += w * PreflopEquity::classVsClass(a, b);
-            den += w;
+        const float *count = &counts[std::size_t(a * N)];
+        const float *won = &wins[std::size_t(a * N)];
+        // Eight running sums each, which the compiler keeps in one vector register.
+        float num[8] = {}, den[8] = {};
+        int b = 0;
+        for (; b + 8 <= N; b += 8) {
+            for (int l = 0; l < 8; ++l) {
+                num[l] += density[std::size_t(b + l)] * won[b + l];
+                den[l] += density[std::size_t(b + l)] * count[b + l];
+            }
         }
-        share[std::size_t(a)] = den > 0 ? num / den : 0.5;
+        for (; b < N; ++b) {
+            num[0] += density[std::size_t(b)] * won[b];
+            den[0] += density[std::size_t(b)] * count[b];
+        }
+        double numerator = 0, denominator = 0;
+        for (int l = 0; l < 8; ++l) {
+            numerator += num[l];
+            denominator += den[l];
+        }
+        share[std::size_t(a)] = denominator > 0 ? numerator / denominator : 0.5;
     }
     for (int h = 0; h < HoldingCount; ++h)
         out[std::size_t(h)] = share[classes[std::size_t(h)]];

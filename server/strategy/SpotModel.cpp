@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <numeric>
 
 namespace strategy {
 
@@ -21,10 +20,17 @@ constexpr double PushFoldStack = 15.0;
 // Following a range, a move the policy never makes still leaves this much of a holding: people
 // make moves a model did not expect, and a range must never become empty.
 constexpr double Tremble = 0.01;
+// What the others allow for a move the actor would never make with a holding: just enough
+// to keep the hands that make a move from being empty.
+constexpr double Trace = 1e-4;
 // How much of its showdown share a hand that is not all-in wins on average, by street: position
 // and later bets take some of it away; on the river there is nothing left to realise.
 constexpr std::array<double, 4> Realisation{0.85, 0.9, 0.95, 1.0};
 constexpr double Epsilon = 1e-9;
+// Rounds of fictitious play for the others' answers: cheap before the flop, where a holding
+// counts by its class.
+constexpr int PreflopRounds = 6;
+constexpr int PostflopRounds = 3;
 
 // The heads-up equilibrium for an effective stack, solved once per half big blind and ante.
 const PushFold &pushFoldFor(double stack, double ante)
@@ -78,13 +84,62 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     std::vector<Response *> responses;
     m_call = respond(spot.currentBet());
     responses.push_back(&m_call);
+    m_moveChoices.push_back(CallChoice);
     for (int b = 0; b < LevelCount; ++b) {
         if (m_levels[std::size_t(b)].possible) {
             m_raise[std::size_t(b)] = respond(m_levels[std::size_t(b)].raiseTo);
             responses.push_back(&m_raise[std::size_t(b)]);
+            m_moveChoices.push_back(FirstRaiseChoice + b);
         }
     }
-    fillContinuations(responses, m_ranges);
+
+    // The others' answers are found by fictitious play: first as if any hand of the actor's
+    // range could make the move, then, round after round, against the hands that make it when
+    // they are answered as on average so far. The average settles where a single best
+    // response would swing between calling everything and folding everything.
+    for (Response *response : responses)
+        chooseContinuations(*response, m_vsActor, 0);
+    const int rounds = spot.street == 0 ? PreflopRounds : PostflopRounds;
+    for (int round = 1; round < rounds; ++round) {
+        measureContinuations(responses);
+        const std::vector<Policy> policies = policyForAll(m_ranges[std::size_t(spot.actor)]);
+        std::vector<Range> moveRanges(m_moveChoices.size());
+        std::vector<const Range *> list2;
+        for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
+            for (int h = 0; h < HoldingCount; ++h)
+                moveRanges[i][h] = m_ranges[std::size_t(spot.actor)].weight(h)
+                                   * std::max(policies[std::size_t(h)][std::size_t(m_moveChoices[i])], Trace);
+            list2.push_back(&moveRanges[i]);
+        }
+        m_vsMove = m_showdown.against(list2);
+        for (std::size_t i = 0; i < responses.size(); ++i)
+            chooseContinuations(*responses[i], m_vsMove[i], round);
+    }
+    if (m_vsMove.empty())
+        m_vsMove.assign(m_moveChoices.size(), m_vsActor);
+    measureContinuations(responses);
+}
+
+std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range) const
+{
+    // Before the flop a holding counts only by its class: one look per class does.
+    std::vector<Policy> policies(HoldingCount, Policy{});
+    std::array<int, PreflopClasses::Count> seen;
+    seen.fill(-1);
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (range.weight(h) <= 0 || onBoard(h, m_spot.board))
+            continue;
+        if (m_spot.street == 0) {
+            int &first = seen[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
+            if (first >= 0) {
+                policies[std::size_t(h)] = policies[std::size_t(first)];
+                continue;
+            }
+            first = h;
+        }
+        policies[std::size_t(h)] = advise(h).probability;
+    }
+    return policies;
 }
 
 double SpotModel::effectiveStack() const
@@ -150,64 +205,63 @@ SpotModel::Response SpotModel::respond(double actorTo) const
     return response;
 }
 
-void SpotModel::fillContinuations(std::vector<Response *> responses, const std::vector<Range> &ranges) const
+void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Shares &moverShares, int round) const
 {
     const SeatView &actor = m_spot.actorSeat();
-    std::vector<Range> continuing;
-    std::vector<std::pair<Response *, std::size_t>> owners;
+    const std::size_t n = response.deciding.size();
+    const bool actorAllIn = response.put >= actor.behind - Epsilon;
+    response.kept.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const int seatIndex = response.deciding[k];
+        const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
+        const Range &range = m_ranges[std::size_t(seatIndex)];
+        const double facing = response.facing[k];
+        const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
+        Range kept;
+        if (m_pushOrFold && callsAllIn) {
+            const double stack = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
+            const PushFold &equilibrium = pushFoldFor(stack, m_spot.ante);
+            for (int h = 0; h < HoldingCount; ++h)
+                kept[h] = range.weight(h) * equilibrium.call()[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
+        } else {
+            // He continues when his share against the hands that make this move, as much of
+            // it as he will realise, pays for the call.
+            const double price = facing / (m_spot.pot + response.put + facing);
+            const double realised = callsAllIn ? 1.0 : realisation();
+            for (int h = 0; h < HoldingCount; ++h) {
+                if (range.weight(h) > 0 && moverShares[std::size_t(h)] * realised >= price)
+                    kept[h] = range.weight(h);
+            }
+        }
+        // The first round, against every hand of the range, only starts the play: it is replaced.
+        Range &average = response.kept[k];
+        const double earlier = round > 1 ? double(round - 1) : 0.0;
+        for (int h = 0; h < HoldingCount; ++h)
+            average[h] = (average.weight(h) * earlier + kept.weight(h)) / (earlier + 1);
+    }
+}
+
+void SpotModel::measureContinuations(const std::vector<Response *> &responses) const
+{
+    std::vector<const Range *> list;
     for (Response *response : responses) {
         const std::size_t n = response->deciding.size();
-        const bool actorAllIn = response->put >= actor.behind - Epsilon;
         response->carryOn.assign(n, 1.0);
-        for (std::size_t k = 0; k < n; ++k) {
-            const int seatIndex = response->deciding[k];
-            const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
-            const Range &range = ranges[std::size_t(seatIndex)];
-            Range kept;
-            const double total = range.total();
-            const bool callsAllIn = actorAllIn || response->facing[k] >= seat.behind - Epsilon;
-            if (m_pushOrFold && callsAllIn) {
-                const double stack = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
-                const PushFold &equilibrium = pushFoldFor(stack, m_spot.ante);
-                for (int h = 0; h < HoldingCount; ++h)
-                    kept[h] = range.weight(h)
-                              * equilibrium.call()[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
-            } else {
-                // Minimum defence: together the players facing the bet fold no more often than
-                // a bluff of this size would need to break even.
-                const double breakEven = response->put / (m_spot.pot + response->put);
-                const double fold = std::pow(breakEven, 1.0 / double(n));
-                double wanted = (1 - fold) * total;
-                std::vector<int> order;
-                for (int h = 0; h < HoldingCount; ++h) {
-                    if (range.weight(h) > 0)
-                        order.push_back(h);
-                }
-                std::stable_sort(order.begin(), order.end(),
-                                 [this](int a, int b) { return m_vsActor[std::size_t(a)] > m_vsActor[std::size_t(b)]; });
-                for (int h : order) {
-                    if (wanted <= 0)
-                        break;
-                    const double w = std::min(range.weight(h), wanted);
-                    kept[h] = w;
-                    wanted -= w;
-                }
-            }
-            const double keptTotal = kept.total();
-            response->carryOn[k] = total > 0 ? keptTotal / total : 0;
-            continuing.push_back(kept);
-            owners.emplace_back(response, k);
-        }
         response->contShares.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double total = m_ranges[std::size_t(response->deciding[k])].total();
+            response->carryOn[k] = total > 0 ? response->kept[k].total() / total : 0;
+            list.push_back(&response->kept[k]);
+        }
     }
-    if (continuing.empty())
+    if (list.empty())
         return;
-    std::vector<const Range *> list;
-    for (const Range &range : continuing)
-        list.push_back(&range);
     std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
-    for (std::size_t i = 0; i < owners.size(); ++i)
-        owners[i].first->contShares[owners[i].second] = shares[i];
+    std::size_t next = 0;
+    for (Response *response : responses) {
+        for (ShowdownShares::Shares &contShares : response->contShares)
+            contShares = shares[next++];
+    }
 }
 
 double SpotModel::evaluate(const Response &response, int holding, double *winChance, double *contEquity) const
@@ -351,8 +405,16 @@ double SpotModel::raiseValue(int holding, double raiseTo, double *winChance) con
         if (m_levels[std::size_t(b)].possible && std::abs(m_levels[std::size_t(b)].raiseTo - to) < 1e-6)
             return evaluate(m_raise[std::size_t(b)], holding, winChance, nullptr);
     }
+    // Read as the strength of the nearest size.
     Response response = respond(to);
-    fillContinuations({&response}, m_ranges);
+    const int nearest = FirstRaiseChoice + levelNearest(to);
+    const ShowdownShares::Shares *moverShares = &m_vsActor;
+    for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
+        if (m_moveChoices[i] == nearest)
+            moverShares = &m_vsMove[i];
+    }
+    chooseContinuations(response, *moverShares, 0);
+    measureContinuations({&response});
     return evaluate(response, holding, winChance, nullptr);
 }
 
@@ -372,26 +434,12 @@ int SpotModel::levelNearest(double raiseTo) const
 
 void SpotModel::follow(Range &actorRange, int choice) const
 {
-    // Before the flop a holding counts only by its class: one look per class does.
-    std::array<double, PreflopClasses::Count> byClass;
-    byClass.fill(-1);
+    const std::vector<Policy> policies = policyForAll(actorRange);
     for (int h = 0; h < HoldingCount; ++h) {
-        if (actorRange.weight(h) <= 0)
-            continue;
-        if (onBoard(h, m_spot.board)) {
+        if (onBoard(h, m_spot.board))
             actorRange[h] = 0;
-            continue;
-        }
-        double p;
-        if (m_spot.street == 0) {
-            double &cached = byClass[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
-            if (cached < 0)
-                cached = advise(h).probability[std::size_t(choice)];
-            p = cached;
-        } else {
-            p = advise(h).probability[std::size_t(choice)];
-        }
-        actorRange[h] *= std::max(p, Tremble);
+        else
+            actorRange[h] *= std::max(policies[std::size_t(h)][std::size_t(choice)], Tremble);
     }
 }
 

@@ -74,11 +74,17 @@ private:
         std::vector<double> carryOn;  // how often each continues
         std::vector<ShowdownShares::Shares> contShares; // the actor's shares against what continues
         std::vector<int> waiting;     // seats already in for this amount (or all-in)
+        std::vector<Range> kept;      // what each deciding seat continues with
     };
 
     void buildLevels();
     Response respond(double actorTo) const;
-    void fillContinuations(std::vector<Response *> responses, const std::vector<Range> &ranges) const;
+    using Policy = std::array<double, ChoiceCount>;
+    // The hands each deciding seat continues with against the mover's hands, averaged into the
+    // earlier rounds; then how often they continue and the actor's shares against them.
+    void chooseContinuations(Response &response, const ShowdownShares::Shares &moverShares, int round) const;
+    void measureContinuations(const std::vector<Response *> &responses) const;
+    std::vector<Policy> policyForAll(const Range &range) const;
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
     double realisation() const;
     double effectiveStack() const;
@@ -90,6 +96,8 @@ private:
     bool m_pushOrFold = false;
     std::vector<ShowdownShares::Shares> m_vsOpponent; // per seat (empty for the actor and the folded)
     ShowdownShares::Shares m_vsActor{};               // every holding against the actor's range
+    std::vector<ShowdownShares::Shares> m_vsMove;     // ... against the hands that make each move
+    std::vector<int> m_moveChoices;
     Response m_call;
     std::array<Response, LevelCount> m_raise;
 };

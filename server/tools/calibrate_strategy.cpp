@@ -1,0 +1,255 @@
+// Plays six-handed hands with every seat following the strategy, then again with every seat
+// moving at random, and prints the error-rate figure the analysis screens would show for each:
+// per street the mean error rate of the evaluated moves, times 100, weighted 1.5, 1.0, 0.8
+// and 0.6 from preflop to river, summed. Usage: calibrate_strategy [hands] [policy|random|both]
+#include "HandReplay.h"
+#include "PokerActions.h"
+#include "SpotModel.h"
+#include "StrategyAnswers.h"
+
+#include "Papi/ConsecutiveEvalResult.pb.h"
+#include "Papi/EvalResult.pb.h"
+#include "Papi/Evaluate/Consecutive.pb.h"
+#include "Papi/Evaluate/Decision.pb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr int Players = 6;
+constexpr double Stack = 100;
+constexpr std::array<double, 4> StreetWeights{1.5, 1.0, 0.8, 0.6};
+
+struct Tally
+{
+    std::array<double, 4> rate{};
+    std::array<int, 4> moves{};
+    std::vector<double> millis;
+    // How the strategy plays: first-in decisions before the flop and how often they raise,
+    // flops seen, bets when nothing is to be called after the flop and how often they are
+    // all-in, folds when facing a bet after the flop.
+    std::array<int, 8> style{};
+    void add(const Tally &other)
+    {
+        for (std::size_t i = 0; i < style.size(); ++i)
+            style[i] += other.style[i];
+        for (int s = 0; s < 4; ++s) {
+            rate[std::size_t(s)] += other.rate[std::size_t(s)];
+            moves[std::size_t(s)] += other.moves[std::size_t(s)];
+        }
+        millis.insert(millis.end(), other.millis.begin(), other.millis.end());
+    }
+    double figure() const
+    {
+        double sum = 0;
+        for (int s = 0; s < 4; ++s) {
+            if (moves[std::size_t(s)] > 0)
+                sum += StreetWeights[std::size_t(s)] * 100 * rate[std::size_t(s)] / moves[std::size_t(s)];
+        }
+        return sum;
+    }
+};
+
+void setCard(KVT::Papi::DLLCard *card, int code)
+{
+    card->set_rank(2 + code / 4);
+    card->set_suit(1 + code % 4);
+}
+
+KVT::Papi::PokerSituation2 deal(int hand)
+{
+    QRandomGenerator random(quint32(1000 + hand));
+    std::array<int, 52> deck;
+    for (int i = 0; i < 52; ++i)
+        deck[std::size_t(i)] = i;
+    for (int i = 51; i > 0; --i)
+        std::swap(deck[std::size_t(i)], deck[std::size_t(random.bounded(i + 1))]);
+    KVT::Papi::PokerSituation2 situation;
+    situation.set_players(Players);
+    situation.set_headsup(0);
+    situation.mutable_blind()->set_small(0.5f);
+    situation.mutable_blind()->set_large(1.0f);
+    situation.set_rakeinfo(1);
+    situation.set_ante(0);
+    const int seatSlots[Players] = {0, 1, 6, 7, 8, 9};
+    for (int slot = 0; slot < 10; ++slot) {
+        auto *player = situation.add_player();
+        const int seat = int(std::find(seatSlots, seatSlots + Players, slot) - seatSlots);
+        player->set_stack(seat < Players ? float(Stack) : 0.0f);
+        player->set_extrablind(0);
+        for (int c = 0; c < 4; ++c) {
+            auto *card = player->mutable_card()->add_card();
+            if (seat < Players && c < 2)
+                setCard(card, deck[std::size_t(2 * seat + c)]);
+            else
+                card->set_rank(0), card->set_suit(0);
+        }
+    }
+    for (int b = 0; b < 5; ++b)
+        setCard(situation.add_board(), deck[std::size_t(2 * Players + b)]);
+    return situation;
+}
+
+// Every seat follows the strategy: the consecutive answer plays the whole hand, each move
+// judged against the values of its own spot.
+Tally policyHand(int hand)
+{
+    Tally tally;
+    KVT::Papi::Evaluate::Consecutive::Request request;
+    *request.mutable_situation() = deal(hand);
+    request.set_stop(0xFFFFFFFFu);
+    request.mutable_hand()->set_category(Brivel::Poker::Hand::Session);
+    request.mutable_hand()->set_id(hand);
+    KVT::Papi::ConsecutiveEvalResult result;
+    QString error;
+    QElapsedTimer timer;
+    timer.start();
+    if (!StrategyAnswers::consecutive(request, result, error)) {
+        std::fprintf(stderr, "hand %d refused: %s\n", hand, qPrintable(error));
+        return tally;
+    }
+    tally.millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+    HandReplay replay(request.situation(), QString::number(hand));
+    bool opened = false, flop = false;
+    for (const KVT::Papi::EvalResult &eval : result.evals()) {
+        const strategy::Spot spot = replay.spot();
+        const int street = spot.street;
+        const int move = eval.random().move();
+        if (street == 0 && !opened && spot.toCall <= 1.0 + 1e-9) {
+            ++tally.style[0];
+            tally.style[1] += move == MoveCode::Raise;
+        }
+        opened = opened || move == MoveCode::Raise;
+        if (street > 0 && !flop) {
+            flop = true;
+            ++tally.style[2];
+        }
+        if (street > 0 && spot.toCall <= 0) {
+            ++tally.style[3];
+            tally.style[4] += move == MoveCode::Raise;
+            tally.style[5] += move == MoveCode::Raise && eval.random().amount() >= spot.maxRaiseTo - 0.01;
+        }
+        if (street > 0 && spot.toCall > 0) {
+            ++tally.style[6];
+            tally.style[7] += move == MoveCode::Fold;
+        }
+        tally.rate[std::size_t(street)] += eval.level().error().rate();
+        ++tally.moves[std::size_t(street)];
+        if (qEnvironmentVariableIsSet("CALIBRATE_VERBOSE"))
+            std::printf("hand %d street %d seat %d: %d %.2f (%.2f %.2f %.2f ...)\n", hand, street, replay.actorSeat(),
+                        eval.random().move(), eval.random().amount(), eval.value(0).equity(), eval.value(1).equity(),
+                        eval.value(2).equity());
+        replay.play(eval.random().move(), eval.random().amount());
+    }
+    return tally;
+}
+
+// Every seat picks fold (when facing a bet), check or call, or a raise, with equal chances,
+// and a raise size at random among those offered; each move is judged by a decision request.
+Tally randomHand(int hand)
+{
+    Tally tally;
+    KVT::Papi::Evaluate::Decision::Request request;
+    *request.mutable_situation() = deal(hand);
+    request.set_category(Brivel::Poker::Hand::Session);
+    request.mutable_hand()->set_id(hand);
+    QRandomGenerator random(quint32(5000 + hand));
+    for (;;) {
+        HandReplay replay(request.situation(), QString::number(hand));
+        bool fits = replay.replayRecorded([](const strategy::Spot &, int, double) {});
+        const int actor = replay.actorSeat();
+        if (!fits || actor < 0)
+            break;
+        const strategy::Spot spot = replay.spot();
+        std::vector<int> kinds{MoveCode::Call};
+        if (spot.toCall > 0)
+            kinds.push_back(MoveCode::Fold);
+        if (spot.canRaise())
+            kinds.push_back(MoveCode::Raise);
+        const int move = kinds[std::size_t(random.bounded(int(kinds.size())))];
+        double added = 0;
+        if (move == MoveCode::Call) {
+            added = spot.toCall;
+        } else if (move == MoveCode::Raise) {
+            const strategy::SpotModel menu(spot, {}, 1);
+            std::vector<double> sizes;
+            for (const strategy::RaiseLevel &level : menu.levels()) {
+                if (level.possible)
+                    sizes.push_back(level.raiseTo);
+            }
+            added = sizes[std::size_t(random.bounded(int(sizes.size())))] - spot.actorSeat().committed;
+        }
+        request.mutable_played()->set_move(move);
+        request.mutable_played()->set_amount(float(added));
+        KVT::Papi::EvalResult eval;
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        if (!StrategyAnswers::decision(request, eval, error)) {
+            std::fprintf(stderr, "hand %d decision refused: %s\n", hand, qPrintable(error));
+            break;
+        }
+        tally.millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        tally.rate[std::size_t(spot.street)] += eval.level().error().rate();
+        ++tally.moves[std::size_t(spot.street)];
+        auto *action = request.mutable_situation()->add_action();
+        action->set_move(move);
+        action->set_amount(float(added));
+    }
+    return tally;
+}
+
+void report(const char *name, Tally tally, int hands, qint64 ms)
+{
+    std::sort(tally.millis.begin(), tally.millis.end());
+    const auto at = [&](double q) {
+        return tally.millis.empty() ? 0.0 : tally.millis[std::size_t(q * double(tally.millis.size() - 1))];
+    };
+    std::printf("%s: %d hands in %.1f s; error-rate figure %.2f\n", name, hands, double(ms) / 1000, tally.figure());
+    for (int s = 0; s < 4; ++s)
+        std::printf("  street %d: %d moves, mean rate %.4f\n", s, tally.moves[std::size_t(s)],
+                    tally.moves[std::size_t(s)] ? tally.rate[std::size_t(s)] / tally.moves[std::size_t(s)] : 0.0);
+    std::printf("  request time: median %.1f ms, p95 %.1f ms, max %.1f ms\n", at(0.5), at(0.95), at(1.0));
+    const auto share = [&](int part, int whole) { return tally.style[std::size_t(whole)] ? 100.0 * tally.style[std::size_t(part)] / tally.style[std::size_t(whole)] : 0.0; };
+    if (tally.style[0])
+        std::printf("  first in: raises %.1f%% of %d; flops seen in %.1f%% of hands; checked to: bets %.1f%% of %d "
+                    "(all-in %.1f%% of the bets); facing a bet: folds %.1f%% of %d\n",
+                    share(1, 0), tally.style[0], 100.0 * tally.style[2] / hands, share(4, 3), tally.style[3], share(5, 4),
+                    share(7, 6), tally.style[6]);
+}
+
+Tally playAll(int hands, Tally (*play)(int))
+{
+    QVector<int> numbers(hands);
+    std::iota(numbers.begin(), numbers.end(), 0);
+    return QtConcurrent::blockingMappedReduced<Tally>(numbers, play, [](Tally &sum, const Tally &one) { sum.add(one); });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int hands = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+    const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("both");
+    if (mode != QLatin1String("random")) {
+        QElapsedTimer timer;
+        timer.start();
+        const Tally tally = playAll(hands, policyHand);
+        report("strategy's own moves", tally, hands, timer.elapsed());
+    }
+    if (mode != QLatin1String("policy")) {
+        QElapsedTimer timer;
+        timer.start();
+        const Tally tally = playAll(hands, randomHand);
+        report("uniformly random moves", tally, hands, timer.elapsed());
+    }
+    return 0;
+}
