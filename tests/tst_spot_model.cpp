@@ -1,0 +1,201 @@
+// The strategy at one decision point: showdown shares against many ranges at once, the moves a
+// spot offers, and the policy's promises (a distribution for every holding, ranges that never
+// empty, short stacks playing all-in or fold).
+#include "Equity.h"
+#include "HandFixture.h"
+#include "PreflopClasses.h"
+#include "PreflopEquity.h"
+#include "ShowdownShares.h"
+#include "SpotModel.h"
+#include "StrategyCards.h"
+
+#include <QtTest>
+
+using namespace strategy;
+using SCard = strategy::Card;
+
+namespace {
+
+Range randomRange(SplitMix &random, int size)
+{
+    Range range;
+    for (int i = 0; i < size; ++i)
+        range.setWeight(int(random.next() % HoldingCount), 0.25 + double(random.next() % 100) / 100.0);
+    return range;
+}
+
+// Heads-up after the flop: the actor (seat 0) first to act in a pot of `pot` big blinds.
+Spot headsUp(const QString &board, double behind, double pot)
+{
+    Spot spot;
+    spot.street = board.count(' ') >= 4 ? 3 : board.count(' ') == 3 ? 2 : 1;
+    spot.board = strategyCards(board);
+    spot.seats.resize(2);
+    spot.seats[0].slot = 0;
+    spot.seats[1].slot = 1;
+    for (SeatView &seat : spot.seats) {
+        seat.behind = behind;
+        seat.invested = pot / 2;
+    }
+    spot.pot = pot;
+    spot.minRaiseTo = 1;
+    spot.maxRaiseTo = behind;
+    return spot;
+}
+
+// Six players before the flop, the first to act after the big blind to decide.
+Spot sixHandedPreflop(double stack)
+{
+    Spot spot;
+    spot.seats.resize(6);
+    const int seatSlots[] = {0, 1, 6, 7, 8, 9};
+    for (int i = 0; i < 6; ++i) {
+        spot.seats[std::size_t(i)].slot = seatSlots[i];
+        spot.seats[std::size_t(i)].behind = stack;
+    }
+    spot.seats[0].committed = spot.seats[0].invested = 0.5;
+    spot.seats[0].behind -= 0.5;
+    spot.seats[1].committed = spot.seats[1].invested = 1;
+    spot.seats[1].behind -= 1;
+    spot.actor = 2;
+    spot.pot = 1.5;
+    spot.toCall = 1;
+    spot.minRaiseTo = 2;
+    spot.maxRaiseTo = stack;
+    return spot;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Spot)
+
+class SpotModelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sharesAgreeWithExactEquity_data();
+    void sharesAgreeWithExactEquity();
+    void preflopSharesComeFromTheClassTable();
+    void raiseSizesFollowTheStack_data();
+    void raiseSizesFollowTheStack();
+    void policyIsADistributionOverOpenMoves();
+    void followingAMoveNeverEmptiesARange();
+};
+
+void SpotModelTest::sharesAgreeWithExactEquity_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<double>("tolerance");
+    QTest::newRow("river") << QStringLiteral("Ah 9d 9c 4s 2h") << 1e-9;
+    QTest::newRow("turn") << QStringLiteral("Kc Qc 7d 7h") << 1e-9;
+    // On the flop every turn card comes with one sampled river.
+    QTest::newRow("flop") << QStringLiteral("Ts 8s 3d") << 0.05;
+}
+
+void SpotModelTest::sharesAgreeWithExactEquity()
+{
+    QFETCH(QString, board);
+    QFETCH(double, tolerance);
+    SplitMix random(3);
+    const std::vector<SCard> cards = strategyCards(board);
+    Range hero = Range::full();
+    for (SCard card : cards)
+        hero.removeCard(card);
+    const Range villainA = randomRange(random, 60), villainB = randomRange(random, 300);
+    const ShowdownShares showdown(cards, 9);
+    const std::vector<ShowdownShares::Shares> shares = showdown.against({&villainA, &villainB});
+    const Range *villains[] = {&villainA, &villainB};
+    double worst = 0, total = 0;
+    int counted = 0;
+    for (int v = 0; v < 2; ++v) {
+        const auto exact = Equity::holdingEquities(hero, *villains[v], cards);
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (exact[std::size_t(h)] < 0) {
+                const Holding &holding = Holdings::at(h);
+                const bool onBoard = std::find(cards.begin(), cards.end(), holding.low) != cards.end()
+                                     || std::find(cards.begin(), cards.end(), holding.high) != cards.end();
+                if (onBoard)
+                    QCOMPARE(shares[std::size_t(v)][std::size_t(h)], -1.0);
+                continue;
+            }
+            const double d = qAbs(shares[std::size_t(v)][std::size_t(h)] - exact[std::size_t(h)]);
+            worst = qMax(worst, d);
+            total += d;
+            ++counted;
+        }
+    }
+    // Exact streets agree holding by holding; the sampled flop on average.
+    QVERIFY2((tolerance < 1e-6 ? worst : total / counted) <= tolerance, qPrintable(QString::number(worst)));
+}
+
+void SpotModelTest::preflopSharesComeFromTheClassTable()
+{
+    Range kings;
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (PreflopClasses::label(PreflopClasses::classOf(Holdings::at(h))) == "KK")
+            kings.setWeight(h, 1);
+    }
+    const ShowdownShares::Shares shares = ShowdownShares({}, 1).against(kings);
+    const int aces = Holdings::indexOf(strategyCard("Ah"), strategyCard("As"));
+    const int sevenDeuce = Holdings::indexOf(strategyCard("7c"), strategyCard("2d"));
+    const auto classOf = [](int h) { return PreflopClasses::classOf(Holdings::at(h)); };
+    const int kk = classOf(Holdings::indexOf(strategyCard("Kh"), strategyCard("Ks")));
+    QVERIFY(qAbs(shares[std::size_t(aces)] - PreflopEquity::classVsClass(classOf(aces), kk)) < 1e-5);
+    QVERIFY(qAbs(shares[std::size_t(sevenDeuce)] - PreflopEquity::classVsClass(classOf(sevenDeuce), kk)) < 1e-5);
+}
+
+void SpotModelTest::raiseSizesFollowTheStack_data()
+{
+    QTest::addColumn<Spot>("spot");
+    QTest::addColumn<QVector<int>>("possible");
+    QTest::newRow("deep: four sizes and all-in") << sixHandedPreflop(100) << QVector<int>{1, 1, 1, 1, 2};
+    QTest::newRow("push or fold at 12 big blinds") << sixHandedPreflop(12) << QVector<int>{0, 0, 0, 0, 2};
+    // 5 behind in a pot of 10: only the third of the pot stays below all-in.
+    QTest::newRow("sizes past the stack") << headsUp(QStringLiteral("Jh 8c 2d"), 5, 10) << QVector<int>{1, 0, 0, 0, 2};
+}
+
+void SpotModelTest::raiseSizesFollowTheStack()
+{
+    QFETCH(Spot, spot);
+    QFETCH(QVector<int>, possible);
+    const SpotModel model(spot, {}, 1);
+    for (int b = 0; b < LevelCount; ++b)
+        QCOMPARE(model.levels()[std::size_t(b)].possible, possible.at(b));
+    QCOMPARE(model.levels()[LevelCount - 1].raiseTo, spot.maxRaiseTo);
+}
+
+void SpotModelTest::policyIsADistributionOverOpenMoves()
+{
+    // Nothing to call: folding is never played, whatever the holding.
+    const SpotModel model(headsUp(QStringLiteral("Jh 8c 2d"), 40, 6), {}, 1);
+    for (int h = 0; h < HoldingCount; h += 7) {
+        const Advice advice = model.advise(h);
+        double sum = 0;
+        for (double p : advice.probability)
+            sum += p;
+        if (sum == 0) // a holding with a board card
+            continue;
+        QVERIFY(qAbs(sum - 1) < 1e-9);
+        QCOMPARE(advice.probability[FoldChoice], 0.0);
+        QVERIFY(advice.strength >= 0 && advice.strength <= 2);
+    }
+}
+
+void SpotModelTest::followingAMoveNeverEmptiesARange()
+{
+    const SpotModel model(sixHandedPreflop(100), {}, 1);
+    for (int choice = 0; choice < ChoiceCount; ++choice) {
+        Range range = Range::full();
+        model.follow(range, choice);
+        QVERIFY(range.total() > 0);
+    }
+    // Strong hands raise more often than weak ones are left after a raise.
+    Range raised = Range::full();
+    model.follow(raised, FirstRaiseChoice + model.advise(Holdings::indexOf(strategyCard("Ah"), strategyCard("As"))).bestLevel);
+    QVERIFY(raised.weight(Holdings::indexOf(strategyCard("Ah"), strategyCard("As")))
+            > 10 * raised.weight(Holdings::indexOf(strategyCard("7c"), strategyCard("2d"))));
+}
+
+QTEST_GUILESS_MAIN(SpotModelTest)
+#include "tst_spot_model.moc"
