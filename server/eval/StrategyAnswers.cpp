@@ -187,9 +187,7 @@ void fill(const SpotModel &model, const HandReplay &replay, const Advice &advice
 
     double best = -1e300;
     for (int c = 0; c < ChoiceCount; ++c) {
-        const bool open = c == CallChoice || (c == FoldChoice && spot.toCall > Epsilon)
-                          || (c >= FirstRaiseChoice && model.levels()[std::size_t(c - FirstRaiseChoice)].possible);
-        if (open)
+        if (model.considers(c))
             best = std::max(best, advice.value[std::size_t(c)]);
     }
     double error = 0;

@@ -31,6 +31,11 @@ constexpr double Epsilon = 1e-9;
 // counts by its class.
 constexpr int PreflopRounds = 6;
 constexpr int PostflopRounds = 3;
+// All-in for more than this many pots is offered to the player but never played: with deep
+// stacks the values of such overbets rest on answers the model knows least well.
+constexpr double MaxOverbet = 2.5;
+// A player answering a move raises with the hands that hold this share against the mover's.
+constexpr double RaiseShare = 0.7;
 
 // The heads-up equilibrium for an effective stack, solved once per half big blind and ante.
 const PushFold &pushFoldFor(double stack, double ante)
@@ -100,15 +105,21 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     for (Response *response : responses)
         chooseContinuations(*response, m_vsActor, 0);
     const int rounds = spot.street == 0 ? PreflopRounds : PostflopRounds;
+    std::vector<Policy> average(HoldingCount, Policy{});
     for (int round = 1; round < rounds; ++round) {
         measureContinuations(responses);
         const std::vector<Policy> policies = policyForAll(m_ranges[std::size_t(spot.actor)]);
+        for (int h = 0; h < HoldingCount; ++h) {
+            for (int c = 0; c < ChoiceCount; ++c)
+                average[std::size_t(h)][std::size_t(c)] +=
+                    (policies[std::size_t(h)][std::size_t(c)] - average[std::size_t(h)][std::size_t(c)]) / round;
+        }
         std::vector<Range> moveRanges(m_moveChoices.size());
         std::vector<const Range *> list2;
         for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
             for (int h = 0; h < HoldingCount; ++h)
                 moveRanges[i][h] = m_ranges[std::size_t(spot.actor)].weight(h)
-                                   * std::max(policies[std::size_t(h)][std::size_t(m_moveChoices[i])], Trace);
+                                   * std::max(average[std::size_t(h)][std::size_t(m_moveChoices[i])], Trace);
             list2.push_back(&moveRanges[i]);
         }
         m_vsMove = m_showdown.against(list2);
@@ -211,6 +222,7 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
     const std::size_t n = response.deciding.size();
     const bool actorAllIn = response.put >= actor.behind - Epsilon;
     response.kept.resize(n);
+    response.raising.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         const int seatIndex = response.deciding[k];
         const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
@@ -233,25 +245,52 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
                     kept[h] = range.weight(h);
             }
         }
+        // Far ahead of the mover's hands, and with chips to spare, he raises the pot.
+        Range raising;
+        if (!callsAllIn && !(m_pushOrFold && actorAllIn)) {
+            for (int h = 0; h < HoldingCount; ++h) {
+                if (kept.weight(h) > 0 && moverShares[std::size_t(h)] >= RaiseShare)
+                    raising[h] = kept.weight(h);
+            }
+        }
         // The first round, against every hand of the range, only starts the play: it is replaced.
-        Range &average = response.kept[k];
         const double earlier = round > 1 ? double(round - 1) : 0.0;
-        for (int h = 0; h < HoldingCount; ++h)
+        Range &average = response.kept[k];
+        Range &averageRaising = response.raising[k];
+        for (int h = 0; h < HoldingCount; ++h) {
             average[h] = (average.weight(h) * earlier + kept.weight(h)) / (earlier + 1);
+            averageRaising[h] = (averageRaising.weight(h) * earlier + raising.weight(h)) / (earlier + 1);
+        }
     }
 }
 
 void SpotModel::measureContinuations(const std::vector<Response *> &responses) const
 {
+    const SeatView &actor = m_spot.actorSeat();
+    std::vector<Range> callers;
+    callers.reserve(responses.size() * m_spot.seats.size());
     std::vector<const Range *> list;
     for (Response *response : responses) {
         const std::size_t n = response->deciding.size();
         response->carryOn.assign(n, 1.0);
+        response->raiseOdds.assign(n, 0.0);
+        response->raiseTo.assign(n, 0.0);
         response->contShares.resize(n);
+        response->raiseShares.resize(n);
         for (std::size_t k = 0; k < n; ++k) {
+            const SeatView &seat = m_spot.seats[std::size_t(response->deciding[k])];
             const double total = m_ranges[std::size_t(response->deciding[k])].total();
-            response->carryOn[k] = total > 0 ? response->kept[k].total() / total : 0;
-            list.push_back(&response->kept[k]);
+            Range calling = response->kept[k];
+            for (int h = 0; h < HoldingCount; ++h)
+                calling[h] -= response->raising[k].weight(h);
+            const double raisingTotal = response->raising[k].total();
+            response->carryOn[k] = total > 0 ? calling.total() / total : 0;
+            response->raiseOdds[k] = total > 0 ? raisingTotal / total : 0;
+            const double potRaise = response->actorTo + m_spot.pot + response->put + response->facing[k];
+            response->raiseTo[k] = std::min({potRaise, seat.behind + seat.committed, actor.behind + actor.committed});
+            callers.push_back(calling);
+            list.push_back(&callers.back());
+            list.push_back(&response->raising[k]);
         }
     }
     if (list.empty())
@@ -259,8 +298,10 @@ void SpotModel::measureContinuations(const std::vector<Response *> &responses) c
     std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
     std::size_t next = 0;
     for (Response *response : responses) {
-        for (ShowdownShares::Shares &contShares : response->contShares)
-            contShares = shares[next++];
+        for (std::size_t k = 0; k < response->deciding.size(); ++k) {
+            response->contShares[k] = shares[next++];
+            response->raiseShares[k] = shares[next++];
+        }
     }
 }
 
@@ -315,23 +356,46 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         value += probability * (realised * equity * (m_spot.pot + put + added) - put);
         win += probability * equity;
     };
+    // Someone raises: the first to do so in turn. The actor then calls when his share against
+    // the raising hands pays for it, and otherwise gives up what he put in.
+    double noRaise = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double probability = noRaise * response.raiseOdds[k];
+        noRaise *= 1 - response.raiseOdds[k];
+        if (probability <= 0)
+            continue;
+        const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
+        const double raiseTo = std::max(response.raiseTo[k], response.actorTo);
+        const double finalPot = m_spot.pot + (raiseTo - actor.committed) + (raiseTo - seat.committed);
+        const double share = std::max(0.0, response.raiseShares[k][h]) * waitingEquity;
+        const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
+                           || raiseTo >= seat.behind + seat.committed - Epsilon;
+        const double called = (allIn ? 1.0 : realisation()) * share * finalPot - (raiseTo - actor.committed);
+        const bool calls = called > -response.put;
+        value += probability * (calls ? called : -response.put);
+        win += probability * (calls ? share : 0.0);
+    }
+    // Nobody raises: each calls or folds, given that he did not raise.
+    std::vector<double> calls(n);
+    for (std::size_t k = 0; k < n; ++k)
+        calls[k] = response.raiseOdds[k] < 1 ? response.carryOn[k] / (1 - response.raiseOdds[k]) : 0.0;
     if (n <= 5) {
         for (unsigned mask = 0; mask < (1u << n); ++mask) {
-            double probability = 1;
+            double probability = noRaise;
             for (std::size_t k = 0; k < n; ++k)
-                probability *= (mask >> k & 1) ? response.carryOn[k] : 1 - response.carryOn[k];
+                probability *= (mask >> k & 1) ? calls[k] : 1 - calls[k];
             outcome(mask, probability);
         }
     } else {
         // Many players to answer: nobody continues, or one of them does (the likely cases).
         double none = 1, any = 0;
-        for (double c : response.carryOn) {
+        for (double c : calls) {
             none *= 1 - c;
             any += c;
         }
-        outcome(0, none);
+        outcome(0, noRaise * none);
         for (std::size_t k = 0; k < n && any > 0; ++k)
-            outcome(1u << k, (1 - none) * response.carryOn[k] / any);
+            outcome(1u << k, noRaise * (1 - none) * calls[k] / any);
     }
     if (winChance)
         *winChance = win;
@@ -364,16 +428,15 @@ Advice SpotModel::advise(int holding) const
     advice.strength = std::clamp(live * showdown, 0.0, 2.0);
 
     std::array<bool, ChoiceCount> open{};
-    open[FoldChoice] = m_spot.toCall > Epsilon;
-    open[CallChoice] = true;
     double bestRaise = -1e300;
+    for (int c = 0; c < ChoiceCount; ++c)
+        open[std::size_t(c)] = considers(c);
     for (int b = 0; b < LevelCount; ++b) {
         const std::size_t c = std::size_t(FirstRaiseChoice + b);
         if (!m_levels[std::size_t(b)].possible)
             continue;
-        open[c] = true;
         advice.value[c] = evaluate(m_raise[std::size_t(b)], holding, &advice.winChance[c], &advice.calldown[std::size_t(b)]);
-        if (advice.value[c] > bestRaise) {
+        if (open[c] && advice.value[c] > bestRaise) {
             bestRaise = advice.value[c];
             advice.bestLevel = b;
         }
@@ -396,6 +459,18 @@ Advice SpotModel::advise(int holding) const
     for (double &p : advice.probability)
         p /= sum;
     return advice;
+}
+
+bool SpotModel::considers(int choice) const
+{
+    if (choice == FoldChoice)
+        return m_spot.toCall > Epsilon;
+    if (choice == CallChoice)
+        return true;
+    const RaiseLevel &level = m_levels[std::size_t(choice - FirstRaiseChoice)];
+    if (!level.possible)
+        return false;
+    return level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet;
 }
 
 double SpotModel::raiseValue(int holding, double raiseTo, double *winChance) const

@@ -53,6 +53,9 @@ public:
     bool pushOrFold() const { return m_pushOrFold; }
 
     Advice advise(int holding) const;
+    // Whether the policy plays this move at all (and the verdicts measure against it): moves
+    // that are possible, except all-in overbets with deep stacks.
+    bool considers(int choice) const;
     // The value of raising to an amount that need not be one of the five sizes.
     double raiseValue(int holding, double raiseTo, double *winChance = nullptr) const;
     int levelNearest(double raiseTo) const;
@@ -71,10 +74,14 @@ private:
         double actorTo = 0;           // his street total afterwards
         std::vector<int> deciding;    // seats that must answer, with what it costs them
         std::vector<double> facing;
-        std::vector<double> carryOn;  // how often each continues
-        std::vector<ShowdownShares::Shares> contShares; // the actor's shares against what continues
+        std::vector<double> carryOn;  // how often each calls
+        std::vector<ShowdownShares::Shares> contShares; // the actor's shares against what calls
+        std::vector<double> raiseOdds; // how often each raises
+        std::vector<double> raiseTo;   // ... to this street total
+        std::vector<ShowdownShares::Shares> raiseShares; // the actor's shares against what raises
         std::vector<int> waiting;     // seats already in for this amount (or all-in)
         std::vector<Range> kept;      // what each deciding seat continues with
+        std::vector<Range> raising;   // the part of it that raises
     };
 
     void buildLevels();
