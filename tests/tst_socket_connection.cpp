@@ -3,12 +3,15 @@
 // certificate is not the trusted one.
 #include "ClientFixture.h"
 #include "Envelope.h"
+#include "HandFixture.h"
 #include "LoggedUser.h"
 #include "OnlineErrors.h"
 #include "ServerFixture.h"
 #include "ServerIdentity.h"
 #include "SocketConnection.h"
 
+#include "Papi/Evaluate/Consecutive.pb.h"
+#include "Papi/Evaluate/Decision.pb.h"
 #include "Poker/Hand/Ids.pb.h"
 #include "Poker/Hand/TrainIds.pb.h"
 #include "Poker/Trans/Login.pb.h"
@@ -41,6 +44,7 @@ private slots:
     void loginRefused();
     void backToBackRequestsReachTheirOwnRequesters();
     void trainingDealCarriesTheCards();
+    void positionsAreEvaluated();
     void answersOfVanishedRequestersAreDropped();
     void serverKilledWithARequestOnTheWire();
     void wrongCertificateIsRefused();
@@ -150,6 +154,29 @@ void SocketConnectionTest::trainingDealCarriesTheCards()
     QCOMPARE(int(deck.card(4).suit()), 4);
     QCOMPARE(int(deck.card(5).rank()), 13);
     QCOMPARE(int(deck.card(5).suit()), 4);
+}
+
+void SocketConnectionTest::positionsAreEvaluated()
+{
+    // Four players; the user in the big blind, the computer seats to play up to his turn.
+    HandFixture table({{units(100), units(100), units(100), units(100)}, 3, units(0.5), units(1), 0, 1});
+    QVERIFY(table.play({}));
+    int hero = -1;
+    const Situation situation = table.hand()->situation(&hero);
+    QCOMPARE(hero, 1);
+    Requester requester;
+    SocketConnection::instance()->requestConsecutive(&requester, QStringLiteral("77"), situation, hero);
+    QVERIFY(requester.waitForAnswers(1));
+    QVERIFY(Envelope::has(requester.answers.first(), KVT::Papi::Evaluate::Consecutive::Res));
+    const auto &moves = Envelope::get(requester.answers.first(), KVT::Papi::Evaluate::Consecutive::Res);
+    // Seat 2, the button and the small blind act before the user.
+    QCOMPARE(moves.evaluation().evals_size(), 3);
+
+    SocketConnection::instance()->requestDecision(&requester, QStringLiteral("77"), situation, -1, -1, false);
+    QVERIFY(requester.waitForAnswers(2));
+    QVERIFY(Envelope::has(requester.answers.last(), KVT::Papi::Evaluate::Decision::Res));
+    const auto &advice = Envelope::get(requester.answers.last(), KVT::Papi::Evaluate::Decision::Res);
+    QCOMPARE(advice.evaluation().value_size(), 15);
 }
 
 void SocketConnectionTest::answersOfVanishedRequestersAreDropped()

@@ -8,9 +8,16 @@
 #include "OnlineErrors.h"
 #include "Options.h"
 #include "ServerTrust.h"
+#include "SituationMessage.h"
 #include "UserMessage.h"
 #include "WebBrivel.h"
 
+#include "Papi/Evaluate/Consecutive.pb.h"
+#include "Papi/Evaluate/Decision.pb.h"
+#include "Papi/Evaluate/HandRangeComplete.pb.h"
+#include "Papi/Evaluate/HandRangeEvals.pb.h"
+#include "Papi/Evaluate/PreflopTableNew.pb.h"
+#include "Papi/Evaluate/SmartAdvice.pb.h"
 #include "Poker/Hand/Ids.pb.h"
 #include "Poker/Hand/TrainIds.pb.h"
 #include "Poker/ServiceMessage.pb.h"
@@ -103,6 +110,82 @@ bool SocketConnection::requestHandId(QObject *requester)
     request->set_size(1);
     request->set_category(Brivel::Poker::Hand::Session);
     debugLog(QStringLiteral("trans handid req"));
+    return enqueue(declaration, requester);
+}
+
+bool SocketConnection::requestConsecutive(QObject *requester, const QString &handId, const Situation &situation,
+                                          int stop)
+{
+    using namespace KVT::Papi::Evaluate;
+    Brivel::Declaration declaration;
+    Consecutive::Request *request = Envelope::setMessage(declaration, Consecutive::Req);
+    *request->mutable_situation() = situationMessage(situation);
+    request->set_stop(quint32(stop)); // -1 travels as 4294967295: nobody is the user
+    request->mutable_fmrseq()->set_start(0);
+    request->mutable_hand()->set_category(Brivel::Poker::Hand::Session);
+    request->mutable_hand()->set_id(wireHandId(handId));
+    debugLog(QStringLiteral("trans consecutive req"));
+    return enqueue(declaration, requester);
+}
+
+bool SocketConnection::requestDecision(QObject *requester, const QString &handId, const Situation &situation, int move,
+                                       qint64 amount, bool scenario)
+{
+    using namespace KVT::Papi::Evaluate;
+    Brivel::Declaration declaration;
+    Decision::Request *request = Envelope::setMessage(declaration, Decision::Req);
+    *request->mutable_situation() = situationMessage(situation);
+    request->mutable_played()->set_move(move);
+    request->mutable_played()->set_amount(float(double(amount) / 1000.0));
+    request->set_category(scenario ? Brivel::Poker::Hand::Position : Brivel::Poker::Hand::Session);
+    request->mutable_hand()->set_id(wireHandId(handId));
+    return enqueue(declaration, requester);
+}
+
+bool SocketConnection::requestHandRangeEvals(QObject *requester, const QString &handId, const Situation &situation,
+                                             bool ignoreHandRange)
+{
+    using namespace KVT::Papi::Evaluate;
+    Brivel::Declaration declaration;
+    HandRangeEvals::Request *request = Envelope::setMessage(declaration, HandRangeEvals::Req);
+    *request->mutable_situation() = situationMessage(situation);
+    request->set_ignorehandrange(ignoreHandRange ? 1 : 0);
+    request->mutable_hand()->set_id(wireHandId(handId));
+    debugLog(QStringLiteral("handrange %1").arg(ignoreHandRange ? 1 : 0));
+    return enqueue(declaration, requester);
+}
+
+bool SocketConnection::requestHandRangeComplete(QObject *requester, const QString &handId,
+                                                const Situation &situation, int position)
+{
+    using namespace KVT::Papi::Evaluate;
+    Brivel::Declaration declaration;
+    HandRangeComplete::Request *request = Envelope::setMessage(declaration, HandRangeComplete::Req);
+    *request->mutable_situation() = situationMessage(situation);
+    request->set_position(position);
+    request->mutable_hand()->set_id(wireHandId(handId));
+    return enqueue(declaration, requester);
+}
+
+bool SocketConnection::requestPreflopTable(QObject *requester, const QString &handId, const Situation &situation)
+{
+    using namespace KVT::Papi::Evaluate;
+    Brivel::Declaration declaration;
+    PreflopTableNew::Request *request = Envelope::setMessage(declaration, PreflopTableNew::Req);
+    *request->mutable_situation() = situationMessage(situation);
+    request->mutable_hand()->set_id(wireHandId(handId));
+    debugLog(QStringLiteral("trans getprefloptable req"));
+    return enqueue(declaration, requester);
+}
+
+bool SocketConnection::requestSmartAdvice(QObject *requester, const QString &handId, const Situation &situation)
+{
+    using namespace KVT::Papi::Evaluate;
+    Brivel::Declaration declaration;
+    SmartAdvice::Request *request = Envelope::setMessage(declaration, SmartAdvice::Req);
+    *request->mutable_situation() = situationMessage(situation);
+    request->mutable_hand()->set_id(wireHandId(handId));
+    debugLog(QStringLiteral("trans smartadvice req"));
     return enqueue(declaration, requester);
 }
 

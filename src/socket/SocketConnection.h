@@ -14,6 +14,7 @@
 #include <memory>
 
 class Options;
+struct Situation;
 class QSslSocket;
 struct UserMessage;
 
@@ -35,6 +36,17 @@ public:
     // otherwise). A sign-in goes before every other waiting request.
     bool login(const QString &userName, const QString &passwordDigest, QObject *requester);
     bool requestHandId(QObject *requester);
+    // The evaluations of a position, from its snapshot. stop: the user's slot, -1 for none.
+    bool requestConsecutive(QObject *requester, const QString &handId, const Situation &situation, int stop);
+    // move -1 with amount -1 asks for advice only; a scenario hand is sent as such.
+    bool requestDecision(QObject *requester, const QString &handId, const Situation &situation, int move,
+                         qint64 amount, bool scenario);
+    bool requestHandRangeEvals(QObject *requester, const QString &handId, const Situation &situation,
+                               bool ignoreHandRange);
+    bool requestHandRangeComplete(QObject *requester, const QString &handId, const Situation &situation,
+                                  int position);
+    bool requestPreflopTable(QObject *requester, const QString &handId, const Situation &situation);
+    bool requestSmartAdvice(QObject *requester, const QString &handId, const Situation &situation);
     bool requestTrainHandId(QObject *requester, int rank1, int suit1, int rank2, int suit2, int position);
     // A usage notification; nobody reads its answer.
     bool sendServiceMessage(int code);
