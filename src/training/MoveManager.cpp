@@ -1,0 +1,88 @@
+#include "MoveManager.h"
+
+#include "Conversions.h"
+#include "Envelope.h"
+#include "PokerActions.h"
+#include "PokerHand.h"
+#include "PokerRound.h"
+#include "SocketConnection.h"
+
+#include "Papi/Evaluate/Consecutive.pb.h"
+
+namespace {
+
+const PokerRound *latestStreet(const PokerHand *hand)
+{
+    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet; --s) {
+        if (const PokerRound *street = hand->street(s))
+            return street;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+MoveManager::MoveManager(PokerHand *hand)
+    : MoveSource(hand)
+{
+    connect(SocketConnection::instance(), &SocketConnection::responseReceived, this, &MoveManager::getConsecutiveProto);
+}
+
+Move MoveManager::fitted(const PokerHand *hand, const Move &move)
+{
+    const PokerRound *street = latestStreet(hand);
+    if (!street)
+        return move;
+    const PokerRound::Limits limits = street->limits(street->nextToAct());
+    switch (move.move) {
+    case MoveCode::Fold:
+        return limits.call == 0 ? Move{MoveCode::Call, 0} : move;
+    case MoveCode::Call:
+        return Move{MoveCode::Call, limits.call};
+    case MoveCode::Raise: {
+        const qint64 amount = qMax(qMin(move.amount, limits.maxRaiseTo), limits.minRaiseTo);
+        return amount == 0 ? Move{MoveCode::Call, limits.call} : Move{MoveCode::Raise, amount};
+    }
+    default:
+        return move;
+    }
+}
+
+void MoveManager::nextComputerMove()
+{
+    if (m_consecutive.isEmpty()) {
+        if (hasPendingRequest())
+            return; // asked already: the answer plays on
+        int heroSlot = -1;
+        const Situation situation = hand()->situation(&heroSlot);
+        setAwaiting(true);
+        SocketConnection::instance()->requestConsecutive(this, hand()->handId(), situation, heroSlot);
+        return;
+    }
+    // Played after the usual pause, so the user can follow the table.
+    takeComputerMove(fitted(hand(), m_consecutive.takeFirst()));
+}
+
+void MoveManager::requestUserMove(PokerHand *hand)
+{
+    // The server's moves up to the user's turn have all been played; any left over no longer apply.
+    m_consecutive.clear();
+    MoveSource::requestUserMove(hand);
+}
+
+void MoveManager::getConsecutiveProto(QObject *obj, Brivel::Declaration dec)
+{
+    if (obj != this)
+        return;
+    using namespace KVT::Papi::Evaluate;
+    if (Envelope::has(dec, Consecutive::Res) && Envelope::get(dec, Consecutive::Res).evaluation().evals_size() > 0) {
+        for (const KVT::Papi::EvalResult &eval : Envelope::get(dec, Consecutive::Res).evaluation().evals())
+            m_consecutive.append(
+                Move{normalizeMove(eval.random().move()), Conversions::amountFromFloat(eval.random().amount())});
+    } else {
+        // No moves, a refusal or an answer that did not parse: the computer player folds
+        // (or checks, once fitted).
+        m_consecutive.append(Move{MoveCode::Fold, 0});
+    }
+    nextComputerMove();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Declaration.pb.h"
+#include "MoveSource.h"
+
+#include <QVector>
+
+// The move source of a training hand. Computer seats ask the evaluation server: one
+// consecutive evaluation plays them all up to the user's next turn (across streets, since the
+// server knows the coming board), and its moves are played one by one, each fitted to what is
+// legal when its turn comes. The user's moves arrive from the bet controls through takeMove.
+class MoveManager : public MoveSource
+{
+    Q_OBJECT
+
+public:
+    explicit MoveManager(PokerHand *hand);
+
+    void nextComputerMove() override;
+    void requestUserMove(PokerHand *hand) override;
+
+    // A server move made legal for the player to act now: a fold with nothing to call checks,
+    // a call adds what the call costs, a raise is clamped to the raise range (a call when the
+    // player may not raise).
+    static Move fitted(const PokerHand *hand, const Move &move);
+
+public slots:
+    void getConsecutiveProto(QObject *obj, Brivel::Declaration dec);
+
+private:
+    QVector<Move> m_consecutive;
+};
