@@ -2,6 +2,7 @@
 // moves on six-handed spots met in play (hands the strategy plays against itself, cut at every
 // decision), with the median and the 95th percentile of single requests.
 #include "HandReplay.h"
+#include "RangeMemory.h"
 #include "SituationBuilder.h"
 #include "StrategyAnswers.h"
 
@@ -92,13 +93,17 @@ void report(benchmark::State &state, std::vector<double> &millis)
     state.counters["requests"] = double(millis.size());
 }
 
-// Advice for the player to act, as the evaluation window asks before a move.
+// Advice for the player to act, as the evaluation window asks before a move. Argument 1: the
+// ranges of the history are remembered from the request before (a table in play); 0: worked
+// out from the start (the first request about a hand).
 void DecisionLatency(benchmark::State &state)
 {
     const std::vector<Cut> &spots = cuts();
     std::vector<double> millis;
     for (auto _ : state) {
         for (const Cut &cut : spots) {
+            if (state.range(0) == 0)
+                RangeMemory::instance().clear();
             KVT::Papi::Evaluate::Decision::Request request;
             *request.mutable_situation() = cut.situation;
             request.mutable_played()->set_move(-1);
@@ -115,15 +120,18 @@ void DecisionLatency(benchmark::State &state)
     }
     report(state, millis);
 }
-BENCHMARK(DecisionLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DecisionLatency)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The computer seats played from each spot up to the next turn of the player who acts there.
+// The computer seats played from each spot up to the next turn of the player who acts there
+// (argument as above).
 void ConsecutiveLatency(benchmark::State &state)
 {
     const std::vector<Cut> &spots = cuts();
     std::vector<double> millis;
     for (auto _ : state) {
         for (const Cut &cut : spots) {
+            if (state.range(0) == 0)
+                RangeMemory::instance().clear();
             KVT::Papi::Evaluate::Consecutive::Request request;
             *request.mutable_situation() = cut.situation;
             // The user has just moved: drop nothing, ask for the others up to his next turn.
@@ -140,7 +148,7 @@ void ConsecutiveLatency(benchmark::State &state)
     }
     report(state, millis);
 }
-BENCHMARK(ConsecutiveLatency)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ConsecutiveLatency)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

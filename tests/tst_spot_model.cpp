@@ -33,10 +33,8 @@ Spot headsUp(const QString &board, double behind, double pot)
     spot.seats.resize(2);
     spot.seats[0].slot = 0;
     spot.seats[1].slot = 1;
-    for (SeatView &seat : spot.seats) {
+    for (SeatView &seat : spot.seats)
         seat.behind = behind;
-        seat.invested = pot / 2;
-    }
     spot.pot = pot;
     spot.minRaiseTo = 1;
     spot.maxRaiseTo = behind;
@@ -53,9 +51,9 @@ Spot sixHandedPreflop(double stack)
         spot.seats[std::size_t(i)].slot = seatSlots[i];
         spot.seats[std::size_t(i)].behind = stack;
     }
-    spot.seats[0].committed = spot.seats[0].invested = 0.5;
+    spot.seats[0].committed = 0.5;
     spot.seats[0].behind -= 0.5;
-    spot.seats[1].committed = spot.seats[1].invested = 1;
+    spot.seats[1].committed = 1;
     spot.seats[1].behind -= 1;
     spot.actor = 2;
     spot.pot = 1.5;

@@ -2,6 +2,7 @@
 // and verdicts, and the promises behind them (no peeking, legal moves, reproducible answers).
 #include "HandReplay.h"
 #include "PokerActions.h"
+#include "RangeMemory.h"
 #include "SituationBuilder.h"
 #include "StrategyAnswers.h"
 
@@ -43,8 +44,11 @@ Evaluate::Consecutive::Request consecutiveRequest(const TableSketch &table, std:
     return request;
 }
 
+// Each answer worked out afresh: ranges remembered from an earlier request would make two
+// answers agree whatever they depend on.
 Eval decide(const TableSketch &table, int move = -1, double amount = -0.001)
 {
+    RangeMemory::instance().clear();
     Eval result;
     QString error;
     if (!StrategyAnswers::decision(decisionRequest(table, move, amount), result, error))
@@ -98,6 +102,7 @@ private slots:
     void computerSeatsIgnoreHiddenCards();
     void consecutiveStopsAtTheUsersTurnWithLegalMoves();
     void sameRequestSameAnswer();
+    void rememberedRangesGiveTheSameAnswers();
     void obviousSpots();
     void unplayablePositionsAreRefused_data();
     void unplayablePositionsAreRefused();
@@ -165,11 +170,13 @@ void StrategyAnswersTest::computerSeatsIgnoreHiddenCards()
     TableSketch table = sixHanded();
     ConsecutiveEvalResult first, second;
     QString error;
+    RangeMemory::instance().clear();
     QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, 1), first, error));
     QVERIFY(first.evals_size() > 0);
     // The user (slot 1, seat 1) holds other cards: the first computer seat decides the same.
     table.holes[1] = QStringLiteral("7c 2h");
     table.holes[3] = QString();
+    RangeMemory::instance().clear();
     QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, 1), second, error));
     QCOMPARE(second.evals(0).SerializeAsString(), first.evals(0).SerializeAsString());
 }
@@ -222,10 +229,33 @@ void StrategyAnswersTest::sameRequestSameAnswer()
     table.moves = {{2, 2.5}, {0, 0}};
     ConsecutiveEvalResult first, second;
     QString error;
+    RangeMemory::instance().clear();
     QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, NoUser), first, error));
     QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, NoUser), second, error));
     QCOMPARE(first.SerializeAsString(), second.SerializeAsString());
     QCOMPARE(decide(table, 1, 2.5).SerializeAsString(), decide(table, 1, 2.5).SerializeAsString());
+}
+
+void StrategyAnswersTest::rememberedRangesGiveTheSameAnswers()
+{
+    // The computer seats play to the user's turn (slot 1, the big blind), remembering the
+    // ranges after each of their moves, as a training table's next request finds them.
+    TableSketch table = sixHanded();
+    RangeMemory::instance().clear();
+    ConsecutiveEvalResult moves;
+    QString error;
+    QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, 1), moves, error));
+    HandReplay replay(situationOf(table), QStringLiteral("42"));
+    for (const Eval &eval : moves.evals()) {
+        const strategy::Spot spot = replay.spot();
+        const double added = eval.random().move() == MoveCode::Raise ? eval.random().amount() - spot.actorSeat().committed
+                             : eval.random().move() == MoveCode::Call ? spot.toCall : 0.0;
+        table.moves.append({eval.random().move(), added});
+        QVERIFY(replay.play(eval.random().move(), eval.random().amount()));
+    }
+    Eval warm;
+    QVERIFY(StrategyAnswers::decision(decisionRequest(table), warm, error));
+    QCOMPARE(decide(table).SerializePartialAsString(), warm.SerializePartialAsString());
 }
 
 void StrategyAnswersTest::obviousSpots()

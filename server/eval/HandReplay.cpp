@@ -12,6 +12,8 @@ using Conversions::amountToDouble;
 
 #include "Papi/PokerSituation2.pb.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QSet>
 
 namespace {
@@ -165,6 +167,24 @@ std::array<strategy::Card, 2> HandReplay::holeCards(int seat) const
     return m_cards.value(seat);
 }
 
+quint64 HandReplay::publicKey(qint64 handId) const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << handId << m_slots << m_hand->smallBlind() << m_hand->bigBlind() << m_hand->ante();
+    for (const PokerPlayer *player : m_players)
+        out << player->stake();
+    for (const BettingAction *action : m_hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true))
+        out << m_players.indexOf(action->player()) << action->move() << action->added();
+    for (const Card *card : m_hand->boardCards())
+        out << card->rankValue() << card->suitValue();
+    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+    quint64 key = 0;
+    for (int i = 0; i < 8; ++i)
+        key = key << 8 | quint8(hash.at(i));
+    return key;
+}
+
 double HandReplay::toBigBlinds(qint64 amount) const
 {
     return amountToDouble(amount) / m_bigBlindUnits;
@@ -192,7 +212,6 @@ strategy::Spot HandReplay::spot() const
         view.slot = m_slots.at(seat);
         view.behind = toBigBlinds(m_hand->remainingStack(player));
         view.committed = toBigBlinds(street->contributionOf(player));
-        view.invested = toBigBlinds(m_hand->totalInvested(player));
         view.folded = player->status() == PlayerStatus::Folded;
         view.allIn = player->status() == PlayerStatus::AllIn;
         spot.seats.push_back(view);
@@ -228,7 +247,6 @@ bool HandReplay::play(int move, double amount)
     m_hand->next();
     if (!runUntilDecision())
         return false;
-    ++m_played;
     return m_hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true).size() > before;
 }
 

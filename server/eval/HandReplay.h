@@ -49,8 +49,10 @@ public:
     strategy::Spot spot() const;
     // A move with a raise as its street total, in big blinds; false if the hand did not take it.
     bool play(int move, double amount);
-    int recordedCount() const { return m_recorded.size(); }
-    int playedCount() const { return m_played; }
+
+    // A digest of everything public so far: the hand number, seats, stacks, blinds, antes,
+    // every move and the dealt board. Hidden cards never enter it.
+    quint64 publicKey(qint64 handId) const;
 
     double toBigBlinds(qint64 amount) const;
     qint64 fromBigBlinds(double bigBlinds) const;
@@ -73,7 +75,6 @@ private:
     QVector<std::array<strategy::Card, 2>> m_cards;
     QVector<Recorded> m_recorded;
     double m_bigBlindUnits = 1;
-    int m_played = 0;
     QString m_error;
 };
 

@@ -3,6 +3,7 @@
 #include "Descriptions.h"
 #include "HandReplay.h"
 #include "PokerActions.h"
+#include "RangeMemory.h"
 #include "SpotModel.h"
 
 #include "Papi/ConsecutiveEvalResult.pb.h"
@@ -29,35 +30,64 @@ std::uint64_t mix(std::uint64_t a, std::uint64_t b)
     return x ^ (x >> 29);
 }
 
-// The hand, the ranges of its seats, and the seed of each decision (the hand number and the
-// count of moves before it: nothing hidden).
+// The hand, the ranges of its seats, and the seeds of each decision: the hand number and the
+// count of decisions before it (nothing hidden), so that a decision is worked out the same way
+// in every request that reaches it, and remembered ranges give the same answers as new ones.
 class HandReader
 {
 public:
     HandReader(const KVT::Papi::PokerSituation2 &situation, qint64 handId)
-        : replay(situation, QString::number(handId)), m_handSeed(mix(0x5EEDull, std::uint64_t(handId)))
+        : replay(situation, QString::number(handId)), m_situation(situation), m_handId(handId),
+          m_handSeed(mix(0x5EEDull, std::uint64_t(handId)))
     {
         if (replay.isValid())
             ranges.assign(std::size_t(replay.seatCount()), Range::full());
     }
 
+    // Follows the recorded moves, from the longest history a recent request left behind.
     bool followRecordedMoves(QString &error)
     {
         if (!replay.isValid()) {
             error = replay.error();
             return false;
         }
-        const bool played = replay.replayRecorded([this](const Spot &spot, int move, double amount) {
-            const SpotModel model(spot, ranges, nextSeed());
+        // Where each recorded move stands in the public history: a first pass by the rules alone.
+        std::vector<quint64> keys;
+        HandReplay probe(m_situation, QString::number(m_handId));
+        const bool fits =
+            probe.replayRecorded([&](const Spot &, int, double) { keys.push_back(probe.publicKey(m_handId)); });
+        if (!fits) {
+            error = QStringLiteral("the recorded moves do not fit the hand");
+            return false;
+        }
+        keys.push_back(probe.publicKey(m_handId));
+        int start = 0;
+        for (int k = int(keys.size()) - 1; k > 0 && start == 0; --k) {
+            if (RangeMemory::instance().find(keys[std::size_t(k)], ranges))
+                start = k;
+        }
+        replay.replayRecorded([&](const Spot &spot, int move, double amount) {
+            const int decision = m_decisions++;
+            if (decision < start)
+                return;
+            const SpotModel model(spot, ranges, modelSeed(decision));
             const double raiseTo = spot.actorSeat().committed + amount;
             model.follow(ranges[std::size_t(spot.actor)], choiceOf(model, move, raiseTo));
+            RangeMemory::instance().keep(keys[std::size_t(decision + 1)], ranges);
         });
-        if (!played)
-            error = QStringLiteral("the recorded moves do not fit the hand");
-        return played;
+        return true;
     }
 
-    std::uint64_t nextSeed() { return mix(m_handSeed, std::uint64_t(++m_decisions)); }
+    // The decision about to be made: its index in the hand, and its seeds.
+    int decision() const { return m_decisions; }
+    std::uint64_t modelSeed(int decision) const { return mix(m_handSeed, 2 * std::uint64_t(decision)); }
+    std::uint64_t drawSeed(int decision) const { return mix(m_handSeed, 2 * std::uint64_t(decision) + 1); }
+    // After a computer move has been followed and played.
+    void remember()
+    {
+        ++m_decisions;
+        RangeMemory::instance().keep(replay.publicKey(m_handId), ranges);
+    }
 
     static int choiceOf(const SpotModel &model, int move, double raiseTo)
     {
@@ -72,6 +102,8 @@ public:
     std::vector<Range> ranges;
 
 private:
+    const KVT::Papi::PokerSituation2 &m_situation;
+    qint64 m_handId;
     std::uint64_t m_handSeed;
     int m_decisions = 0;
 };
@@ -252,10 +284,10 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
             return false;
         }
         const Spot spot = reader.replay.spot();
-        const SpotModel model(spot, reader.ranges, reader.nextSeed());
+        const SpotModel model(spot, reader.ranges, reader.modelSeed(reader.decision()));
         const int holding = holdingOf(reader.replay, actor);
         const Advice advice = model.advise(holding);
-        const int choice = drawChoice(advice, reader.nextSeed());
+        const int choice = drawChoice(advice, reader.drawSeed(reader.decision()));
         Played played;
         int move;
         moveOf(model, choice, move, played.raiseTo);
@@ -266,6 +298,7 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
             error = QStringLiteral("the engine refused a computer move");
             return false;
         }
+        reader.remember();
     }
 }
 
@@ -284,7 +317,7 @@ bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::
         return false;
     }
     const Spot spot = reader.replay.spot();
-    const SpotModel model(spot, reader.ranges, reader.nextSeed());
+    const SpotModel model(spot, reader.ranges, reader.modelSeed(reader.decision()));
     const int holding = holdingOf(reader.replay, actor);
     const Advice advice = model.advise(holding);
     Played played;
@@ -300,7 +333,7 @@ bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::
     } else if (move == MoveCode::Call) {
         played.choice = CallChoice;
     }
-    fill(model, reader.replay, advice, holding, played, drawChoice(advice, reader.nextSeed()), out);
+    fill(model, reader.replay, advice, holding, played, drawChoice(advice, reader.drawSeed(reader.decision())), out);
     return true;
 }
 

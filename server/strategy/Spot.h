@@ -13,7 +13,6 @@ struct SeatView
     int slot = 0;            // place relative to the button (the client's ten-slot frame)
     double behind = 0;       // chips not yet put in
     double committed = 0;    // put in on this street
-    double invested = 0;     // put in during the hand, antes and blinds included
     bool folded = false;
     bool allIn = false;
 };
@@ -35,13 +34,6 @@ struct Spot
     const SeatView &actorSeat() const { return seats[std::size_t(actor)]; }
     double currentBet() const { return actorSeat().committed + toCall; }
     bool canRaise() const { return maxRaiseTo > 0; }
-    int liveCount() const
-    {
-        int n = 0;
-        for (const SeatView &seat : seats)
-            n += seat.folded ? 0 : 1;
-        return n;
-    }
 };
 
 } // namespace strategy

@@ -62,8 +62,6 @@ public:
     // Bayes: weighs the actor's range by how often each holding makes this choice.
     void follow(Range &actorRange, int choice) const;
 
-    static double policyTemperature() { return Temperature; }
-
 private:
     static constexpr double Temperature = 0.004; // fraction of the pot between mixed moves
 
