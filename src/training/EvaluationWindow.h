@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Declaration.pb.h"
+#include "Move.h"
+#include "PokerActions.h"
+
+#include <QFrame>
+#include <QPointer>
+
+class Options;
+class PokerHand;
+class PokerRound;
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+
+// Judges the user's decisions at a training table with the server's decision evaluation: the
+// pages (waiting, advice, error, on demand), the signals to the table and the panels, and the
+// requests with their answers. What is shown when depends on the live-advice settings; the
+// table's window decides that (TripletEvaluationWindow).
+class EvaluationWindow : public QFrame
+{
+    Q_OBJECT
+
+public:
+    enum Page { WaitingPage = 0, AdvicePage = 1, ErrorPage = 2, OnDemandPage = 3 };
+    // How often a decision request that got no usable answer is sent again before the table
+    // goes on without it.
+    static constexpr int MaxResends = 3;
+
+    explicit EvaluationWindow(Options *options, QWidget *parent = nullptr);
+
+    const EvalResult &evaluation() const { return m_evaluation; }
+    int currentPage() const;
+
+signals:
+    void continueHand(int);
+    void newEvaluation(EvalResult eval);
+    void clearEvaluation();
+    void decisionProcessed(PokerHand *hand);
+    void showTip(int description);
+
+public slots:
+    // The user has chosen a move, before it is played: clearing the flag holds it.
+    virtual void updateEvaluation(PokerHand *hand, Move move, bool *continueFlag) = 0;
+    virtual void getDecisionProto(QObject *obj, Brivel::Declaration dec);
+
+protected:
+    virtual void showPage(int page);
+    virtual void showEvaluation() = 0;
+    virtual void resendDecision();
+    virtual bool isError() const;
+
+    // Whether the position can be judged: the acting player's cards and the dealt board known,
+    // and the last move not a bet given back.
+    static bool canEvaluate(const PokerHand *hand);
+    static const PokerRound *latestStreet(const PokerHand *hand);
+    // Asks about a new decision and remembers it for a resend; move -1 asks for advice only.
+    void requestDecision(PokerHand *hand, int move, qint64 amount);
+
+    Options *m_options;
+    EvalResult m_evaluation;
+    QPointer<PokerHand> m_hand;
+    int m_playedMove = -1;
+    qint64 m_playedAmount = -1;
+    float m_threshold = 0;
+    QStackedLayout *m_pages;
+    QLabel *m_waitingText;
+    QLabel *m_adviceText;
+    QLabel *m_errorTitle;
+    QLabel *m_errorSummary;
+    QPushButton *m_continueButton;
+    QPushButton *m_evaluateButton;
+
+private:
+    int m_failures = 0;
+};

@@ -1,0 +1,166 @@
+#include "TripletEvaluationWindow.h"
+
+#include "Conversions.h"
+#include "EvaluationRecord.h"
+#include "Options.h"
+#include "PokerHand.h"
+#include "PokerRound.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The name of a move on the error page, in capitals: what the bet controls call it now.
+QString moveName(const PokerRound *street, int move, int possible)
+{
+    QString label;
+    int code = PokerRound::NoButton;
+    if (move == MoveCode::Fold)
+        code = street->foldButtonState(&label);
+    else if (move == MoveCode::Call)
+        code = street->callButtonState(&label);
+    else
+        code = street->raiseButtonState(&label);
+    if (code == PokerRound::NoButton && move == MoveCode::Raise)
+        code = possible == 2 ? PokerRound::AllInButton : PokerRound::RaiseButton;
+    return PokerRound::buttonLabel(code).toUpper();
+}
+
+// A raise with its size: "RAISE 0.75 POT", or "RAISE ALL-IN" for the all-in size.
+QString raiseText(const QString &name, const EvalResult &evaluation, int level)
+{
+    if (evaluation.integer(EvalSlot::Possible + level) == 2)
+        return QObject::tr("%1 ALL-IN").arg(name);
+    return QObject::tr("%1 %2 POT")
+        .arg(name, Conversions::decimalText(evaluation.real(EvalSlot::PotFraction + level), 2));
+}
+
+} // namespace
+
+TripletEvaluationWindow::TripletEvaluationWindow(Options *options, QWidget *parent)
+    : EvaluationWindow(options, parent)
+{
+    connect(m_continueButton, &QPushButton::clicked, this, &TripletEvaluationWindow::btnContinueClicked);
+    connect(m_evaluateButton, &QPushButton::clicked, this, &TripletEvaluationWindow::showEvalOnDemand);
+}
+
+bool TripletEvaluationWindow::liveAdvice() const
+{
+    return m_options->boolValue(QStringLiteral("LiveAdvice"), true);
+}
+
+int TripletEvaluationWindow::level() const
+{
+    return m_options->intValue(QStringLiteral("LiveAdviceLevel"), true);
+}
+
+QString TripletEvaluationWindow::errorSummary(const PokerRound *street, const EvalResult &evaluation, int playedMove)
+{
+    const int playedLevel = qBound(0, evaluation.integer(EvalSlot::PlayerLevel), 4);
+    QString played = moveName(street, playedMove, evaluation.integer(EvalSlot::Possible + playedLevel));
+    if (playedMove == MoveCode::Raise)
+        played = raiseText(played, evaluation, playedLevel);
+    QString text = tr("<p style=\"line-height:1.20\">Your move <b>%1</b> was ").arg(played);
+    text = (evaluation.real(EvalSlot::Error) > 0 ? tr("%1wrong") : tr("%1ok")).arg(text);
+    text = tr("%1, best is to ").arg(text);
+    return QStringLiteral("%1</p>").arg(bestMoves(text, street, evaluation));
+}
+
+QString TripletEvaluationWindow::bestMoves(QString text, const PokerRound *street, const EvalResult &evaluation)
+{
+    const int best = qBound(0, evaluation.integer(EvalSlot::BestLevel), 4);
+    bool first = true;
+    for (int move = MoveCode::Fold; move <= MoveCode::Raise; ++move) {
+        const double probability = evaluation.real(EvalSlot::Probability + 3 * best + move);
+        if (!(probability > 0))
+            continue;
+        if (!first)
+            text = tr("%1 or ").arg(text);
+        first = false;
+        QString name = moveName(street, move, evaluation.integer(EvalSlot::Possible + best));
+        if (move == MoveCode::Raise)
+            name = raiseText(name, evaluation, best);
+        text = QStringLiteral("%1<b>%2").arg(text, name);
+        if (qAbs(probability - 1) > 1e-12)
+            text += QStringLiteral(" (%1%)").arg(QString::number(probability * 100, 'g', 6));
+        text = QStringLiteral("%1</b>").arg(text);
+    }
+    return text;
+    return QStringLiteral("%1</p>").arg(text);
+}
+
+void TripletEvaluationWindow::updateEvaluation(PokerHand *hand)
+{
+    showPage(WaitingPage);
+    if (!liveAdvice() || level() == Errors || level() == BlundersOnly) {
+        emit decisionProcessed(hand);
+        return;
+    }
+    requestDecision(hand, -1, -1);
+}
+
+void TripletEvaluationWindow::updateEvaluation(PokerHand *hand, Move move, bool *continueFlag)
+{
+    showPage(WaitingPage);
+    emit clearEvaluation();
+    *continueFlag = true;
+    if (!canEvaluate(hand) || !liveAdvice() || (level() != Errors && level() != BlundersOnly))
+        return;
+    if (level() == Errors) {
+        m_errorTitle->setText(tr("ERROR DETECTED"));
+        m_threshold = 0;
+    } else {
+        m_errorTitle->setText(tr("BLUNDER DETECTED"));
+        m_threshold = m_options->floatValue(QStringLiteral("BlunderThreshold"), true);
+    }
+    *continueFlag = false;
+    const PokerRound *street = latestStreet(hand);
+    qint64 amount = move.amount;
+    // A raise is judged by the chips it adds on this street.
+    if (move.move == MoveCode::Raise)
+        amount -= street->contributionOf(street->nextToAct());
+    requestDecision(hand, move.move, amount);
+}
+
+void TripletEvaluationWindow::showEvaluation()
+{
+    switch (level()) {
+    case AlwaysOn:
+        showEvalOnDemand();
+        if (m_hand)
+            emit decisionProcessed(m_hand);
+        break;
+    case Errors:
+    case BlundersOnly:
+        if (!isError()) {
+            emit continueHand(1);
+            break;
+        }
+        emit showTip(m_evaluation.integer(EvalSlot::Description));
+        if (m_hand)
+            m_errorSummary->setText(errorSummary(latestStreet(m_hand), m_evaluation, m_playedMove));
+        showPage(ErrorPage);
+        break;
+    default:
+        showPage(OnDemandPage);
+        if (m_hand)
+            emit decisionProcessed(m_hand);
+        break;
+    }
+}
+
+void TripletEvaluationWindow::showEvalOnDemand()
+{
+    // The advice: the verdict line's recommendation, without a played move to judge.
+    if (m_hand) {
+        const QString best = bestMoves(tr("<p style=\"line-height:1.20\">Best is to "), latestStreet(m_hand), m_evaluation);
+        m_adviceText->setText(QStringLiteral("%1</p>").arg(best));
+    }
+    showPage(AdvicePage);
+}
+
+void TripletEvaluationWindow::btnContinueClicked()
+{
+    showPage(WaitingPage); // leaving the error page releases the held move
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "EvaluationWindow.h"
+
+// The evaluation window of a training table. Levels "Always on" and "On demand" ask for advice
+// before the user moves; levels "Errors" and "Blunders only" hold his move until the verdict,
+// and stop the hand on the error page only when the move was an error (or a blunder).
+class TripletEvaluationWindow : public EvaluationWindow
+{
+    Q_OBJECT
+
+public:
+    enum Level { AlwaysOn = 0, OnDemand = 1, Errors = 2, BlundersOnly = 3 };
+
+    explicit TripletEvaluationWindow(Options *options, QWidget *parent = nullptr);
+
+    // The verdict line of the error page for a move of code playedMove on this street.
+    static QString errorSummary(const PokerRound *street, const EvalResult &evaluation, int playedMove);
+    // Appends the recommended moves at the best size: "<b>CALL (70%)</b> or <b>RAISE 0.75 POT (30%)</b>".
+    static QString bestMoves(QString text, const PokerRound *street, const EvalResult &evaluation);
+
+public slots:
+    // The user is to move (the move manager's moveRequest).
+    void updateEvaluation(PokerHand *hand);
+    void updateEvaluation(PokerHand *hand, Move move, bool *continueFlag) override;
+    void showEvalOnDemand();
+    void btnContinueClicked();
+
+protected:
+    void showEvaluation() override;
+
+private:
+    bool liveAdvice() const;
+    int level() const;
+};

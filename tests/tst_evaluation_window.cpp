@@ -1,0 +1,309 @@
+// Judging the user's decisions at a training table: held moves released or stopped on the error
+// page by the verdict and the live-advice level, advice before the move, the verdict line, and
+// answers that never come. A scripted service gives the verdicts.
+#include "ClientFixture.h"
+#include "Envelope.h"
+#include "EvaluationRecord.h"
+#include "HandFixture.h"
+#include "LoggedUser.h"
+#include "Options.h"
+#include "PokerRound.h"
+#include "ScriptedPeer.h"
+#include "SocketConnection.h"
+#include "TripletEvaluationWindow.h"
+
+#include "Papi/Evaluate/Decision.pb.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A verdict: the played move's error, and at the best size (level 2, three quarters of the
+// pot) call 25% or raise 75%.
+Brivel::Declaration verdict(float error)
+{
+    Brivel::Declaration answer;
+    auto *eval = Envelope::setMessage(answer, KVT::Papi::Evaluate::Decision::Res)->mutable_evaluation();
+    for (int i = 0; i < 15; ++i) {
+        auto *value = eval->add_value();
+        value->set_prob(i == 7 ? 0.25f : i == 8 ? 0.75f : 0.0f);
+        value->set_equity(0);
+        value->set_pwin(0);
+    }
+    const float fractions[] = {0.33f, 0.5f, 0.75f, 1.0f, 12.5f};
+    for (int i = 0; i < 5; ++i) {
+        auto *raise = eval->mutable_level()->add_raise();
+        raise->set_potpct(fractions[i]);
+        raise->set_to(0);
+        raise->set_possible(i == 4 ? 2 : 1);
+    }
+    eval->mutable_level()->set_inbb(0);
+    eval->mutable_level()->mutable_index()->set_best(2);
+    eval->mutable_level()->mutable_index()->set_player(2);
+    eval->mutable_level()->mutable_error()->set_action(error);
+    eval->mutable_level()->mutable_error()->set_rate(0);
+    eval->mutable_situation()->set_t1(1);
+    eval->mutable_strength()->set_hand(1.2f);
+    eval->mutable_random()->set_move(1);
+    eval->mutable_random()->set_amount(0);
+    eval->mutable_random()->set_delay(0);
+    eval->set_description(3);
+    eval->set_rpos(0);
+    return answer;
+}
+
+// Three players; the user in the big blind faces a raise to 3 and a call.
+HandFixture::Table threeHanded()
+{
+    return {{units(100), units(100), units(100)}, 2, units(0.5), units(1), 0, 1};
+}
+
+// The table's live-advice settings, in its own settings cache.
+void setLiveAdvice(Options &options, bool on, int level, const QString &blunderThreshold = QStringLiteral("2.0"))
+{
+    options.setValue(QStringLiteral("LiveAdvice"), on ? QStringLiteral("1") : QStringLiteral("0"), true);
+    options.setValue(QStringLiteral("LiveAdviceLevel"), QString::number(level), true);
+    options.setValue(QStringLiteral("BlunderThreshold"), blunderThreshold, true);
+}
+
+} // namespace
+
+class EvaluationWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void heldMoveVerdicts_data();
+    void heldMoveVerdicts();
+    void raiseIsJudgedByTheChipsItAdds();
+    void liveAdviceOffAsksNothing();
+    void onDemandShowsTheButtonsOnceTheAdviceIsIn();
+    void answersThatNeverComeReleaseTheMove();
+    void verdictLine();
+
+private:
+    int decisionRequests() const;
+    // The user's turn in a fresh hand.
+    void reachTheUsersTurn(HandFixture &table);
+
+    QTemporaryDir m_home;
+    ScriptedPeer *m_peer = nullptr;
+    float m_error = 0;
+    bool m_refuse = false;
+};
+
+void EvaluationWindowTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    useHomeFolder(m_home.path());
+    m_peer = new ScriptedPeer(m_home.path() + QStringLiteral("/peer"), this);
+    QVERIFY(m_peer->start());
+    useEvaluationService(m_peer->serverPort(), m_peer->certificateFile());
+    m_peer->setScript([this](ScriptedPeer &peer, QSslSocket *socket, const ScriptedPeer::Request &request) {
+        if (!Envelope::has(request.declaration, KVT::Papi::Evaluate::Decision::Req)) {
+            peer.reply(socket, ScriptedPeer::standardAnswer(request.declaration));
+            return;
+        }
+        if (!m_refuse) {
+            peer.reply(socket, verdict(m_error));
+            return;
+        }
+        Brivel::Declaration refusal;
+        Envelope::setMessage(refusal, KVT::Papi::Evaluate::Decision::Res)->mutable_error()->set_code(2);
+        peer.reply(socket, refusal);
+    });
+    Requester requester;
+    LoggedUser::instance()->setState(LoggedUser::SigningIn);
+    SocketConnection::instance()->login(QStringLiteral("eve@example.org"), QStringLiteral("0123456789abcdef0123456789abcdef"),
+                                        &requester);
+    QVERIFY(requester.waitForAnswers(1));
+}
+
+void EvaluationWindowTest::init()
+{
+    m_error = 0;
+    m_refuse = false;
+}
+
+int EvaluationWindowTest::decisionRequests() const
+{
+    int count = 0;
+    for (const ScriptedPeer::Request &request : m_peer->requests())
+        count += Envelope::has(request.declaration, KVT::Papi::Evaluate::Decision::Req) ? 1 : 0;
+    return count;
+}
+
+void EvaluationWindowTest::reachTheUsersTurn(HandFixture &table)
+{
+    QVERIFY(table.play({{MoveCode::Raise, units(3)}, {MoveCode::Call, units(2.5)}}));
+    QCOMPARE(table.hand()->currentPlayer(), table.player(1));
+}
+
+void EvaluationWindowTest::heldMoveVerdicts_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("threshold");
+    QTest::addColumn<float>("error");
+    QTest::addColumn<QString>("stopsWith"); // empty: released at once
+    QTest::newRow("errors: 0.01 stops") << 2 << "2.0" << 0.01f << "ERROR DETECTED";
+    QTest::newRow("errors: 0 goes on") << 2 << "2.0" << 0.0f << "";
+    QTest::newRow("blunders: 1.99 goes on") << 3 << "2.0" << 1.99f << "";
+    QTest::newRow("blunders: 2.0 stops") << 3 << "2.0" << 2.0f << "BLUNDER DETECTED";
+    QTest::newRow("blunders at threshold 0 act as errors") << 3 << "0" << 0.01f << "BLUNDER DETECTED";
+}
+
+void EvaluationWindowTest::heldMoveVerdicts()
+{
+    QFETCH(int, level);
+    QFETCH(QString, threshold);
+    QFETCH(float, error);
+    QFETCH(QString, stopsWith);
+    Options options;
+    setLiveAdvice(options, true, level, threshold);
+    TripletEvaluationWindow window(&options);
+    QSignalSpy released(&window, &EvaluationWindow::continueHand);
+    QSignalSpy tips(&window, &EvaluationWindow::showTip);
+    HandFixture table(threeHanded());
+    reachTheUsersTurn(table);
+    m_error = error;
+
+    // Before the move nothing is asked at these levels: the buttons come at once.
+    QSignalSpy processed(&window, &EvaluationWindow::decisionProcessed);
+    window.updateEvaluation(table.hand());
+    QCOMPARE(processed.size(), 1);
+
+    bool goOn = true;
+    window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}, &goOn);
+    QVERIFY(!goOn);
+    if (stopsWith.isEmpty()) {
+        QVERIFY(released.wait(5000));
+        QCOMPARE(released.first().first().toInt(), 1);
+        QCOMPARE(window.currentPage(), int(EvaluationWindow::WaitingPage));
+        QVERIFY(tips.isEmpty());
+        return;
+    }
+    QVERIFY(QTest::qWaitFor([&] { return window.currentPage() == EvaluationWindow::ErrorPage; }, 5000));
+    bool titled = false;
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        titled = titled || label->text() == stopsWith;
+    QVERIFY(titled);
+    QCOMPARE(tips.size(), 1);
+    QCOMPARE(tips.first().first().toInt(), 3);
+    QVERIFY(released.isEmpty());
+    QTest::qWait(100);
+    QVERIFY(released.isEmpty()); // the hand waits for the user
+    for (QPushButton *button : window.findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("CONTINUE"))
+            button->click();
+    }
+    QCOMPARE(released.size(), 1);
+    QCOMPARE(window.currentPage(), int(EvaluationWindow::WaitingPage));
+}
+
+void EvaluationWindowTest::raiseIsJudgedByTheChipsItAdds()
+{
+    Options options;
+    setLiveAdvice(options, true, 2);
+    TripletEvaluationWindow window(&options);
+    QSignalSpy released(&window, &EvaluationWindow::continueHand);
+    HandFixture table(threeHanded());
+    reachTheUsersTurn(table);
+    const int before = decisionRequests();
+    bool goOn = true;
+    // The big blind (1 in already) raises to 9: he adds 8.
+    window.updateEvaluation(table.hand(), Move{MoveCode::Raise, units(9)}, &goOn);
+    QVERIFY(released.wait(5000));
+    QCOMPARE(decisionRequests(), before + 1);
+    const auto &request = Envelope::get(m_peer->requests().last().declaration, KVT::Papi::Evaluate::Decision::Req);
+    QCOMPARE(request.played().move(), 2);
+    QCOMPARE(request.played().amount(), 8.0f);
+    QCOMPARE(request.situation().action_size(), 2); // the position before his move
+}
+
+void EvaluationWindowTest::liveAdviceOffAsksNothing()
+{
+    Options options;
+    setLiveAdvice(options, false, 2);
+    TripletEvaluationWindow window(&options);
+    QSignalSpy processed(&window, &EvaluationWindow::decisionProcessed);
+    HandFixture table(threeHanded());
+    reachTheUsersTurn(table);
+    const int before = decisionRequests();
+    window.updateEvaluation(table.hand());
+    QCOMPARE(processed.size(), 1);
+    bool goOn = false;
+    window.updateEvaluation(table.hand(), Move{MoveCode::Fold, 0}, &goOn);
+    QVERIFY(goOn);
+    QTest::qWait(200);
+    QCOMPARE(decisionRequests(), before);
+}
+
+void EvaluationWindowTest::onDemandShowsTheButtonsOnceTheAdviceIsIn()
+{
+    Options options;
+    setLiveAdvice(options, true, 1);
+    TripletEvaluationWindow window(&options);
+    QSignalSpy processed(&window, &EvaluationWindow::decisionProcessed);
+    QSignalSpy evaluations(&window, &EvaluationWindow::newEvaluation);
+    HandFixture table(threeHanded());
+    reachTheUsersTurn(table);
+    window.updateEvaluation(table.hand());
+    QVERIFY(processed.isEmpty());
+    QVERIFY(processed.wait(5000));
+    QCOMPARE(evaluations.size(), 1);
+    QCOMPARE(window.currentPage(), int(EvaluationWindow::OnDemandPage));
+    const auto &request = Envelope::get(m_peer->requests().last().declaration, KVT::Papi::Evaluate::Decision::Req);
+    QCOMPARE(request.played().move(), -1);
+    QCOMPARE(request.played().amount(), -0.001f);
+    // EVALUATE shows the advice.
+    window.showEvalOnDemand();
+    QCOMPARE(window.currentPage(), int(EvaluationWindow::AdvicePage));
+    // A held move at this level goes on at once: the advice was given before it.
+    bool goOn = false;
+    window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}, &goOn);
+    QVERIFY(goOn);
+}
+
+void EvaluationWindowTest::answersThatNeverComeReleaseTheMove()
+{
+    Options options;
+    setLiveAdvice(options, true, 2);
+    TripletEvaluationWindow window(&options);
+    QSignalSpy released(&window, &EvaluationWindow::continueHand);
+    HandFixture table(threeHanded());
+    reachTheUsersTurn(table);
+    m_refuse = true;
+    const int before = decisionRequests();
+    bool goOn = true;
+    window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}, &goOn);
+    QVERIFY(released.wait(10000));
+    // The request and its resends, then the hand goes on without a verdict.
+    QCOMPARE(decisionRequests(), before + 1 + EvaluationWindow::MaxResends);
+    QCOMPARE(window.currentPage(), int(EvaluationWindow::WaitingPage));
+}
+
+void EvaluationWindowTest::verdictLine()
+{
+    HandFixture table(threeHanded());
+    reachTheUsersTurn(table);
+    EvalResult record;
+    fillEvaluationRecord(record, Envelope::get(verdict(1.5f), KVT::Papi::Evaluate::Decision::Res).evaluation());
+    const PokerRound *preflop = table.hand()->preflop();
+    QCOMPARE(TripletEvaluationWindow::errorSummary(preflop, record, MoveCode::Call),
+             QStringLiteral("<p style=\"line-height:1.20\">Your move <b>CALL</b> was wrong, best is to "
+                            "<b>CALL (25%)</b> or <b>RAISE 0.75 POT (75%)</b></p>"));
+    record.setReal(EvalSlot::Error, 0);
+    record.setInteger(EvalSlot::PlayerLevel, 4);
+    QCOMPARE(TripletEvaluationWindow::errorSummary(preflop, record, MoveCode::Raise),
+             QStringLiteral("<p style=\"line-height:1.20\">Your move <b>RAISE ALL-IN</b> was ok, best is to "
+                            "<b>CALL (25%)</b> or <b>RAISE 0.75 POT (75%)</b></p>"));
+}
+
+QTEST_MAIN(EvaluationWindowTest)
+#include "tst_evaluation_window.moc"
