@@ -244,6 +244,31 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
                 if (range.weight(h) > 0 && moverShares[std::size_t(h)] * realised >= price)
                     kept[h] = range.weight(h);
             }
+            // After the flop nobody folds so often that any two cards could bet: together the
+            // players facing a bet keep at least the minimum defence 1 / (1 + size), topped up
+            // with their next best hands (draws and floats that play on later streets).
+            const bool bet = response.actorTo > m_spot.currentBet() + Epsilon;
+            if (m_spot.street > 0 && bet) {
+                const double breakEven = response.put / (m_spot.pot + response.put);
+                const double floor = (1 - std::pow(breakEven, 1.0 / double(n))) * range.total();
+                double have = kept.total();
+                if (have < floor) {
+                    std::vector<int> order;
+                    for (int h = 0; h < HoldingCount; ++h) {
+                        if (range.weight(h) > 0 && kept.weight(h) <= 0)
+                            order.push_back(h);
+                    }
+                    std::sort(order.begin(), order.end(), [&moverShares](int a, int b) {
+                        return moverShares[std::size_t(a)] > moverShares[std::size_t(b)];
+                    });
+                    for (int h : order) {
+                        if (have >= floor)
+                            break;
+                        kept[h] = range.weight(h);
+                        have += range.weight(h);
+                    }
+                }
+            }
         }
         // Far ahead of the mover's hands, and with chips to spare, he raises the pot.
         Range raising;
