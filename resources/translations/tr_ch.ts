@@ -154,6 +154,25 @@
     </message>
 </context>
 <context>
+    <name>EvaluationWindow</name>
+    <message>
+        <source>Waiting for you to move...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CONTINUE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EVALUATE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No evaluation available for this decision.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LoginWindow</name>
     <message>
         <source>Artificial Intelligence Poker Training Tool</source>
@@ -519,6 +538,17 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>%1 ALL-IN</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 POT</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SocketConnection</name>
     <message>
         <source>Login attempt failed. Please check your email/password and try again.</source>
@@ -577,6 +607,41 @@ Please try again in a few minutes.</source>
     <name>TipsWidget</name>
     <message>
         <source>SHOW AUTOMATICALLY</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TripletEvaluationWindow</name>
+    <message>
+        <source>&lt;p style=&quot;line-height:1.20&quot;&gt;Your move &lt;b&gt;%1&lt;/b&gt; was </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1wrong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, best is to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 or </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERROR DETECTED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BLUNDER DETECTED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;line-height:1.20&quot;&gt;Best is to </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
