@@ -41,6 +41,8 @@ signals:
     void showTip(int description);
 
 public slots:
+    // The user is to move (the move manager's moveRequest).
+    virtual void updateEvaluation(PokerHand *hand) = 0;
     // The user has chosen a move, before it is played: clearing the flag holds it.
     virtual void updateEvaluation(PokerHand *hand, Move move, bool *continueFlag) = 0;
     virtual void getDecisionProto(QObject *obj, Brivel::Declaration dec);

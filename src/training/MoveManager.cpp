@@ -48,6 +48,12 @@ Move MoveManager::fitted(const PokerHand *hand, const Move &move)
     }
 }
 
+void MoveManager::queueFolds(int count)
+{
+    for (int i = 0; i < count; ++i)
+        m_consecutive.append(Move{MoveCode::Fold, 0});
+}
+
 void MoveManager::nextComputerMove()
 {
     if (m_consecutive.isEmpty()) {

@@ -23,6 +23,8 @@ public:
     // a call adds what the call costs, a raise is clamped to the raise range (a call when the
     // player may not raise).
     static Move fitted(const PokerHand *hand, const Move &move);
+    // Folds for the next computer players, played before anything is asked of the server.
+    void queueFolds(int count);
 
 public slots:
     void getConsecutiveProto(QObject *obj, Brivel::Declaration dec);

@@ -20,8 +20,7 @@ public:
     static QString bestMoves(QString text, const PokerRound *street, const EvalResult &evaluation);
 
 public slots:
-    // The user is to move (the move manager's moveRequest).
-    void updateEvaluation(PokerHand *hand);
+    void updateEvaluation(PokerHand *hand) override;
     void updateEvaluation(PokerHand *hand, Move move, bool *continueFlag) override;
     void showEvalOnDemand();
     void btnContinueClicked();

@@ -1,0 +1,95 @@
+#include "FreezeoutManager.h"
+
+#include "Options.h"
+#include "PokerHand.h"
+#include "PokerPlayer.h"
+#include "PokerUtils.h"
+#include "UserMessage.h"
+
+#include <QMessageBox>
+
+const FreezeoutManager::Level FreezeoutManager::Levels[LevelCount] = {
+    {10, 20, 0},       {15, 30, 0},       {25, 50, 0},       {50, 100, 0},      {75, 150, 0},
+    {100, 200, 0},     {100, 200, 25},    {200, 400, 35},    {300, 600, 50},    {400, 800, 60},
+    {600, 1200, 75},   {1000, 2000, 100}, {1500, 3000, 150}, {2500, 5000, 250}, {5000, 10000, 500},
+    {7500, 15000, 750}, {10000, 20000, 1000}, {15000, 30000, 1500}, {20000, 40000, 2000},
+};
+
+QString FreezeoutManager::gameName() const
+{
+    return QStringLiteral("Freezeout");
+}
+
+int FreezeoutManager::levelFor(int level, int handsPlayed, int step)
+{
+    return handsPlayed > 1 && handsPlayed % step == 0 ? qMin(level + 1, LevelCount - 1) : level;
+}
+
+void FreezeoutManager::updateTitle()
+{
+    // The title is built with each hand, when the level is known.
+}
+
+void FreezeoutManager::dealNewHand(const QString &handId, const PokerDeck &deck)
+{
+    if (m_rematch) {
+        if (m_hand)
+            m_hand->disconnect(this);
+        m_hand = nullptr;
+        m_rematch = false;
+        m_handsPlayed = 0;
+        m_level = 0;
+    }
+    const int speed = qBound(0, m_options->intValue(QStringLiteral("FreezoutSpeed"), true), 2);
+    m_level = levelFor(m_level, m_handsPlayed, HandsPerLevel[speed]);
+    const Level &blinds = Levels[m_level];
+    const bool anteOn = m_options->boolValue(QStringLiteral("AnteFreezout"), true);
+    const int startIndex = m_options->intValue(QStringLiteral("StartingAmountFreezeout"), true);
+    const int startingChips =
+        PokerUtils::BuyInList[std::size_t(qBound(0, startIndex, int(PokerUtils::BuyInList.size()) - 1))];
+
+    auto *hand = new PokerHandNL(this);
+    const Table table =
+        m_hand ? nextTable(hand, [](qint64 stack) { return stack; })
+               : firstTable(hand, m_options->intValue(QStringLiteral("PlayersFreezeout"), true),
+                            startingChips * Levels[0].bigBlind * 1000);
+
+    QString text = tr("<b>FREEZEOUT</b><br><b>Starting Chips</b> %1 BB").arg(startingChips);
+    if (anteOn)
+        text += tr("<br><b>Ante</b> On");
+    text += tr("<br><b>Speed</b> %1").arg(PokerUtils::speedName(speed));
+    emit updateSessionTitle(text);
+
+    // A tournament hand carries no rake.
+    startHand(hand, table, handId, blinds.smallBlind * 1000, blinds.bigBlind * 1000, anteOn ? blinds.ante * 1000 : 0,
+              true, deck);
+}
+
+void FreezeoutManager::handTerminated()
+{
+    if (!m_hand)
+        return;
+    storeHand();
+    int opponentsWithChips = 0;
+    const PokerPlayer *hero = m_hand->heroPlayer();
+    if (!hero || finalStack(m_hand, hero) > 0) {
+        for (const PokerPlayer *player : m_hand->seats()) {
+            if (player && player->playerType() == PokerPlayer::Computer && finalStack(m_hand, player) > 0)
+                ++opponentsWithChips;
+        }
+    }
+    if (opponentsWithChips > 0) {
+        if (autoStart())
+            requestNextHand();
+        return;
+    }
+    UserMessage box;
+    box.text = tr("The PokerBrivel Training Freezeout is over. Close the table to start another one.");
+    box.buttons = {{tr("REMATCH"), QMessageBox::YesRole}, {tr("CLOSE"), QMessageBox::NoRole}};
+    if (UserMessages::ask(box) == 0) {
+        m_rematch = true;
+        requestNextHand();
+    } else if (m_main) {
+        QMetaObject::invokeMethod(m_main, "exitGame");
+    }
+}

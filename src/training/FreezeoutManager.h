@@ -1,0 +1,42 @@
+#pragma once
+
+#include "SessionManager.h"
+
+// A freezeout: stacks are never refilled, the blinds rise every few hands, and the session
+// ends (or starts over) once someone holds every chip.
+class FreezeoutManager : public SessionManager
+{
+    Q_OBJECT
+
+public:
+    struct Level
+    {
+        qint64 smallBlind; // chips
+        qint64 bigBlind;
+        qint64 ante;
+    };
+    static constexpr int LevelCount = 19;
+    static const Level Levels[LevelCount];
+    // Hands per level at the speeds Turbo, Standard and Slow.
+    static constexpr int HandsPerLevel[3] = {5, 10, 20};
+
+    using SessionManager::SessionManager;
+
+    // The level of the next hand: one up, to the last at most, after every step hands.
+    static int levelFor(int level, int handsPlayed, int step);
+
+    void updateTitle() override;
+    int level() const { return m_level; }
+
+public slots:
+    void handTerminated() override;
+
+protected:
+    void dealNewHand(const QString &handId, const PokerDeck &deck) override;
+    QString gameName() const override;
+    bool showsScore() const override { return false; }
+
+private:
+    bool m_rematch = false;
+    int m_level = 0;
+};

@@ -1,0 +1,314 @@
+#include "SessionManager.h"
+
+#include "Conversions.h"
+#include "Envelope.h"
+#include "EvaluationWindow.h"
+#include "LiveHandHistory.h"
+#include "LoggedUser.h"
+#include "MoveManager.h"
+#include "Options.h"
+#include "PokerHand.h"
+#include "PokerPlayer.h"
+#include "PokerUtils.h"
+#include "SocketConnection.h"
+#include "Winners.h"
+
+#include "Poker/Hand/Ids.pb.h"
+#include "Poker/Hand/TrainIds.pb.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+
+SessionManager::SessionManager(QObject *tableWindow, EvaluationWindow *evaluationWindow, Options *options,
+                               QObject *mainWindow, QObject *parent)
+    : QObject(parent),
+      m_table(tableWindow),
+      m_evaluation(evaluationWindow),
+      m_options(options),
+      m_main(mainWindow),
+      m_random(quint32(QDateTime::currentMSecsSinceEpoch())),
+      m_liveFolder(LoggedUser::instance()->userFolder() + QStringLiteral("/liveHH"))
+{
+    if (m_main) {
+        connect(m_main, SIGNAL(exitGame()), this, SLOT(onExitGame()));
+        connect(m_main, &QObject::destroyed, this, &SessionManager::onExitGame);
+    }
+    if (m_table)
+        connect(m_table, SIGNAL(setAutoStart()), this, SLOT(setAutoStart()));
+    if (m_table && m_evaluation) {
+        connect(m_table, SIGNAL(updateEvaluation(PokerHand *, Move, bool *)), m_evaluation,
+                SLOT(updateEvaluation(PokerHand *, Move, bool *)));
+        connect(m_evaluation, SIGNAL(continueHand(int)), m_table, SLOT(continueHand(int)));
+        connect(m_evaluation, SIGNAL(showTip(int)), m_table, SLOT(showTip(int)));
+    }
+    connect(SocketConnection::instance(), &SocketConnection::responseReceived, this, &SessionManager::getHandIdProto);
+}
+
+SessionManager::~SessionManager() = default;
+
+QString SessionManager::gameName() const
+{
+    return QStringLiteral("Cash");
+}
+
+void SessionManager::startSession()
+{
+    const QString name = QStringLiteral("%1_%2").arg(
+        gameName(), QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+    m_history = std::make_unique<LiveHandHistory>(m_liveFolder, name);
+    if (m_main) {
+        connect(this, SIGNAL(updateHandsPlayed(int)), m_main, SLOT(displayHandsPlayed(int)));
+        if (showsScore())
+            connect(this, SIGNAL(updateMoneyScore(qint64)), m_main, SLOT(displayMoneyScore(qint64)));
+    }
+}
+
+QStringList SessionManager::sessionFiles() const
+{
+    return m_history ? m_history->files() : QStringList();
+}
+
+void SessionManager::requestNextHand()
+{
+    SocketConnection::instance()->requestHandId(this);
+}
+
+bool SessionManager::handInProgress() const
+{
+    return m_hand && !m_hand->winners();
+}
+
+bool SessionManager::autoStart() const
+{
+    return m_options->boolValue(QStringLiteral("AutoStartNextHand"), true);
+}
+
+void SessionManager::setAutoStart()
+{
+    if (!handInProgress())
+        requestNextHand();
+}
+
+void SessionManager::getHandIdProto(QObject *obj, Brivel::Declaration dec)
+{
+    if (obj != this || handInProgress())
+        return;
+    // A training deal answers with one id, a plain request with a list of one.
+    const Brivel::Poker::Hand::Id *id = nullptr;
+    if (Envelope::has(dec, Brivel::Poker::Hand::TrainIds::Res))
+        id = &Envelope::get(dec, Brivel::Poker::Hand::TrainIds::Res).id();
+    else if (Envelope::has(dec, Brivel::Poker::Hand::Ids::Res) && Envelope::get(dec, Brivel::Poker::Hand::Ids::Res).id_size() > 0)
+        id = &Envelope::get(dec, Brivel::Poker::Hand::Ids::Res).id(0);
+    if (!id) {
+        requestNextHand();
+        return;
+    }
+    // The server fixes the whole dealing order.
+    PokerDeck deck;
+    for (int i = 0; i < id->deck().card_size() && i < PokerDeck::Size; ++i)
+        deck.setCard(i, int(id->deck().card(i).rank()), int(id->deck().card(i).suit()));
+    dealNewHand(QString::number(id->serial()), deck);
+}
+
+qint64 SessionManager::finalStack(const PokerHand *hand, const PokerPlayer *player)
+{
+    return hand->remainingStack(player) + (hand->winners() ? hand->winners()->winningsOf(player) : 0);
+}
+
+SessionManager::Table SessionManager::firstTable(PokerHand *hand, int players, qint64 stack)
+{
+    players = qBound(2, players, 10);
+    const int seatCount = players == 2 ? 2 : players <= 6 ? 6 : 10;
+    const int userSeat = players == 2 ? 0 : players <= 6 ? 2 : 4;
+    Table table;
+    table.seats.fill(nullptr, seatCount);
+    table.seats[userSeat] = new PokerPlayer(tr("hero"), PokerPlayer::User, stack, PlayerStatus::Active, hand);
+    int computersLeft = players - 1;
+    int emptyLeft = seatCount - players;
+    int named = 0;
+    for (int seat = 0; seat < seatCount; ++seat) {
+        if (seat == userSeat || computersLeft == 0)
+            continue;
+        // Spread at random: a seat is taken with the share of computer players among what is left.
+        const bool take = emptyLeft == 0 || int(m_random.bounded(computersLeft + emptyLeft)) < computersLeft;
+        if (!take) {
+            --emptyLeft;
+            continue;
+        }
+        table.seats[seat] =
+            new PokerPlayer(tr("brivel%1").arg(++named), PokerPlayer::Computer, stack, PlayerStatus::Active, hand);
+        --computersLeft;
+    }
+    QVector<PokerPlayer *> occupied;
+    for (PokerPlayer *player : table.seats) {
+        if (player)
+            occupied.append(player);
+    }
+    table.button = occupied.at(int(m_random.bounded(occupied.size())));
+    return table;
+}
+
+SessionManager::Table SessionManager::nextTable(PokerHand *hand, const std::function<qint64(qint64)> &stackRule)
+{
+    const PokerHand *previous = m_hand;
+    Table table;
+    for (const PokerPlayer *player : previous->seats()) {
+        PokerPlayer *seated = nullptr;
+        if (player) {
+            const qint64 stack = stackRule(finalStack(previous, player));
+            if (stack > 0)
+                seated = new PokerPlayer(player->name(), player->playerType(), stack, PlayerStatus::Active, hand);
+        }
+        table.seats.append(seated);
+    }
+    // The button moves on: to the first occupied seat at or after the seat of the player who
+    // followed the previous button.
+    const PokerPlayer *follower = previous->nextPlayer(previous->button());
+    const int start = qMax(0, previous->seats().indexOf(const_cast<PokerPlayer *>(follower)));
+    for (int k = 0; k < table.seats.size() && !table.button; ++k)
+        table.button = table.seats.at((start + k) % table.seats.size());
+    return table;
+}
+
+void SessionManager::startHand(PokerHand *hand, const Table &table, const QString &handId, qint64 smallBlind,
+                               qint64 bigBlind, qint64 ante, bool rake, const PokerDeck &deck)
+{
+    if (m_hand)
+        m_hand->disconnect(this);
+    hand->startHand(table.seats, table.button, handId, smallBlind, bigBlind, ante, rake);
+    deck.copyOrderInto(hand->deck());
+    hand->setMoveSource(new MoveManager(hand));
+    // The finished hand stays while the training window may show it; the one before goes.
+    if (m_previous)
+        m_previous->deleteLater();
+    m_previous = m_hand;
+    m_hand = hand;
+    connectHand();
+    connect(hand, &PokerHand::handTerminated, this, &SessionManager::handTerminated, Qt::QueuedConnection);
+    emit updateMoneyScore(m_score);
+    emit updateHandsPlayed(++m_handsPlayed);
+    hand->next();
+}
+
+void SessionManager::connectHand()
+{
+    PokerHand *hand = m_hand;
+    if (m_main)
+        connect(hand, SIGNAL(newHandSignal(PokerHand *, bool, bool)), m_main, SLOT(newHand(PokerHand *, bool, bool)));
+    if (m_table) {
+        connect(hand, SIGNAL(newHandSignal(PokerHand *, bool, bool)), m_table, SLOT(newHand(PokerHand *, bool, bool)));
+        connect(hand, SIGNAL(dealHoleCards(PokerHand *)), m_table, SLOT(dealHoleCards(PokerHand *)));
+        connect(hand, SIGNAL(dealFlopCards(PokerHand *)), m_table, SLOT(dealFlopCards(PokerHand *)));
+        connect(hand, SIGNAL(dealTurnCards(PokerHand *)), m_table, SLOT(dealTurnCards(PokerHand *)));
+        connect(hand, SIGNAL(dealRiverCards(PokerHand *)), m_table, SLOT(dealRiverCards(PokerHand *)));
+        connect(hand, SIGNAL(movePlayed(PokerHand *, PokerRound *, BettingAction *)), m_table,
+                SLOT(movePlayed(PokerHand *, PokerRound *, BettingAction *)));
+        connect(hand, SIGNAL(finalShowDown(PokerHand *, ShowDown *)), m_table, SLOT(finalShowDown(PokerHand *, ShowDown *)));
+        connect(hand, SIGNAL(finalWinners(PokerHand *, Winners *)), m_table, SLOT(finalWinners(PokerHand *, Winners *)));
+        connect(hand, SIGNAL(zipHand(PokerHand *)), m_table, SLOT(zipHand(PokerHand *)));
+        connect(hand, SIGNAL(activePlayer(PokerHand *, PokerPlayer *)), m_table,
+                SLOT(showActivePlayer(PokerHand *, PokerPlayer *)));
+    }
+    MoveSource *moves = hand->moveSource();
+    if (m_evaluation) {
+        connect(moves, &MoveSource::moveRequest, m_evaluation.data(),
+                qOverload<PokerHand *>(&EvaluationWindow::updateEvaluation));
+        if (m_table)
+            connect(m_evaluation, SIGNAL(decisionProcessed(PokerHand *)), m_table, SLOT(showPlayerButtons(PokerHand *)));
+    } else if (m_table) {
+        connect(moves, SIGNAL(moveRequest(PokerHand *)), m_table, SLOT(showPlayerButtons(PokerHand *)));
+    }
+}
+
+SessionManager::Game SessionManager::readGame(const QString &kind, const QString &noRakeKey) const
+{
+    Game game;
+    const int stakeIndex = m_options->intValue(QStringLiteral("Stake") + kind, true);
+    game.stake = PokerUtils::stakeAt(stakeIndex);
+    const int buyInIndex = m_options->intValue(QStringLiteral("StartingAmount") + kind, true);
+    game.buyIn = PokerUtils::BuyInList[std::size_t(qBound(0, buyInIndex, int(PokerUtils::BuyInList.size()) - 1))];
+    game.ante = PokerUtils::anteAt(stakeIndex, m_options->intValue(QStringLiteral("Ante") + kind, true));
+    game.noRake = m_options->boolValue(noRakeKey, true);
+    game.players = m_options->intValue(QStringLiteral("Players") + kind, true);
+    return game;
+}
+
+void SessionManager::dealNewHand(const QString &handId, const PokerDeck &deck)
+{
+    const Game game = readGame(QStringLiteral("Ring"), QStringLiteral("NoRakeCash"));
+    const int threshold = RebuyThresholds[qBound(0, m_options->intValue(QStringLiteral("ThreShold"), true), 7)];
+    const bool cap = m_options->boolValue(QStringLiteral("CapSetting"), true);
+    const qint64 full = game.buyIn * game.stake.bigBlind;
+
+    auto *hand = new PokerHandNL(this);
+    const Table table = m_hand ? nextTable(hand,
+                                           [&](qint64 stack) {
+                                               // Rebuy to the maximum at or below the threshold; cap above it.
+                                               if (stack * 100 <= threshold * full)
+                                                   stack = full;
+                                               return cap ? qMin(stack, full) : stack;
+                                           })
+                               : firstTable(hand, game.players, full);
+    startHand(hand, table, handId, game.stake.smallBlind, game.stake.bigBlind, game.ante, game.noRake, deck);
+}
+
+void SessionManager::handTerminated()
+{
+    if (!m_hand)
+        return;
+    if (const PokerPlayer *hero = m_hand->heroPlayer()) {
+        m_score += finalStack(m_hand, hero) - hero->stake();
+        emit updateMoneyScore(m_score);
+    }
+    storeHand();
+    if (autoStart())
+        requestNextHand();
+}
+
+void SessionManager::storeHand()
+{
+    if (!m_hand || !m_history)
+        return;
+    const QString record = LiveHandHistory::render(*m_hand);
+    if (m_history->append(record)) {
+        QFile::setPermissions(m_history->currentFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                            | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    } else {
+        qWarning().noquote() << "hand" << m_hand->handId() << "not stored:" << m_history->errorText();
+    }
+    emit lastHandKept(record, m_hand);
+}
+
+void SessionManager::onExitGame()
+{
+    if (!m_history)
+        return;
+    QStringList paths;
+    for (const QString &file : m_history->files()) {
+        if (QFile::exists(file))
+            paths << file;
+    }
+    m_history.reset(); // once, whether the window exits or goes
+    emit sessionFilesReady(paths);
+}
+
+QString SessionManager::title(const QString &name, const Game &game) const
+{
+    QString text = QStringLiteral("<span style=\"font-family:Montserrat; font-size:10.5pt; font-weight:bold; "
+                                  "color:#34373c;\">%1</span><br>")
+                       .arg(name);
+    text += tr("<b>Blinds</b> %1/%2")
+                .arg(Conversions::amountText(game.stake.smallBlind), Conversions::amountText(game.stake.bigBlind));
+    text += tr("<br><b>Buy-in</b> %1 BB").arg(game.buyIn);
+    if (game.ante > 0)
+        text += tr("<br><b>Ante</b> %1").arg(Conversions::amountText(game.ante));
+    return text;
+}
+
+void SessionManager::updateTitle()
+{
+    const Game game = readGame(QStringLiteral("Ring"), QStringLiteral("NoRakeCash"));
+    emit updateSessionTitle(title(tr("CASH GAME"), game));
+}

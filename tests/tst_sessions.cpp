@@ -1,0 +1,279 @@
+// Training sessions against the real server: a cash session played on by a random user, stacks
+// carried over with rebuys, hands written to the live file; the freezeout's levels, its end and
+// the rematch; the custom game's range deals.
+#include "ClientFixture.h"
+#include "CustomManager.h"
+#include "EngineSettings.h"
+#include "Envelope.h"
+#include "FreezeoutManager.h"
+#include "HandFixture.h"
+#include "LoggedUser.h"
+#include "MoveManager.h"
+#include "Options.h"
+#include "PokerPlayer.h"
+#include "ServerFixture.h"
+#include "SessionManager.h"
+#include "SocketConnection.h"
+#include "Winners.h"
+
+#include "Poker/Trans/Login.pb.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Plays the user's turns at random and lets every hand run without pauses, as a table would
+// with nobody watching.
+class RandomUser : public QObject
+{
+public:
+    RandomUser(SessionManager *session, quint64 seed) : m_random(seed)
+    {
+        connect(session, &SessionManager::updateHandsPlayed, this, [this, session] {
+            PokerHand *hand = session->currentHand();
+            hand->moveSource()->setAutomatic(true);
+            connect(hand->moveSource(), &MoveSource::moveRequest, this, [this](PokerHand *h) {
+                h->moveSource()->takeMove(move ? move(h) : randomLegalMove(h, m_random));
+                QTimer::singleShot(0, h, &PokerHand::next);
+            });
+            // The table asks for the first step once it has shown the new hand; the hand plays
+            // on by itself from there.
+            connect(hand, &PokerHand::newHandSignal, hand, [hand] { QTimer::singleShot(0, hand, &PokerHand::next); });
+        });
+    }
+    std::function<Move(PokerHand *)> move;
+
+private:
+    SplitMix m_random;
+};
+
+qint64 chipsAtStart(const PokerHand *hand)
+{
+    qint64 sum = 0;
+    for (const PokerPlayer *player : hand->seats())
+        sum += player ? player->stake() : 0;
+    return sum;
+}
+
+qint64 chipsAtEnd(const PokerHand *hand)
+{
+    qint64 sum = 0;
+    for (const PokerPlayer *player : hand->seats())
+        sum += player ? hand->remainingStack(player) + hand->winners()->winningsOf(player) : 0;
+    return sum;
+}
+
+} // namespace
+
+class SessionsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cashSessionPlaysOn();
+    void freezeoutLevels_data();
+    void freezeoutLevels();
+    void freezeoutEndsAndStartsOver();
+    void rangeCells_data();
+    void rangeCells();
+    void customRangeDealsOnlyItsCells();
+
+private:
+    Options *settings(const QHash<QString, QString> &values);
+
+    QTemporaryDir m_home;
+    ServerProcess m_server;
+    MessageRecorder m_person;
+};
+
+void SessionsTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    useHomeFolder(m_home.path());
+    EngineSettings::setAutoStartNextHandReader([] { return true; });
+    QVERIFY2(m_server.start(), qPrintable(m_server.log()));
+    useEvaluationService(m_server.evaluationPort(), m_server.certificateFile());
+    Requester requester;
+    SocketConnection::instance()->login(QStringLiteral("sal@example.org"),
+                                        QString::fromLatin1(Requests::digest(QStringLiteral("pw"))), &requester);
+    QVERIFY(requester.waitForAnswers(1));
+    QVERIFY(Envelope::has(requester.answers.first(), KVT::Poker::Trans::Login::Res));
+    LoggedUser::instance()->setState(LoggedUser::SignedIn);
+}
+
+Options *SessionsTest::settings(const QHash<QString, QString> &values)
+{
+    auto *options = new Options(this);
+    options->setValue(QStringLiteral("AutoStartNextHand"), QStringLiteral("1"), true);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        options->setValue(it.key(), it.value(), true);
+    return options;
+}
+
+void SessionsTest::cashSessionPlaysOn()
+{
+    constexpr int Hands = 200;
+    // Six players at 50 big blinds, rebuy at 70%.
+    Options *options = settings({{"PlayersRing", "6"}, {"StakeRing", "0"}, {"StartingAmountRing", "6"}, {"ThreShold", "3"}});
+    SessionManager session(nullptr, nullptr, options, nullptr);
+    session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
+    RandomUser user(&session, 5);
+    QVector<QPointer<PokerHand>> hands;
+    QVector<qint64> startChips, endChips;
+    QStringList records;
+    connect(&session, &SessionManager::lastHandKept, this, [&](const QString &text, PokerHand *hand) {
+        records << text;
+        startChips << chipsAtStart(hand);
+        endChips << chipsAtEnd(hand);
+        hands << hand;
+    });
+    session.startSession();
+    session.requestNextHand();
+    QVERIFY(QTest::qWaitFor([&] { return records.size() >= Hands; }, 240000));
+    QVERIFY(session.handsPlayed() >= Hands);
+
+    const qint64 bigBlind = hands.last() ? hands.last()->bigBlind() : 0;
+    const qint64 full = 50 * bigBlind;
+    for (int i = 0; i < Hands; ++i)
+        QCOMPARE(endChips.at(i), startChips.at(i)); // no chip made or lost within a hand
+    // Between hands the stacks carry over, except that a stack at or below 70% of the buy-in
+    // is filled up to it.
+    for (int i = 1; i < hands.size(); ++i) {
+        const PokerHand *before = hands.at(i - 1);
+        const PokerHand *after = hands.at(i);
+        if (!before || !after)
+            continue;
+        for (int seat = 0; seat < before->seats().size(); ++seat) {
+            const PokerPlayer *was = before->seats().at(seat);
+            const PokerPlayer *is = after->seats().at(seat);
+            QVERIFY(was && is);
+            const qint64 carried = before->remainingStack(was) + before->winners()->winningsOf(was);
+            QCOMPARE(is->stake(), carried * 100 <= 70 * full ? full : carried);
+        }
+    }
+    // Every hand is in the live file, as its text record.
+    QFile file(session.sessionFiles().first());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    QCOMPARE(written.count(QStringLiteral("GameStart\n")), records.size());
+    QVERIFY(written.startsWith(records.first()));
+    // Ending the session hands its files over for import, once.
+    const QStringList sessionFiles = session.sessionFiles();
+    QSignalSpy files(&session, &SessionManager::sessionFilesReady);
+    session.onExitGame();
+    session.onExitGame();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first().first().toStringList(), sessionFiles);
+}
+
+void SessionsTest::freezeoutLevels_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QVector<int>>("levels"); // the level of hands 1, 2, ...
+    QTest::newRow("turbo") << 0 << QVector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
+    QTest::newRow("standard") << 1 << QVector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+}
+
+void SessionsTest::freezeoutLevels()
+{
+    QFETCH(int, speed);
+    QFETCH(QVector<int>, levels);
+    // The blinds rise every 5 or 10 hands, never beyond the last level.
+    int level = 0;
+    for (int hand = 1; hand <= levels.size(); ++hand) {
+        level = FreezeoutManager::levelFor(level, hand - 1, FreezeoutManager::HandsPerLevel[speed]);
+        QCOMPARE(level, levels.at(hand - 1));
+    }
+    level = FreezeoutManager::LevelCount - 1;
+    QCOMPARE(FreezeoutManager::levelFor(level, 500, 5), FreezeoutManager::LevelCount - 1);
+}
+
+void SessionsTest::freezeoutEndsAndStartsOver()
+{
+    // Heads-up at 10 big blinds; the user goes all-in every time, so someone busts soon.
+    Options *options = settings({{"PlayersFreezeout", "2"}, {"StartingAmountFreezeout", "0"}, {"FreezoutSpeed", "0"}});
+    FreezeoutManager session(nullptr, nullptr, options, nullptr);
+    session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
+    RandomUser user(&session, 9);
+    user.move = [](PokerHand *hand) {
+        const PokerRound *street = hand->street(PokerRound::RiverStreet) ? hand->river()
+                                   : hand->turn()                        ? hand->turn()
+                                   : hand->flop()                        ? hand->flop()
+                                                                         : hand->preflop();
+        const PokerRound::Limits limits = street->limits(street->nextToAct());
+        return limits.maxRaiseTo > 0 ? Move{MoveCode::Raise, limits.maxRaiseTo} : Move{MoveCode::Call, limits.call};
+    };
+    m_person.clear();
+    m_person.setChoice([](const UserMessage &) { return 0; }); // REMATCH
+    session.startSession();
+    session.requestNextHand();
+    QVERIFY(QTest::qWaitFor([&] { return !m_person.messages.isEmpty(); }, 60000));
+    QCOMPARE(m_person.texts().first(),
+             QStringLiteral("The PokerBrivel Training Freezeout is over. Close the table to start another one."));
+    // The rematch starts over: first hand, first level, starting stacks.
+    QVERIFY(QTest::qWaitFor([&] { return session.handsPlayed() == 1; }, 20000));
+    QCOMPARE(session.level(), 0);
+    for (const PokerPlayer *player : session.currentHand()->seats())
+        QCOMPARE(player->stake(), qint64(10 * 20 * 1000));
+}
+
+void SessionsTest::rangeCells_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<int>("combinations");
+    QTest::newRow("full range") << "-1" << 0;
+    QTest::newRow("nothing") << "" << 0;
+    QTest::newRow("a suited cell: AKs") << "1" << 4;
+    QTest::newRow("an offsuit cell: AKo") << "13" << 6;
+    QTest::newRow("a pair: AA") << "0" << 6;
+    QTest::newRow("two cells") << "0;1" << 10;
+}
+
+void SessionsTest::rangeCells()
+{
+    QFETCH(QString, range);
+    QFETCH(int, combinations);
+    const QVector<CustomManager::Combination> combos = CustomManager::combinationsOf(range);
+    QCOMPARE(combos.size(), combinations);
+    for (const CustomManager::Combination &c : combos) {
+        QCOMPARE(qMax(c.rank1, c.rank2), 14); // every cell here holds an ace
+        QVERIFY(c.suit1 >= 1 && c.suit1 <= 4 && c.suit2 >= 1 && c.suit2 <= 4);
+        QVERIFY(c.rank1 != c.rank2 || c.suit1 != c.suit2);
+    }
+    if (range == QLatin1String("1")) // suited: both cards of one suit
+        QCOMPARE(combos.first().suit1, combos.first().suit2);
+}
+
+void SessionsTest::customRangeDealsOnlyItsCells()
+{
+    // Four players, the user on the button, dealt only ace-king suited.
+    Options *options = settings({{"PlayersCustom", "4"}, {"RangeCardsCustom", "1"}, {"StartingAmountCustom", "6"}});
+    CustomManager session(nullptr, nullptr, options, nullptr);
+    session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
+    RandomUser user(&session, 11);
+    QVector<QPointer<PokerHand>> hands;
+    connect(&session, &SessionManager::lastHandKept, this, [&](const QString &, PokerHand *hand) { hands << hand; });
+    session.startSession();
+    session.requestNextHand();
+    QVERIFY(QTest::qWaitFor([&] { return hands.size() >= 4; }, 30000));
+    for (const QPointer<PokerHand> &hand : hands) {
+        if (!hand)
+            continue;
+        const PokerPlayer *hero = hand->heroPlayer();
+        QVERIFY(hero);
+        const QList<Card *> cards = hand->holeCards(hero);
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards.at(0)->suitValue(), cards.at(1)->suitValue());
+        QCOMPARE(qMin(cards.at(0)->rankValue(), cards.at(1)->rankValue()), 13);
+        QCOMPARE(qMax(cards.at(0)->rankValue(), cards.at(1)->rankValue()), 14);
+        QCOMPARE(hand->button(), hero); // the last player dealt: his chosen position
+        QCOMPARE(hero->stake(), 50 * hand->bigBlind()); // every hand starts with full stacks
+    }
+}
+
+QTEST_MAIN(SessionsTest)
+#include "tst_sessions.moc"
