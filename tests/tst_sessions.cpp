@@ -50,22 +50,6 @@ private:
     SplitMix m_random;
 };
 
-qint64 chipsAtStart(const PokerHand *hand)
-{
-    qint64 sum = 0;
-    for (const PokerPlayer *player : hand->seats())
-        sum += player ? player->stake() : 0;
-    return sum;
-}
-
-qint64 chipsAtEnd(const PokerHand *hand)
-{
-    qint64 sum = 0;
-    for (const PokerPlayer *player : hand->seats())
-        sum += player ? hand->remainingStack(player) + hand->winners()->winningsOf(player) : 0;
-    return sum;
-}
-
 } // namespace
 
 class SessionsTest : public QObject
@@ -81,6 +65,8 @@ private slots:
     void rangeCells_data();
     void rangeCells();
     void customRangeDealsOnlyItsCells();
+    void openRaiseFoldsThePlayersBeforeTheUser();
+    void cappedTableCutsBigStacks();
 
 private:
     Options *settings(const QHash<QString, QString> &values);
@@ -122,41 +108,47 @@ void SessionsTest::cashSessionPlaysOn()
     SessionManager session(nullptr, nullptr, options, nullptr);
     session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
     RandomUser user(&session, 5);
-    QVector<QPointer<PokerHand>> hands;
-    QVector<qint64> startChips, endChips;
+    // Per hand kept: every seat's stack at the start and at the end (-1 for an empty seat).
+    QVector<QVector<qint64>> stakes, finals;
     QStringList records;
+    qint64 heroResults = 0, bigBlind = 0;
     connect(&session, &SessionManager::lastHandKept, this, [&](const QString &text, PokerHand *hand) {
+        const PokerPlayer *hero = hand->heroPlayer();
+        heroResults += hand->remainingStack(hero) + hand->winners()->winningsOf(hero) - hero->stake();
+        QVector<qint64> start, end;
+        for (const PokerPlayer *player : hand->seats()) {
+            start << (player ? player->stake() : -1);
+            end << (player ? hand->remainingStack(player) + hand->winners()->winningsOf(player) : -1);
+        }
+        stakes << start;
+        finals << end;
+        bigBlind = hand->bigBlind();
         records << text;
-        startChips << chipsAtStart(hand);
-        endChips << chipsAtEnd(hand);
-        hands << hand;
     });
     session.startSession();
     session.requestNextHand();
     QVERIFY(QTest::qWaitFor([&] { return records.size() >= Hands; }, 240000));
     QVERIFY(session.handsPlayed() >= Hands);
+    QCOMPARE(session.score(), heroResults); // the user's results, hand after hand
 
-    const qint64 bigBlind = hands.last() ? hands.last()->bigBlind() : 0;
     const qint64 full = 50 * bigBlind;
-    // No chip is made or lost within a hand, except the odd thousandths of a split pot, which
-    // the payout rules leave unpaid (fewer than the players sharing it).
-    for (int i = 0; i < Hands; ++i) {
-        QVERIFY(endChips.at(i) <= startChips.at(i));
-        QVERIFY(startChips.at(i) - endChips.at(i) < 6);
-    }
-    // Between hands the stacks carry over, except that a stack at or below 70% of the buy-in
-    // is filled up to it.
-    for (int i = 1; i < hands.size(); ++i) {
-        const PokerHand *before = hands.at(i - 1);
-        const PokerHand *after = hands.at(i);
-        if (!before || !after)
+    for (int i = 0; i < stakes.size(); ++i) {
+        // No chip is made or lost within a hand, except the odd thousandths of a split pot,
+        // which the payout rules leave unpaid (fewer than the players sharing it).
+        qint64 started = 0, ended = 0;
+        for (int seat = 0; seat < stakes.at(i).size(); ++seat) {
+            started += qMax<qint64>(0, stakes.at(i).at(seat));
+            ended += qMax<qint64>(0, finals.at(i).at(seat));
+        }
+        QVERIFY(ended <= started && started - ended < 6);
+        // Between hands the stacks carry over, except that a stack at or below 70% of the
+        // buy-in is filled up to it.
+        if (i == 0)
             continue;
-        for (int seat = 0; seat < before->seats().size(); ++seat) {
-            const PokerPlayer *was = before->seats().at(seat);
-            const PokerPlayer *is = after->seats().at(seat);
-            QVERIFY(was && is);
-            const qint64 carried = before->remainingStack(was) + before->winners()->winningsOf(was);
-            QCOMPARE(is->stake(), carried * 100 <= 70 * full ? full : carried);
+        for (int seat = 0; seat < stakes.at(i).size(); ++seat) {
+            const qint64 carried = finals.at(i - 1).at(seat);
+            QVERIFY(carried >= 0);
+            QCOMPARE(stakes.at(i).at(seat), carried * 100 <= 70 * full ? full : carried);
         }
     }
     // Every hand is in the live file, as its text record.
@@ -259,24 +251,76 @@ void SessionsTest::customRangeDealsOnlyItsCells()
     CustomManager session(nullptr, nullptr, options, nullptr);
     session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
     RandomUser user(&session, 11);
-    QVector<QPointer<PokerHand>> hands;
-    connect(&session, &SessionManager::lastHandKept, this, [&](const QString &, PokerHand *hand) { hands << hand; });
+    // Per hand: the user's cards, whether he has the button, whether he started with 50 big blinds.
+    QStringList deals;
+    connect(&session, &SessionManager::lastHandKept, this, [&](const QString &, PokerHand *hand) {
+        const PokerPlayer *hero = hand->heroPlayer();
+        const QList<Card *> cards = hand->holeCards(hero);
+        const bool suited = cards.size() == 2 && cards.at(0)->suitValue() == cards.at(1)->suitValue();
+        const int low = cards.size() == 2 ? qMin(cards.at(0)->rankValue(), cards.at(1)->rankValue()) : 0;
+        const int high = cards.size() == 2 ? qMax(cards.at(0)->rankValue(), cards.at(1)->rankValue()) : 0;
+        deals << QStringLiteral("%1%2%3 %4 %5")
+                     .arg(high)
+                     .arg(low)
+                     .arg(suited ? QStringLiteral("s") : QStringLiteral("o"))
+                     .arg(hand->button() == hero ? QStringLiteral("button") : QStringLiteral("elsewhere"))
+                     .arg(hero->stake() == 50 * hand->bigBlind() ? QStringLiteral("full") : QStringLiteral("carried"));
+    });
     session.startSession();
     session.requestNextHand();
-    QVERIFY(QTest::qWaitFor([&] { return hands.size() >= 4; }, 30000));
-    for (const QPointer<PokerHand> &hand : hands) {
-        if (!hand)
-            continue;
-        const PokerPlayer *hero = hand->heroPlayer();
-        QVERIFY(hero);
-        const QList<Card *> cards = hand->holeCards(hero);
-        QCOMPARE(cards.size(), 2);
-        QCOMPARE(cards.at(0)->suitValue(), cards.at(1)->suitValue());
-        QCOMPARE(qMin(cards.at(0)->rankValue(), cards.at(1)->rankValue()), 13);
-        QCOMPARE(qMax(cards.at(0)->rankValue(), cards.at(1)->rankValue()), 14);
-        QCOMPARE(hand->button(), hero); // the last player dealt: his chosen position
-        QCOMPARE(hero->stake(), 50 * hand->bigBlind()); // every hand starts with full stacks
-    }
+    QVERIFY(QTest::qWaitFor([&] { return deals.size() >= 4; }, 30000));
+    // Always ace-king suited, on the button (the last player dealt: his chosen position), with a
+    // full stack.
+    for (const QString &deal : deals)
+        QCOMPARE(deal, QStringLiteral("1413s button full"));
+}
+
+void SessionsTest::openRaiseFoldsThePlayersBeforeTheUser()
+{
+    // Six players; the user is the fifth dealt, so the two players between the big blind and
+    // him fold to him every time.
+    Options *options = settings({{"PlayersCustom", "6"}, {"MyFixedPositionCustom", "5"}, {"OpenRaiseCustom", "1"}});
+    CustomManager session(nullptr, nullptr, options, nullptr);
+    session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
+    RandomUser user(&session, 13);
+    QStringList openings; // who did what before the flop, up to the user's first move
+    connect(&session, &SessionManager::lastHandKept, this, [&](const QString &, PokerHand *hand) {
+        QStringList moves;
+        for (const BettingAction *action : hand->preflop()->bettingActions()) {
+            moves << (action->player() == hand->heroPlayer() ? QStringLiteral("user") : QString::number(action->move()));
+            if (moves.size() == 3)
+                break;
+        }
+        openings << moves.join(' ');
+    });
+    session.startSession();
+    session.requestNextHand();
+    QVERIFY(QTest::qWaitFor([&] { return openings.size() >= 4; }, 30000));
+    for (const QString &opening : openings)
+        QCOMPARE(opening, QStringLiteral("0 0 user"));
+}
+
+void SessionsTest::cappedTableCutsBigStacks()
+{
+    // Heads-up at 20 big blinds with the table capped: nobody starts a hand above the buy-in.
+    Options *options = settings({{"PlayersRing", "2"}, {"StartingAmountRing", "2"}, {"CapSetting", "1"}, {"ThreShold", "7"}});
+    SessionManager session(nullptr, nullptr, options, nullptr);
+    session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
+    RandomUser user(&session, 17);
+    int hands = 0;
+    bool aboveBuyIn = false, someoneWon = false;
+    connect(&session, &SessionManager::lastHandKept, this, [&](const QString &, PokerHand *hand) {
+        ++hands;
+        for (const PokerPlayer *player : hand->seats()) {
+            aboveBuyIn = aboveBuyIn || player->stake() > 20 * hand->bigBlind();
+            someoneWon = someoneWon || hand->remainingStack(player) + hand->winners()->winningsOf(player) > player->stake();
+        }
+    });
+    session.startSession();
+    session.requestNextHand();
+    QVERIFY(QTest::qWaitFor([&] { return hands >= 20; }, 60000));
+    QVERIFY(!aboveBuyIn);
+    QVERIFY(someoneWon); // the cap had something to cut
 }
 
 QTEST_MAIN(SessionsTest)
