@@ -65,6 +65,7 @@ private slots:
     void rangeCells_data();
     void rangeCells();
     void customRangeDealsOnlyItsCells();
+    void openRaiseFoldsThePlayersBeforeTheUser_data();
     void openRaiseFoldsThePlayersBeforeTheUser();
     void cappedTableCutsBigStacks();
 
@@ -275,29 +276,40 @@ void SessionsTest::customRangeDealsOnlyItsCells()
         QCOMPARE(deal, QStringLiteral("1413s button full"));
 }
 
+void SessionsTest::openRaiseFoldsThePlayersBeforeTheUser_data()
+{
+    QTest::addColumn<QString>("seat");
+    QTest::addColumn<QString>("opening"); // the moves before the flop up to the user's first
+    // Six players. Fifth dealt: the two players after the big blind fold to him.
+    QTest::newRow("fifth dealt") << "5" << "0 0 user";
+    // First dealt, the small blind: everyone from the third player to the button folds.
+    QTest::newRow("small blind") << "1" << "0 0 0 0 user";
+}
+
 void SessionsTest::openRaiseFoldsThePlayersBeforeTheUser()
 {
-    // Six players; the user is the fifth dealt, so the two players between the big blind and
-    // him fold to him every time.
-    Options *options = settings({{"PlayersCustom", "6"}, {"MyFixedPositionCustom", "5"}, {"OpenRaiseCustom", "1"}});
+    QFETCH(QString, seat);
+    QFETCH(QString, opening);
+    Options *options = settings({{"PlayersCustom", "6"}, {"MyFixedPositionCustom", seat}, {"OpenRaiseCustom", "1"}});
     CustomManager session(nullptr, nullptr, options, nullptr);
     session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
     RandomUser user(&session, 13);
-    QStringList openings; // who did what before the flop, up to the user's first move
+    QStringList openings;
     connect(&session, &SessionManager::lastHandKept, this, [&](const QString &, PokerHand *hand) {
         QStringList moves;
         for (const BettingAction *action : hand->preflop()->bettingActions()) {
-            moves << (action->player() == hand->heroPlayer() ? QStringLiteral("user") : QString::number(action->move()));
-            if (moves.size() == 3)
+            const bool users = action->player() == hand->heroPlayer();
+            moves << (users ? QStringLiteral("user") : QString::number(action->move()));
+            if (users)
                 break;
         }
         openings << moves.join(' ');
     });
     session.startSession();
     session.requestNextHand();
-    QVERIFY(QTest::qWaitFor([&] { return openings.size() >= 4; }, 30000));
-    for (const QString &opening : openings)
-        QCOMPARE(opening, QStringLiteral("0 0 user"));
+    QVERIFY(QTest::qWaitFor([&] { return openings.size() >= 3; }, 30000));
+    for (const QString &played : openings)
+        QCOMPARE(played, opening);
 }
 
 void SessionsTest::cappedTableCutsBigStacks()

@@ -103,6 +103,7 @@ private slots:
     void consecutiveStopsAtTheUsersTurnWithLegalMoves();
     void sameRequestSameAnswer();
     void rememberedRangesGiveTheSameAnswers();
+    void movesThePolicyPlaysAreNoErrors();
     void obviousSpots();
     void unplayablePositionsAreRefused_data();
     void unplayablePositionsAreRefused();
@@ -256,6 +257,26 @@ void StrategyAnswersTest::rememberedRangesGiveTheSameAnswers()
     Eval warm;
     QVERIFY(StrategyAnswers::decision(decisionRequest(table), warm, error));
     QCOMPARE(decide(table).SerializePartialAsString(), warm.SerializePartialAsString());
+}
+
+void StrategyAnswersTest::movesThePolicyPlaysAreNoErrors()
+{
+    // Every move the advice gives a chance, at the best size, is judged no error: the verdict
+    // line must never call a recommended move wrong.
+    TableSketch table = sixHanded();
+    table.moves = {{2, 2.5}, {0, 0}, {0, 0}, {1, 2.5}};
+    const Eval advice = decide(table);
+    const int best = advice.level().index().best();
+    const double toCall = 2.5 - 0.5; // the small blind has 0.5 in
+    int judged = 0;
+    for (int move = 0; move < 3; ++move) {
+        if (advice.value(3 * best + move).prob() <= 0)
+            continue;
+        const double amount = move == 2 ? advice.level().raise(best).to() - 0.5 : move == 1 ? toCall : 0.0;
+        QCOMPARE(decide(table, move, amount).level().error().action(), 0.0f);
+        ++judged;
+    }
+    QVERIFY(judged > 0);
 }
 
 void StrategyAnswersTest::obviousSpots()

@@ -1,14 +1,11 @@
 #include "HandReplay.h"
 
-#include "Conversions.h"
 #include "MoveSource.h"
 #include "PokerHand.h"
 #include "PokerPlayer.h"
 #include "PokerRound.h"
 #include "Winners.h"
 
-using Conversions::amountFromDouble;
-using Conversions::amountToDouble;
 
 #include "Papi/PokerSituation2.pb.h"
 
@@ -31,6 +28,13 @@ QVector<int> dealingSlots(int players)
     for (int slot = Slots + 2 - players; slot < Slots; ++slot)
         order.append(slot);
     return order;
+}
+
+// Wire amounts to the thousandth: a stack may hold the odd thousandth a split pot left, and a
+// copy of the hand rounded to the cent would drift from the client's.
+qint64 engineAmount(double units)
+{
+    return qRound64(units * 1000);
 }
 
 bool validCard(int rank, int suit)
@@ -117,13 +121,13 @@ HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QStrin
     QVector<PokerPlayer *> seats;
     for (int p = 0; p < n; ++p) {
         auto *player = new PokerPlayer(QStringLiteral("slot%1").arg(m_slots.at(p)), PokerPlayer::Computer,
-                                       amountFromDouble(situation.player(m_slots.at(p)).stack()),
+                                       engineAmount(situation.player(m_slots.at(p)).stack()),
                                        PlayerStatus::Active, m_hand.get());
         m_players.append(player);
         seats.append(player);
     }
-    m_hand->startHand(seats, seats.last(), handId, amountFromDouble(smallBlind), amountFromDouble(bigBlind),
-                      amountFromDouble(situation.ante()), situation.rakeinfo() != 0);
+    m_hand->startHand(seats, seats.last(), handId, engineAmount(smallBlind), engineAmount(bigBlind),
+                      engineAmount(situation.ante()), situation.rakeinfo() != 0);
     for (int i = 0; i < PokerDeck::Size; ++i)
         m_hand->deck().setCard(i, deck.at(i).first, deck.at(i).second);
 
@@ -187,12 +191,12 @@ quint64 HandReplay::publicKey(qint64 handId) const
 
 double HandReplay::toBigBlinds(qint64 amount) const
 {
-    return amountToDouble(amount) / m_bigBlindUnits;
+    return double(amount) / 1000 / m_bigBlindUnits;
 }
 
 qint64 HandReplay::fromBigBlinds(double bigBlinds) const
 {
-    return amountFromDouble(bigBlinds * m_bigBlindUnits);
+    return engineAmount(bigBlinds * m_bigBlindUnits);
 }
 
 strategy::Spot HandReplay::spot() const

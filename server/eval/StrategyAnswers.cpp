@@ -230,7 +230,9 @@ void fill(const SpotModel &model, const HandReplay &replay, const Advice &advice
     } else if (played.choice >= 0) {
         error = best - advice.value[std::size_t(played.choice)];
     }
-    error = std::max(0.0, error);
+    // A move the policy itself may play is no error, however slightly below the best it is.
+    if (error <= model.tolerance())
+        error = 0;
     level->mutable_index()->set_best(advice.bestLevel);
     level->mutable_index()->set_player(playerLevel);
     level->mutable_error()->set_action(float(error));

@@ -477,7 +477,7 @@ Advice SpotModel::advise(int holding) const
     double sum = 0;
     for (int c = 0; c < ChoiceCount; ++c) {
         const double loss = best - advice.value[std::size_t(c)];
-        const double weight = open[std::size_t(c)] && loss <= 3 * scale ? std::exp(-loss / scale) : 0.0;
+        const double weight = open[std::size_t(c)] && loss <= tolerance() ? std::exp(-loss / scale) : 0.0;
         advice.probability[std::size_t(c)] = weight;
         sum += weight;
     }

@@ -3,6 +3,7 @@
 #include "ShowdownShares.h"
 #include "Spot.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,9 @@ public:
     // The value of raising to an amount that need not be one of the five sizes.
     double raiseValue(int holding, double raiseTo, double *winChance = nullptr) const;
     int levelNearest(double raiseTo) const;
+    // How far below the best value a move may be and still be played by the policy: a verdict
+    // counts no smaller loss as an error.
+    double tolerance() const { return 3 * Temperature * std::max(m_spot.pot, 1.0); }
     // Bayes: weighs the actor's range by how often each holding makes this choice.
     void follow(Range &actorRange, int choice) const;
 

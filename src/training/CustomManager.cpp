@@ -80,14 +80,19 @@ void CustomManager::dealNewHand(const QString &handId, const PokerDeck &deck)
     table.button = occupied.at(((user - (position + 1)) % n + n) % n);
 
     startHand(hand, table, handId, game.stake.smallBlind, game.stake.bigBlind, game.ante, game.noRake, deck);
+}
 
+void CustomManager::prepareHand(PokerHand *hand)
+{
     // Open-raise training: the computer players before the user fold, so he always opens.
-    if (m_options->boolValue(QStringLiteral("OpenRaiseCustom"), true) && n > 2) {
-        // Before the flop the first to act is the third player dealt (heads-up aside).
-        const int before = position >= 2 ? position - 2 : 0;
-        if (auto *moves = qobject_cast<MoveManager *>(hand->moveSource()))
-            moves->queueFolds(before);
-    }
+    const int n = hand->countPlayers();
+    if (!m_options->boolValue(QStringLiteral("OpenRaiseCustom"), true) || n <= 2)
+        return;
+    // Before the flop the third player dealt acts first and the blinds last.
+    const int position = qBound(0, userPosition(), n - 1);
+    const int before = position >= 2 ? position - 2 : position == 0 ? n - 2 : n - 1;
+    if (auto *moves = qobject_cast<MoveManager *>(hand->moveSource()))
+        moves->queueFolds(before);
 }
 
 void CustomManager::updateTitle()

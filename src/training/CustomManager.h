@@ -25,6 +25,7 @@ public:
 
 protected:
     void dealNewHand(const QString &handId, const PokerDeck &deck) override;
+    void prepareHand(PokerHand *hand) override;
     QString gameName() const override;
 
 private:

@@ -33,8 +33,13 @@ void FreezeoutManager::updateTitle()
 void FreezeoutManager::dealNewHand(const QString &handId, const PokerDeck &deck)
 {
     if (m_rematch) {
-        if (m_hand)
+        // The last hand of the finished freezeout is kept as the last hand; the new one starts afresh.
+        if (m_hand) {
             m_hand->disconnect(this);
+            if (m_previous)
+                m_previous->deleteLater();
+            m_previous = m_hand;
+        }
         m_hand = nullptr;
         m_rematch = false;
         m_handsPlayed = 0;

@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QTimer>
 
 SessionManager::SessionManager(QObject *tableWindow, EvaluationWindow *evaluationWindow, Options *options,
                                QObject *mainWindow, QObject *parent)
@@ -41,6 +42,7 @@ SessionManager::SessionManager(QObject *tableWindow, EvaluationWindow *evaluatio
                 SLOT(updateEvaluation(PokerHand *, Move, bool *)));
         connect(m_evaluation, SIGNAL(continueHand(int)), m_table, SLOT(continueHand(int)));
         connect(m_evaluation, SIGNAL(showTip(int)), m_table, SLOT(showTip(int)));
+        connect(m_evaluation, SIGNAL(decisionProcessed(PokerHand *)), m_table, SLOT(showPlayerButtons(PokerHand *)));
     }
     connect(SocketConnection::instance(), &SocketConnection::responseReceived, this, &SessionManager::getHandIdProto);
 }
@@ -101,9 +103,17 @@ void SessionManager::getHandIdProto(QObject *obj, Brivel::Declaration dec)
     else if (Envelope::has(dec, Brivel::Poker::Hand::Ids::Res) && Envelope::get(dec, Brivel::Poker::Hand::Ids::Res).id_size() > 0)
         id = &Envelope::get(dec, Brivel::Poker::Hand::Ids::Res).id(0);
     if (!id) {
-        requestNextHand();
+        // Ask again; after a few failures in a row, not faster than every two seconds.
+        if (++m_handIdFailures <= MaxQuickRetries)
+            requestNextHand();
+        else
+            QTimer::singleShot(RetryDelayMs, this, [this] {
+                if (!handInProgress())
+                    requestNextHand();
+            });
         return;
     }
+    m_handIdFailures = 0;
     // The server fixes the whole dealing order.
     PokerDeck deck;
     for (int i = 0; i < id->deck().card_size() && i < PokerDeck::Size; ++i)
@@ -179,16 +189,23 @@ void SessionManager::startHand(PokerHand *hand, const Table &table, const QStrin
     hand->startHand(table.seats, table.button, handId, smallBlind, bigBlind, ante, rake);
     deck.copyOrderInto(hand->deck());
     hand->setMoveSource(new MoveManager(hand));
+    prepareHand(hand);
     // The finished hand stays while the training window may show it; the one before goes.
-    if (m_previous)
-        m_previous->deleteLater();
-    m_previous = m_hand;
+    if (m_hand) {
+        if (m_previous)
+            m_previous->deleteLater();
+        m_previous = m_hand;
+    }
     m_hand = hand;
     connectHand();
     connect(hand, &PokerHand::handTerminated, this, &SessionManager::handTerminated, Qt::QueuedConnection);
     emit updateMoneyScore(m_score);
     emit updateHandsPlayed(++m_handsPlayed);
     hand->next();
+}
+
+void SessionManager::prepareHand(PokerHand *)
+{
 }
 
 void SessionManager::connectHand()
@@ -212,10 +229,10 @@ void SessionManager::connectHand()
     }
     MoveSource *moves = hand->moveSource();
     if (m_evaluation) {
+        // The evaluation window's decisionProcessed reaches the table through the connection
+        // made once at construction.
         connect(moves, &MoveSource::moveRequest, m_evaluation.data(),
                 qOverload<PokerHand *>(&EvaluationWindow::updateEvaluation));
-        if (m_table)
-            connect(m_evaluation, SIGNAL(decisionProcessed(PokerHand *)), m_table, SLOT(showPlayerButtons(PokerHand *)));
     } else if (m_table) {
         connect(moves, SIGNAL(moveRequest(PokerHand *)), m_table, SLOT(showPlayerButtons(PokerHand *)));
     }

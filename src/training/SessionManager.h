@@ -82,6 +82,8 @@ protected:
     };
 
     virtual void connectHand();
+    // Called once the hand is set up, before its first step.
+    virtual void prepareHand(PokerHand *hand);
     virtual void dealNewHand(const QString &handId, const PokerDeck &deck);
     // The game's name in the session files: "Cash", "Freezeout", "Custom".
     virtual QString gameName() const;
@@ -115,6 +117,10 @@ protected:
     QRandomGenerator m_random;
 
 private:
+    static constexpr int MaxQuickRetries = 3;
+    static constexpr int RetryDelayMs = 2000;
+
+    int m_handIdFailures = 0;
     QString m_liveFolder;
     std::unique_ptr<LiveHandHistory> m_history;
 };
