@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -30,25 +31,6 @@ struct Cut
     qint64 handId;
 };
 
-TableSketch randomDeal(QRandomGenerator &random)
-{
-    static const char ranks[] = "23456789TJQKA";
-    static const char suits[] = "cdhs";
-    QStringList deck;
-    for (int r = 0; r < 13; ++r)
-        for (int s = 0; s < 4; ++s)
-            deck << QString(QChar(ranks[r])) + QChar(suits[s]);
-    for (int i = deck.size() - 1; i > 0; --i)
-        deck.swapItemsAt(i, int(random.bounded(i + 1)));
-    TableSketch table;
-    for (int p = 0; p < 6; ++p) {
-        table.stacks << 100;
-        table.holes << deck.at(2 * p) + ' ' + deck.at(2 * p + 1);
-    }
-    table.board = QStringList(deck.mid(12, 5)).join(' ');
-    return table;
-}
-
 // Every decision of hands the strategy plays against itself.
 const std::vector<Cut> &cuts()
 {
@@ -57,7 +39,7 @@ const std::vector<Cut> &cuts()
         QRandomGenerator random(11);
         for (int hand = 0; hand < Hands; ++hand) {
             KVT::Papi::Evaluate::Consecutive::Request request;
-            *request.mutable_situation() = situationOf(randomDeal(random));
+            *request.mutable_situation() = situationOf(randomSketch(6, random, [] { return 100.0; }));
             request.set_stop(0xFFFFFFFFu);
             request.mutable_hand()->set_category(Brivel::Poker::Hand::Session);
             request.mutable_hand()->set_id(hand);
@@ -85,68 +67,58 @@ const std::vector<Cut> &cuts()
     return all;
 }
 
-void report(benchmark::State &state, std::vector<double> &millis)
+// Times one request per spot; argument 1: the ranges of the history are remembered from the
+// request before (a table in play); 0: worked out from the start (the first request about a
+// hand). Reports the median and the 95th percentile of single requests.
+void timeEachSpot(benchmark::State &state, const std::function<bool(const Cut &)> &ask)
 {
+    std::vector<double> millis;
+    for (auto _ : state) {
+        for (const Cut &cut : cuts()) {
+            if (state.range(0) == 0)
+                RangeMemory::instance().clear();
+            QElapsedTimer timer;
+            timer.start();
+            benchmark::DoNotOptimize(ask(cut));
+            millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
     std::sort(millis.begin(), millis.end());
     state.counters["median_ms"] = millis[millis.size() / 2];
     state.counters["p95_ms"] = millis[std::size_t(0.95 * double(millis.size() - 1))];
     state.counters["requests"] = double(millis.size());
 }
 
-// Advice for the player to act, as the evaluation window asks before a move. Argument 1: the
-// ranges of the history are remembered from the request before (a table in play); 0: worked
-// out from the start (the first request about a hand).
+// Advice for the player to act, as the evaluation window asks before a move.
 void DecisionLatency(benchmark::State &state)
 {
-    const std::vector<Cut> &spots = cuts();
-    std::vector<double> millis;
-    for (auto _ : state) {
-        for (const Cut &cut : spots) {
-            if (state.range(0) == 0)
-                RangeMemory::instance().clear();
-            KVT::Papi::Evaluate::Decision::Request request;
-            *request.mutable_situation() = cut.situation;
-            request.mutable_played()->set_move(-1);
-            request.mutable_played()->set_amount(-0.001f);
-            request.set_category(Brivel::Poker::Hand::Session);
-            request.mutable_hand()->set_id(cut.handId);
-            KVT::Papi::EvalResult result;
-            QString error;
-            QElapsedTimer timer;
-            timer.start();
-            benchmark::DoNotOptimize(StrategyAnswers::decision(request, result, error));
-            millis.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-    }
-    report(state, millis);
+    timeEachSpot(state, [](const Cut &cut) {
+        KVT::Papi::Evaluate::Decision::Request request;
+        *request.mutable_situation() = cut.situation;
+        request.mutable_played()->set_move(-1);
+        request.mutable_played()->set_amount(-0.001f);
+        request.set_category(Brivel::Poker::Hand::Session);
+        request.mutable_hand()->set_id(cut.handId);
+        KVT::Papi::EvalResult result;
+        QString error;
+        return StrategyAnswers::decision(request, result, error);
+    });
 }
 BENCHMARK(DecisionLatency)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The computer seats played from each spot up to the next turn of the player who acts there
-// (argument as above).
+// The computer seats played from each spot up to the next turn of the player who acts there.
 void ConsecutiveLatency(benchmark::State &state)
 {
-    const std::vector<Cut> &spots = cuts();
-    std::vector<double> millis;
-    for (auto _ : state) {
-        for (const Cut &cut : spots) {
-            if (state.range(0) == 0)
-                RangeMemory::instance().clear();
-            KVT::Papi::Evaluate::Consecutive::Request request;
-            *request.mutable_situation() = cut.situation;
-            // The user has just moved: drop nothing, ask for the others up to his next turn.
-            request.set_stop(cut.actorSlot);
-            request.mutable_hand()->set_category(Brivel::Poker::Hand::Session);
-            request.mutable_hand()->set_id(cut.handId);
-            KVT::Papi::ConsecutiveEvalResult result;
-            QString error;
-            QElapsedTimer timer;
-            timer.start();
-            benchmark::DoNotOptimize(StrategyAnswers::consecutive(request, result, error));
-            millis.push_back(double(timer.nsecsElapsed()) / 1e6);
-        }
-    }
-    report(state, millis);
+    timeEachSpot(state, [](const Cut &cut) {
+        KVT::Papi::Evaluate::Consecutive::Request request;
+        *request.mutable_situation() = cut.situation;
+        request.set_stop(cut.actorSlot);
+        request.mutable_hand()->set_category(Brivel::Poker::Hand::Session);
+        request.mutable_hand()->set_id(cut.handId);
+        KVT::Papi::ConsecutiveEvalResult result;
+        QString error;
+        return StrategyAnswers::consecutive(request, result, error);
+    });
 }
 BENCHMARK(ConsecutiveLatency)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 

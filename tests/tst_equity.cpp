@@ -12,15 +12,6 @@ using SCard = strategy::Card;
 
 namespace {
 
-// A few dozen holdings with random weights.
-Range randomRange(SplitMix &random, int size)
-{
-    Range range;
-    for (int i = 0; i < size; ++i)
-        range.setWeight(int(random.next() % HoldingCount), 0.25 + double(random.next() % 100) / 100.0);
-    return range;
-}
-
 // Every hero holding against every villain holding over every runout, one pair at a time.
 std::array<double, HoldingCount> bruteForce(const Range &hero, const Range &villain, const std::vector<SCard> &board)
 {

@@ -16,14 +16,6 @@ using SCard = strategy::Card;
 
 namespace {
 
-Range randomRange(SplitMix &random, int size)
-{
-    Range range;
-    for (int i = 0; i < size; ++i)
-        range.setWeight(int(random.next() % HoldingCount), 0.25 + double(random.next() % 100) / 100.0);
-    return range;
-}
-
 // Heads-up after the flop: the actor (seat 0) first to act in a pot of `pot` big blinds.
 Spot headsUp(const QString &board, double behind, double pot)
 {

@@ -67,26 +67,6 @@ TableSketch sixHanded()
     return table;
 }
 
-// A deal of random cards for n seats and the board.
-TableSketch randomTable(int players, QRandomGenerator &random)
-{
-    static const char ranks[] = "23456789TJQKA";
-    static const char suits[] = "cdhs";
-    QStringList deck;
-    for (int r = 0; r < 13; ++r)
-        for (int s = 0; s < 4; ++s)
-            deck << QString(QChar(ranks[r])) + QChar(suits[s]);
-    for (int i = deck.size() - 1; i > 0; --i)
-        deck.swapItemsAt(i, int(random.bounded(i + 1)));
-    TableSketch table;
-    for (int p = 0; p < players; ++p) {
-        table.stacks << double(10 + random.bounded(190));
-        table.holes << deck.at(2 * p) + ' ' + deck.at(2 * p + 1);
-    }
-    table.board = QStringList(deck.mid(2 * players, 5)).join(' ');
-    return table;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(TableSketch)
@@ -188,7 +168,7 @@ void StrategyAnswersTest::consecutiveStopsAtTheUsersTurnWithLegalMoves()
     int moves = 0;
     for (int round = 0; round < 30; ++round) {
         const int players = 2 + round % 5;
-        TableSketch table = randomTable(players, random);
+        TableSketch table = randomSketch(players, random, [&random] { return double(10 + random.bounded(190)); });
         const QVector<int> order = sketchSlots(players);
         const std::uint32_t stop = round % 3 == 0 ? NoUser : std::uint32_t(order.at(int(random.bounded(players))));
         ConsecutiveEvalResult result;

@@ -2,11 +2,13 @@
 
 #include "Papi/PokerSituation2.pb.h"
 
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <cstring>
+#include <functional>
 
 // Evaluation positions written as a table: seats in dealing order (the first seat after the
 // button first, the button last), cards as "Ah Kd", moves as the client records them (a raise
@@ -76,4 +78,24 @@ inline KVT::Papi::PokerSituation2 situationOf(const TableSketch &table)
         action->set_amount(float(move.second));
     }
     return situation;
+}
+
+// A random deal for `players` seats and the board, each seat's stack from `stack`.
+inline TableSketch randomSketch(int players, QRandomGenerator &random, const std::function<double()> &stack)
+{
+    static const char ranks[] = "23456789TJQKA";
+    static const char suits[] = "cdhs";
+    QStringList deck;
+    for (int r = 0; r < 13; ++r)
+        for (int s = 0; s < 4; ++s)
+            deck << QString(QChar(ranks[r])) + QChar(suits[s]);
+    for (int i = deck.size() - 1; i > 0; --i)
+        deck.swapItemsAt(i, int(random.bounded(i + 1)));
+    TableSketch table;
+    for (int p = 0; p < players; ++p) {
+        table.stacks << stack();
+        table.holes << deck.at(2 * p) + ' ' + deck.at(2 * p + 1);
+    }
+    table.board = QStringList(deck.mid(2 * players, 5)).join(' ');
+    return table;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "HandEvaluator.h"
+#include "HandFixture.h"
+#include "Range.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,4 +24,13 @@ inline std::vector<strategy::Card> strategyCards(const QString &text)
     for (const QString &card : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         list.push_back(strategyCard(card.toLatin1().constData()));
     return list;
+}
+
+// A range of about `size` holdings with random weights.
+inline strategy::Range randomRange(SplitMix &random, int size)
+{
+    strategy::Range range;
+    for (int i = 0; i < size; ++i)
+        range.setWeight(int(random.next() % strategy::HoldingCount), 0.25 + double(random.next() % 100) / 100.0);
+    return range;
 }
