@@ -1,6 +1,7 @@
 // Judging the user's decisions at a training table: held moves released or stopped on the error
 // page by the verdict and the live-advice level, advice before the move, the verdict line, and
-// answers that never come. A scripted service gives the verdicts.
+// answers that never come. A scripted service gives the verdicts. Set BRIVEL_SCREENSHOTS to a
+// folder to keep pictures of the error page.
 #include "ClientFixture.h"
 #include "Envelope.h"
 #include "EvaluationRecord.h"
@@ -189,6 +190,13 @@ void EvaluationWindowTest::heldMoveVerdicts()
         return;
     }
     QVERIFY(QTest::qWaitFor([&] { return window.currentPage() == EvaluationWindow::ErrorPage; }, 5000));
+    // BRIVEL_SCREENSHOTS to a folder keeps a picture of the error page.
+    const QString folder = qEnvironmentVariable("BRIVEL_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        window.resize(300, 200);
+        window.show();
+        window.grab().save(folder + QStringLiteral("/error-page-") + QString::number(level) + QStringLiteral(".png"));
+    }
     bool titled = false;
     for (const QLabel *label : window.findChildren<QLabel *>())
         titled = titled || label->text() == stopsWith;
