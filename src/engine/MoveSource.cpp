@@ -25,7 +25,9 @@ void MoveSource::nextComputerMove()
 void MoveSource::requestUserMove(PokerHand *hand)
 {
     if (m_fastFold) {
+        // Nobody is asked, so nobody else would play the fold on.
         appendReadyMove(Move{MoveCode::Fold, 0});
+        m_hand->scheduleNext(ComputerMoveDelayMs);
         return;
     }
     m_awaiting = true;

@@ -1,0 +1,170 @@
+#include "AccountBox.h"
+
+#include "ChipStack.h"
+#include "Conversions.h"
+#include "GraphicCard.h"
+#include "SingletonOptions.h"
+#include "TableGeometry.h"
+#include "TableLayers.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+
+#include <cmath>
+
+AccountBox::AccountBox(QGraphicsScene *scene, const AccountCoordinates *place)
+    : m_place(place), m_bet(new ChipStack(place->bet(), place->betSide())),
+      m_winnings(new PotChipsStack(place->bet(), place->betSide())), m_cards{new GraphicHoleCard, new GraphicHoleCard}
+{
+    setZValue(TableLayers::Boxes);
+    scene->addItem(this);
+    for (QGraphicsObject *part : {static_cast<QGraphicsObject *>(m_bet), static_cast<QGraphicsObject *>(m_winnings)}) {
+        part->setParent(this); // owned by the box, but placed in scene units
+        part->setZValue(TableLayers::Chips);
+        scene->addItem(part);
+    }
+    for (GraphicHoleCard *card : m_cards) {
+        card->setParent(this);
+        card->setZValue(TableLayers::HoleCards);
+        card->setVisible(false);
+        scene->addItem(card);
+    }
+    connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this, [this] { update(); });
+    setPlace(place);
+}
+
+void AccountBox::setPlace(const AccountCoordinates *place)
+{
+    m_place = place;
+    setPos(place->box());
+    m_bet->setAnchor(place->bet(), place->betSide());
+    m_winnings->setAnchor(place->bet(), place->betSide());
+    for (int i = 0; i < 2; ++i)
+        m_cards.at(std::size_t(i))->setPos(place->holeCard(i));
+}
+
+void AccountBox::setPlayer(const QString &name, qint64 stack, int currency)
+{
+    m_name = name;
+    m_currency = currency;
+    m_bet->setCurrency(currency);
+    m_winnings->setCurrency(currency);
+    setStack(stack);
+}
+
+void AccountBox::clear()
+{
+    m_name.clear();
+    m_stack = 0;
+    m_moveText.clear();
+    m_state = Waiting;
+    m_bet->setAmount(0);
+    m_winnings->setAmount(0);
+    for (GraphicHoleCard *card : m_cards) {
+        card->setCard(nullptr);
+        card->setVisible(false);
+    }
+    update();
+}
+
+void AccountBox::setStack(qint64 stack)
+{
+    m_stack = stack;
+    update();
+}
+
+QString AccountBox::stackText() const
+{
+    return Conversions::moneyText(m_stack, m_currency);
+}
+
+void AccountBox::setMove(const QString &text, const QColor &colour)
+{
+    m_moveText = text;
+    m_moveColour = colour;
+    update();
+}
+
+void AccountBox::setState(int state)
+{
+    if (state < Waiting || state > Out)
+        return;
+    m_state = state;
+    setOpacity(state == Out ? 0.4 : 1.0);
+    update();
+}
+
+void AccountBox::setStatusAnimation(double value)
+{
+    const long nearest = std::lround(value);
+    if (std::abs(value - double(nearest)) < 0.0001)
+        setState(int(nearest));
+}
+
+QRectF AccountBox::boundingRect() const
+{
+    return QRectF(0, 0, Width, Height);
+}
+
+QRectF AccountBox::textArea() const
+{
+    return boundingRect();
+}
+
+void AccountBox::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (m_name.isEmpty())
+        return;
+    const bool dark = SingletonOptions::instance()->isDarkMode();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    QPen pen(Qt::NoPen);
+    QColor fill;
+    switch (m_state) {
+    case Waiting:
+        pen = QPen(dark ? QColor(132, 132, 132) : QColor(156, 156, 156), 1);
+        fill = dark ? QColor(52, 55, 60) : QColor(Qt::white);
+        break;
+    case ToAct:
+    case ShowingMove:
+        pen = QPen(dark ? QColor(Qt::white) : QColor(52, 55, 60), 2);
+        fill = dark ? QColor(39, 40, 42) : QColor(52, 55, 60);
+        break;
+    default:
+        fill = QColor(156, 156, 156);
+        break;
+    }
+    painter->setPen(pen);
+    painter->setBrush(fill);
+    const qreal inset = pen.style() == Qt::NoPen ? 0 : pen.widthF() / 2;
+    painter->drawRoundedRect(boundingRect().adjusted(inset, inset, -inset, -inset), 2, 2);
+
+    // Light text on the dark fills, dark text on the white box of a waiting seat in light mode.
+    const QColor text = (m_state == Waiting && !dark) ? QColor(52, 55, 60) : QColor(Qt::white);
+    const QRectF area = textArea();
+    if (m_state == ShowingMove) {
+        QFont font(QStringLiteral("Montserrat"), 10);
+        font.setBold(true);
+        painter->setFont(font);
+        painter->setPen(m_moveColour);
+        painter->drawText(area, Qt::AlignCenter, m_moveText);
+        return;
+    }
+    QFont nameFont(QStringLiteral("Montserrat SemiBold"), 9);
+    nameFont.setBold(true);
+    painter->setFont(nameFont);
+    painter->setPen(text);
+    const QRectF upper(area.left() + 6, area.top() + 3, area.width() - 12, area.height() / 2 - 3);
+    painter->drawText(upper, Qt::AlignHCenter | Qt::AlignBottom,
+                      painter->fontMetrics().elidedText(m_name, Qt::ElideRight, int(upper.width())));
+    QFont stackFont(QStringLiteral("Montserrat"), 10);
+    stackFont.setBold(true);
+    painter->setFont(stackFont);
+    painter->drawText(QRectF(area.left(), area.top() + area.height() / 2, area.width(), area.height() / 2 - 3),
+                      Qt::AlignHCenter | Qt::AlignTop, stackText());
+    if (m_state == ToAct) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(80, 231, 7));
+        painter->drawEllipse(QRectF(Width - 12 - 8, 4, 8, 8));
+    }
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "Move.h"
+#include "Position.h"
+
+#include <QGraphicsView>
+#include <QList>
+#include <QPointer>
+
+class AccountBox;
+class AccountCoordinates;
+class BettingAction;
+class ChipStack;
+class Coordinates;
+class GraphicCard;
+class MovablePixmapItem;
+class Options;
+class PokerButtons;
+class PokerHand;
+class PokerPlayer;
+class PokerRound;
+class PotChipsStack;
+class QAbstractAnimation;
+class QCheckBox;
+class QGraphicsTextItem;
+class QPushButton;
+class ShowDown;
+class TableScene;
+class TableSounds;
+class TipsWidget;
+class Winners;
+
+// One poker table: it draws a hand and animates it as the rules engine plays it (seats, cards,
+// chips, pots, the dealer button, moves and sounds), hosts the bet controls and hands the
+// user's moves on. The hand advances at the table's pace: after each animated step the table
+// calls the hand's next().
+class PokerWindow : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit PokerWindow(QWidget *parent = nullptr);
+    ~PokerWindow() override;
+
+    PokerHand *hand() const { return m_hand; }
+    TableScene *tableScene() const { return m_scene; }
+    PokerButtons *betControls() const { return m_buttons; }
+    const QList<AccountBox *> &accountBoxes() const { return m_boxes; }
+    GraphicCard *boardCard(int index) const { return m_board.value(index); }
+    PotChipsStack *mainPotStack() const { return m_mainPot; }
+    const QList<PotChipsStack *> &sidePotStacks() const { return m_sidePots; }
+    QGraphicsTextItem *potAmountItem() const { return m_potAmount; }
+    MovablePixmapItem *dealerButton() const { return m_dealer; }
+    QPushButton *scenarioButton() const { return m_scenarioButton; }
+    QCheckBox *autoStartBox() const { return m_autoStart; }
+    TipsWidget *tips() const { return m_tips; }
+    TableSounds *sounds() const { return m_sounds; }
+    Options *options() const { return m_options; }
+    // True while a step of the hand is still being animated.
+    bool isAnimating() const;
+
+    // Draws the hand as it stands at its view stage, at once.
+    void showHandState(PokerHand *hand);
+
+signals:
+    void setFastFold();
+    void newMove(Move move);
+    // Receivers may set the flag to let the hand go on at once.
+    void updateEvaluation(PokerHand *hand, Move move, bool *continueFlag);
+    void copyScenario(PokerHand *hand, Position position);
+    void setAutoStart();
+
+public slots:
+    void newHand(PokerHand *hand, bool enableConnections, bool donext);
+    void dealHoleCards(PokerHand *hand, bool donext = true);
+    void dealFlopCards(PokerHand *hand, bool donext = true);
+    void dealTurnCards(PokerHand *hand, bool donext = true);
+    void dealRiverCards(PokerHand *hand, bool donext = true);
+    void movePlayed(PokerHand *hand, PokerRound *round, BettingAction *action);
+    void showActivePlayer(PokerHand *hand, PokerPlayer *player);
+    void finalShowDown(PokerHand *hand, ShowDown *showDown);
+    void finalWinners(PokerHand *hand, Winners *winners);
+    void showPlayerButtons(PokerHand *hand);
+    void continueHand(int interval);
+    void newMoveSlot(Move move);
+    void init();
+    void init(bool mainTable);
+    void zipHand(PokerHand *hand);
+    void darkModeOptionChanged(bool dark);
+    void animationEnabledChanged(bool enabled);
+    void soundsEnabledChanged(bool enabled);
+    void showTip(int tipId);
+    void showTip(int tipId, bool preFlop);
+    void copyScenarioClick();
+    void autoStartChecked(int newState);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    virtual AccountBox *createAccountBox(const AccountCoordinates *place);
+    // Whether a player's cards turn face up when they are dealt.
+    virtual bool cardsVisible(const PokerPlayer *player) const;
+
+private:
+    // A duration of the table's animations: zero when they are switched off.
+    int duration(int ms) const;
+    QAbstractAnimation *moveTo(QObject *item, const QPointF &to, int ms, int easing);
+    // Runs a step's animation; with donext the hand plays on when it has finished.
+    void runStep(QAbstractAnimation *animation, bool donext);
+    void playOn(PokerHand *hand);
+    void stopSteps();
+
+    void drawAccountBoxes(PokerHand *hand);
+    AccountBox *boxOf(const PokerPlayer *player) const;
+    void placeDealerButton(PokerHand *hand, bool donext);
+    void setPotText(qint64 amount, int currency);
+    void applyViewStyle();
+    void dealBoard(PokerHand *hand, int first, int count, bool donext);
+    // Every bet goes to the pot (animated or at once), then the pots are shown.
+    void collectBets(PokerHand *hand, bool animated, bool donext);
+    // The main and side pots of what has been put in, without the bets of `leaveOut`.
+    void showPots(PokerHand *hand, const PokerRound *leaveOut);
+    void clearPots();
+    bool autoStartCached() const;
+
+    PokerHand *m_hand = nullptr;
+    bool m_zipped = false;
+    QPushButton *m_scenarioButton = nullptr;
+    TipsWidget *m_tips = nullptr;
+    PokerButtons *m_buttons = nullptr;
+    PotChipsStack *m_mainPot = nullptr;
+    QList<PotChipsStack *> m_sidePots;
+    QList<AccountBox *> m_boxes;
+    Options *m_options = nullptr;
+    TableScene *m_scene = nullptr;
+    QList<GraphicCard *> m_board;
+    Coordinates *m_coordinates = nullptr;
+    QCheckBox *m_autoStart = nullptr;
+    QGraphicsTextItem *m_potLabel = nullptr;
+    QGraphicsTextItem *m_potAmount = nullptr;
+    MovablePixmapItem *m_dealer = nullptr;
+    TableSounds *m_sounds = nullptr;
+    QList<QPointer<QAbstractAnimation>> m_steps;
+};
