@@ -134,6 +134,7 @@ private slots:
     void soundsFollowTheSetting_data();
     void soundsFollowTheSetting();
     void autoStartBoxWritesTheSetting();
+    void fastFoldPlaysOnAtTheUsersTurn();
     void viewerShowsAStage();
     void screenshots();
 
@@ -454,6 +455,27 @@ void TableSceneTest::autoStartBoxWritesTheSetting()
     QCOMPARE(QSettings().value(QStringLiteral("AutoStartNextHand")).toString(), QStringLiteral("0"));
 }
 
+void TableSceneTest::fastFoldPlaysOnAtTheUsersTurn()
+{
+    HandFixture::Table seats = sixSeats();
+    seats.userSeat = 5; // F, who acts after D and E
+    HandFixture fixture(seats);
+    PokerHand *hand = fixture.hand();
+    auto table = makeTable(false);
+    table->options()->setValue(QStringLiteral("AutoStartNextHand"), QStringLiteral("1"), true);
+    connectTable(hand, table.get());
+    // D and E call; after F's fold everyone checks down.
+    scriptComputerMoves(hand, QVector<Move>{call(1), call(1), call(1), call(0.5), check()} + QVector<Move>(15, check()));
+    QSignalSpy asked(hand->moveSource(), &MoveSource::moveRequest);
+    QPushButton *fastFold = table->betControls()->fastFoldButton();
+    hand->next();
+    QVERIFY(QTest::qWaitFor([&] { return !fastFold->isHidden(); }, 10000));
+    click(fastFold);
+    QVERIFY(QTest::qWaitFor([&] { return hand->winners() != nullptr; }, 20000));
+    QVERIFY(asked.isEmpty()); // the user was never asked
+    QCOMPARE(fixture.player(5)->status(), PlayerStatus::Folded);
+}
+
 void TableSceneTest::viewerShowsAStage()
 {
     HandFixture fixture(sixSeats());
@@ -535,6 +557,22 @@ void TableSceneTest::screenshots()
             fixture.hand()->next();
             QVERIFY(QTest::qWaitFor([&] { return shown; }, 20000));
             table->grab().save(folder + "/table-showdown" + colour + ".png");
+        }
+        {
+            // The hand viewer just before the user's call on the flop.
+            HandFixture fixture(sixSeats());
+            fixture.arrangeDeck(AllInDeck);
+            QVERIFY(fixture.play({raiseTo(3), fold(), call(3), fold(), fold(), call(2), raiseTo(27), call(27),
+                                  call(27), check(), check(), check(), check()}));
+            QVERIFY(fixture.playToEnd());
+            PokerViewerWindow viewer;
+            viewer.init();
+            viewer.resize(800, 679);
+            viewer.show();
+            fixture.hand()->setViewStage(Position{Position::BeforeMove, 1, fixture.hand()->flop()});
+            viewer.showHandState(fixture.hand());
+            QTest::qWait(50);
+            viewer.grab().save(folder + "/viewer-flop" + colour + ".png");
         }
         {
             // Heads-up, the user to act before the flop.

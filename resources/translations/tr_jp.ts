@@ -154,6 +154,13 @@
     </message>
 </context>
 <context>
+    <name>CustomManager</name>
+    <message>
+        <source>CUSTOM</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EvaluationWindow</name>
     <message>
         <source>Waiting for you to move...</source>
@@ -169,6 +176,33 @@
     </message>
     <message>
         <source>No evaluation available for this decision.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FreezeoutManager</name>
+    <message>
+        <source>&lt;b&gt;FREEZEOUT&lt;/b&gt;&lt;br&gt;&lt;b&gt;Starting Chips&lt;/b&gt; %1 BB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Ante&lt;/b&gt; On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Speed&lt;/b&gt; %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The PokerBrivel Training Freezeout is over. Close the table to start another one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>REMATCH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -354,6 +388,13 @@
     </message>
 </context>
 <context>
+    <name>PokerButtons</name>
+    <message>
+        <source>FOLD</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PokerHandNL</name>
     <message>
         <source>Hold&apos;em No Limit</source>
@@ -527,6 +568,21 @@
     </message>
 </context>
 <context>
+    <name>PokerWindow</name>
+    <message>
+        <source>TOTAL POT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EDIT SCENARIO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AUTO START NEXT HAND</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PreFlop</name>
     <message>
         <source>raises</source>
@@ -545,6 +601,33 @@
     </message>
     <message>
         <source>%1 %2 POT</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SessionManager</name>
+    <message>
+        <source>hero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>brivel%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Blinds&lt;/b&gt; %1/%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Buy-in&lt;/b&gt; %1 BB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;br&gt;&lt;b&gt;Ante&lt;/b&gt; %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CASH GAME</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,6 +1,5 @@
 #include "PokerViewerWindow.h"
 
-#include "ImageCache.h"
 #include "Options.h"
 #include "PokerHand.h"
 #include "TableScene.h"
@@ -20,9 +19,8 @@ ViewerAccountBox::ViewerAccountBox(QGraphicsScene *scene, const AccountCoordinat
     m_tools->setObjectName(QStringLiteral("analisysToolBtn"));
     m_tools->setStyleSheet(QStringLiteral("QPushButton#analisysToolBtn {   background-color: #282828;border-radius: 2px;}"));
     QIcon icon;
-    ImageCache *images = ImageCache::instance();
-    icon.addPixmap(images->pixmap(QStringLiteral(":/images/scenario/tools-normal.svg")), QIcon::Normal);
-    icon.addPixmap(images->pixmap(QStringLiteral(":/images/scenario/tools-disabled.svg")), QIcon::Disabled);
+    icon.addFile(QStringLiteral(":/images/scenario/tools-normal.svg"), QSize(), QIcon::Normal);
+    icon.addFile(QStringLiteral(":/images/scenario/tools-disabled.svg"), QSize(), QIcon::Disabled);
     m_tools->setIcon(icon);
     m_tools->setCursor(Qt::PointingHandCursor);
     m_tools->setFixedSize(ToolButtonSize, ToolButtonSize);
