@@ -24,15 +24,6 @@ Buttons buttonsOf(const PokerRound *street)
     return b;
 }
 
-PokerRound *latestStreet(const PokerHand *hand)
-{
-    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet; --s) {
-        if (hand->street(s))
-            return hand->street(s);
-    }
-    return nullptr;
-}
-
 const QVector<qint64> threeDeep{units(100), units(100), units(100)};
 
 } // namespace
@@ -151,7 +142,7 @@ void StreetsTest::minimumAndMaximumRaise()
     QFETCH(QVector<Move>, script);
     HandFixture f({stakes, 0});
     QVERIFY(f.play(script));
-    const PokerRound *street = latestStreet(f.hand());
+    const PokerRound *street = f.hand()->latestStreet();
     const PokerPlayer *player = street->nextToAct();
     QTEST(street->minRaiseTo(player), "minimum");
     QTEST(street->maxRaiseTo(player), "maximum");

@@ -139,15 +139,6 @@ HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QStrin
 
 HandReplay::~HandReplay() = default;
 
-PokerRound *HandReplay::latestStreet() const
-{
-    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet; --s) {
-        if (PokerRound *street = m_hand->street(s))
-            return street;
-    }
-    return nullptr;
-}
-
 bool HandReplay::runUntilDecision()
 {
     for (int step = 0; step < MaxSteps; ++step) {
@@ -162,7 +153,7 @@ int HandReplay::actorSeat() const
 {
     if (!m_hand || m_hand->winners() || !m_hand->moveSource()->hasPendingRequest())
         return -1;
-    const PokerRound *street = latestStreet();
+    const PokerRound *street = m_hand->latestStreet();
     return street ? m_players.indexOf(street->nextToAct()) : -1;
 }
 
@@ -202,7 +193,7 @@ qint64 HandReplay::fromBigBlinds(double bigBlinds) const
 strategy::Spot HandReplay::spot() const
 {
     strategy::Spot spot;
-    const PokerRound *street = latestStreet();
+    const PokerRound *street = m_hand->latestStreet();
     if (!street)
         return spot;
     spot.street = int(street->street());
@@ -240,7 +231,7 @@ bool HandReplay::play(int move, double amount)
     const int actor = actorSeat();
     if (actor < 0)
         return false;
-    const PokerRound::Limits limits = latestStreet()->limits(m_players.at(actor));
+    const PokerRound::Limits limits = m_hand->latestStreet()->limits(m_players.at(actor));
     Move engineMove{move, 0};
     if (move == MoveCode::Call)
         engineMove.amount = limits.call;
@@ -257,7 +248,7 @@ bool HandReplay::play(int move, double amount)
 bool HandReplay::playRecorded(const Recorded &recorded)
 {
     const int actor = actorSeat();
-    const PokerRound *street = latestStreet();
+    const PokerRound *street = m_hand->latestStreet();
     // A recorded raise carries the chips it added: the street total is what was in before plus that.
     const double amount = recorded.move == MoveCode::Raise
                               ? toBigBlinds(street->contributionOf(m_players.at(actor))) + recorded.units / m_bigBlindUnits

@@ -66,7 +66,6 @@ private:
     };
     bool playRecorded(const Recorded &recorded);
     bool runUntilDecision();
-    PokerRound *latestStreet() const;
 
     std::unique_ptr<PokerHandNL> m_hand;
     QVector<PokerPlayer *> m_players; // dealing order

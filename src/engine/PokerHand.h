@@ -125,6 +125,8 @@ public:
     PokerRound *turn() const { return m_streets[PokerRound::TurnStreet]; }
     PokerRound *river() const { return m_streets[PokerRound::RiverStreet]; }
     PokerRound *street(int street) const { return street >= 0 && street < 4 ? m_streets[street] : nullptr; }
+    // The street in play (or the last one played); null before the first deal is set up.
+    PokerRound *latestStreet() const;
     ShowDown *showDown() const { return m_showDown; }
     Winners *winners() const { return m_winners; }
 
@@ -175,7 +177,6 @@ protected:
     void setStreet(PokerRound *street);
     void postForcedBets();
     PokerRound *firstUnfinishedStreet() const;
-    PokerRound *latestStreet() const;
     bool cardsOfShowdownKnown() const;
     void computeShowDown();
     void computeWinners();

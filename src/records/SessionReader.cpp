@@ -397,9 +397,7 @@ bool SessionReader::readAction(HandState &h)
         move = MoveCode::Call;
     else if (act == QLatin1String("bet") || act == QLatin1String("raise"))
         move = MoveCode::Raise;
-    PokerRound *street = nullptr;
-    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet && !street; --s)
-        street = hand->street(s);
+    PokerRound *street = hand->latestStreet();
     if (!street)
         return failInHand(h, QStringLiteral("a move comes before the cards are dealt."));
     const qint64 added = move == MoveCode::Raise ? value - street->contributionOf(player) : value;

@@ -21,15 +21,6 @@
 
 namespace {
 
-const PokerRound *latestStreet(const PokerHand *hand)
-{
-    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet; --s) {
-        if (const PokerRound *street = hand->street(s))
-            return street;
-    }
-    return nullptr;
-}
-
 // Amounts typed by the user are read in one number format, whatever the desktop's.
 double typedNumber(const QString &text)
 {
@@ -120,7 +111,7 @@ bool PokerButtons::amountsOffered() const
 void PokerButtons::offerMoves(PokerHand *hand)
 {
     m_hand = hand;
-    m_round = hand ? const_cast<PokerRound *>(latestStreet(hand)) : nullptr;
+    m_round = hand ? hand->latestStreet() : nullptr;
     m_fastFold->hide();
     const PokerPlayer *player = m_round ? m_round->nextToAct() : nullptr;
     if (!player || m_round->isBettingComplete())
@@ -294,7 +285,7 @@ void PokerButtons::clickedFastFold()
 void PokerButtons::updateFastFold(PokerHand *hand, bool autoStart)
 {
     bool usable = false;
-    const PokerRound *street = hand ? latestStreet(hand) : nullptr;
+    const PokerRound *street = hand ? hand->latestStreet() : nullptr;
     const PokerPlayer *user = hand ? hand->heroPlayer() : nullptr;
     if (autoStart && street && user && user->status() == PlayerStatus::Active && !hand->winners()
         && !hand->moveSource()->isFastFold()) {

@@ -71,18 +71,9 @@ void EvaluationWindow::showPage(int page)
     m_pages->setCurrentIndex(page);
 }
 
-const PokerRound *EvaluationWindow::latestStreet(const PokerHand *hand)
-{
-    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet; --s) {
-        if (const PokerRound *street = hand->street(s))
-            return street;
-    }
-    return nullptr;
-}
-
 bool EvaluationWindow::canEvaluate(const PokerHand *hand)
 {
-    const PokerRound *street = latestStreet(hand);
+    const PokerRound *street = hand->latestStreet();
     if (!street)
         return false;
     const QList<BettingAction *> actions = hand->bettingActions(

@@ -56,7 +56,6 @@ protected:
     // Whether the position can be judged: the acting player's cards and the dealt board known,
     // and the last move not a bet given back.
     static bool canEvaluate(const PokerHand *hand);
-    static const PokerRound *latestStreet(const PokerHand *hand);
     // Asks about a new decision and remembers it for a resend; move -1 asks for advice only.
     void requestDecision(PokerHand *hand, int move, qint64 amount);
 

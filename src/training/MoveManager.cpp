@@ -9,19 +9,6 @@
 
 #include "Papi/Evaluate/Consecutive.pb.h"
 
-namespace {
-
-const PokerRound *latestStreet(const PokerHand *hand)
-{
-    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet; --s) {
-        if (const PokerRound *street = hand->street(s))
-            return street;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 MoveManager::MoveManager(PokerHand *hand)
     : MoveSource(hand)
 {
@@ -30,7 +17,7 @@ MoveManager::MoveManager(PokerHand *hand)
 
 Move MoveManager::fitted(const PokerHand *hand, const Move &move)
 {
-    const PokerRound *street = latestStreet(hand);
+    const PokerRound *street = hand->latestStreet();
     if (!street)
         return move;
     const PokerRound::Limits limits = street->limits(street->nextToAct());

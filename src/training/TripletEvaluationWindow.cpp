@@ -115,7 +115,7 @@ void TripletEvaluationWindow::updateEvaluation(PokerHand *hand, Move move, bool 
         m_threshold = m_options->floatValue(QStringLiteral("BlunderThreshold"), true);
     }
     *continueFlag = false;
-    const PokerRound *street = latestStreet(hand);
+    const PokerRound *street = hand->latestStreet();
     qint64 amount = move.amount;
     // A raise is judged by the chips it adds on this street.
     if (move.move == MoveCode::Raise)
@@ -139,7 +139,7 @@ void TripletEvaluationWindow::showEvaluation()
         }
         emit showTip(m_evaluation.integer(EvalSlot::Description));
         if (m_hand)
-            m_errorSummary->setText(errorSummary(latestStreet(m_hand), m_evaluation, m_playedMove));
+            m_errorSummary->setText(errorSummary(m_hand->latestStreet(), m_evaluation, m_playedMove));
         showPage(ErrorPage);
         break;
     default:
@@ -154,7 +154,7 @@ void TripletEvaluationWindow::showEvalOnDemand()
 {
     // The advice: the verdict line's recommendation, without a played move to judge.
     if (m_hand) {
-        const QString best = bestMoves(tr("<p style=\"line-height:1.20\">Best is to "), latestStreet(m_hand), m_evaluation);
+        const QString best = bestMoves(tr("<p style=\"line-height:1.20\">Best is to "), m_hand->latestStreet(), m_evaluation);
         m_adviceText->setText(QStringLiteral("%1</p>").arg(best));
     }
     showPage(AdvicePage);

@@ -109,9 +109,7 @@ RandomMover::RandomMover(PokerHand *hand, quint64 seed)
 
 Move randomLegalMove(const PokerHand *hand, SplitMix &random)
 {
-    const PokerRound *street = nullptr;
-    for (int s = PokerRound::RiverStreet; s >= PokerRound::PreflopStreet && !street; --s)
-        street = hand->street(s);
+    const PokerRound *street = hand->latestStreet();
     const PokerRound::Limits limits = street->limits(street->nextToAct());
     const int roll = static_cast<int>(random.bounded(100));
     if (limits.call > 0 && roll < 25)
