@@ -572,7 +572,7 @@ void PokerWindow::finalShowDown(PokerHand *, ShowDown *showDown)
             }
         }
     }
-    continueHand(duration(ShowDownPauseMs));
+    continueHand(ShowDownPauseMs); // a pause to read the hands, animations or not
 }
 
 void PokerWindow::finalWinners(PokerHand *hand, Winners *winners)
