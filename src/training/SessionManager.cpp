@@ -78,7 +78,19 @@ void SessionManager::requestNextHand()
 
 bool SessionManager::handInProgress() const
 {
-    return m_hand && !m_hand->winners();
+    return m_hand && (!m_hand->winners() || m_closePending);
+}
+
+void SessionManager::closeAfterPayout()
+{
+    if (m_hand->autoContinues())
+        return; // the hand announces its end itself
+    m_closePending = true;
+    QTimer::singleShot(PayoutPauseMs, this, [this, hand = m_hand] {
+        m_closePending = false;
+        if (hand && hand == m_hand)
+            handTerminated();
+    });
 }
 
 bool SessionManager::autoStart() const
@@ -199,6 +211,7 @@ void SessionManager::startHand(PokerHand *hand, const Table &table, const QStrin
     m_hand = hand;
     connectHand();
     connect(hand, &PokerHand::handTerminated, this, &SessionManager::handTerminated, Qt::QueuedConnection);
+    connect(hand, &PokerHand::finalWinners, this, &SessionManager::closeAfterPayout);
     emit updateMoneyScore(m_score);
     emit updateHandsPlayed(++m_handsPlayed);
     hand->next();

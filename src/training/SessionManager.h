@@ -119,6 +119,13 @@ protected:
 private:
     static constexpr int MaxQuickRetries = 3;
     static constexpr int RetryDelayMs = 2000;
+    // How long the user sees the payout of a hand he played to the end before it is closed.
+    static constexpr int PayoutPauseMs = 2000;
+
+    // A hand that does not play on by itself to its end announces no end of its own: the
+    // session closes it after a pause that lets the user see the payout.
+    void closeAfterPayout();
+    bool m_closePending = false;
 
     int m_handIdFailures = 0;
     QString m_liveFolder;
