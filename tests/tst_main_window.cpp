@@ -3,7 +3,7 @@
 // BRIVEL_SCREENSHOTS to a folder to keep pictures of the window in both modes.
 #include "AboutWidget.h"
 #include "ClientFixture.h"
-#include "ClientStartup.h"
+#include "GuiUtils.h"
 #include "Envelope.h"
 #include "LoggedUser.h"
 #include "LoginWindow.h"
@@ -52,7 +52,7 @@ void MainWindowTest::initTestCase()
 {
     QVERIFY(m_home.isValid());
     useHomeFolder(m_home.path());
-    ClientStartup::registerFonts();
+    GuiUtils::registerFonts();
     m_peer = new ScriptedPeer(m_home.filePath(QStringLiteral("peer")), this);
     QVERIFY(m_peer->start());
     useEvaluationService(m_peer->serverPort(), m_peer->certificateFile());

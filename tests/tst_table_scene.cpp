@@ -4,7 +4,7 @@
 // pictures of the table (light and dark) at the flop, at an all-in showdown and heads-up.
 #include "AccountBox.h"
 #include "ChipStack.h"
-#include "ClientStartup.h"
+#include "GuiUtils.h"
 #include "Conversions.h"
 #include "GraphicCard.h"
 #include "HandFixture.h"
@@ -150,7 +150,7 @@ void TableSceneTest::initTestCase()
     QVERIFY(m_home.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.path());
     QCoreApplication::setOrganizationName(QStringLiteral("PokerBrivelTest"));
-    ClientStartup::registerFonts();
+    GuiUtils::registerFonts();
 }
 
 void TableSceneTest::init()

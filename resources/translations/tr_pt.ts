@@ -25,6 +25,17 @@
     </message>
 </context>
 <context>
+    <name>BetSizeTabs</name>
+    <message>
+        <source>BET SIZE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Pot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BlindAction</name>
     <message>
         <source>small</source>
@@ -147,6 +158,13 @@
     </message>
 </context>
 <context>
+    <name>CardRangelButton</name>
+    <message>
+        <source>EDIT YOUR RANGE</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ClientStartup</name>
     <message>
         <source>Software is already running.</source>
@@ -178,6 +196,10 @@
         <source>No evaluation available for this decision.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>PokerBrivel&apos;s advice</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FreezeoutManager</name>
@@ -203,6 +225,181 @@
     </message>
     <message>
         <source>CLOSE</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GameSelector</name>
+    <message>
+        <source>POKERBRIVEL
+TRAINING</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How do you want to train?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FREEZEOUT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CASH GAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CUSTOM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Learn more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Players</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting Chips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turbo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blinds Change Speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Rake</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blinds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Buy-in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CAP table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto-rebuy to max threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Raise situations only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pick your seat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D+SB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can only play %1 tables at the same time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You still have some tables opened. Are you sure you want to close them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HandStrengthWindow</name>
+    <message>
+        <source>No evaluation available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SHOWDOWN STRENGTH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WEAK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>STRONG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BETTING STRENGTH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BET SIZE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VALUE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MEDIUM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BLUFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no betting action available</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -398,6 +595,69 @@
     <name>PokerHandNL</name>
     <message>
         <source>Hold&apos;em No Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PokerMainWindow</name>
+    <message>
+        <source>END SESSION</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last Hand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LIVE ADVICE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On demand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blunders only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you really want to end this session?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>n/a</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This session&apos;s score: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hands played: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -605,6 +865,61 @@
     </message>
 </context>
 <context>
+    <name>RangeCardSelector</name>
+    <message>
+        <source>Your Hand Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add or remove cards to customize your range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not Used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ALL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PAIRS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SUITED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OFFSUITED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DONE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your hand range is empty, would you like to select all cards instead?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SessionManager</name>
     <message>
         <source>hero</source>
@@ -694,6 +1009,13 @@ Please try again in a few minutes.</source>
     </message>
 </context>
 <context>
+    <name>Triplet</name>
+    <message>
+        <source>EV</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TripletEvaluationWindow</name>
     <message>
         <source>&lt;p style=&quot;line-height:1.20&quot;&gt;Your move &lt;b&gt;%1&lt;/b&gt; was </source>
@@ -723,15 +1045,86 @@ Please try again in a few minutes.</source>
         <source>BLUNDER DETECTED</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>&lt;p style=&quot;line-height:1.20&quot;&gt;Best is to </source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>UpdateCheck</name>
     <message>
         <source>A new version of the software is available and it will be installed now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ViewLastHandWidget</name>
+    <message>
+        <source>&lt;b&gt;Preflop&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Flop&lt;/b&gt; cards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Turn&lt;/b&gt; cards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;River&lt;/b&gt; cards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last hand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SmallBlind: %1 | BigBlind: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> | Ante: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GameId: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Seat %1&lt;/b&gt; %2 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;(dealer)&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Ante:&lt;/b&gt; %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;SmallBlind:&lt;/b&gt; %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;BigBlind:&lt;/b&gt; %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dealt cards to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &lt;b&gt;shows&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and &lt;b&gt;won&lt;/b&gt; %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &lt;b&gt;won&lt;/b&gt; %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -13,6 +13,7 @@ class EvalResult;
 void fillEvaluationRecord(EvalResult &record, const KVT::Papi::EvalResult &answer);
 
 namespace EvalSlot {
+constexpr int LevelCount = 5; // raise levels 0 to 4
 constexpr int Probability = 0;
 constexpr int Value = 15;
 constexpr int WinChance = 30;
@@ -25,3 +26,7 @@ constexpr int HandStrength = 66;
 constexpr int Calldown = 67;
 constexpr int Description = 77;
 } // namespace EvalSlot
+
+// The played or the best raise level of a record (slot PlayerLevel or BestLevel), kept within
+// the levels, so that it can index the level slots.
+int raiseLevel(const EvalResult &record, int slot);

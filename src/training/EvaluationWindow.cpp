@@ -1,12 +1,16 @@
 #include "EvaluationWindow.h"
 
+#include "BetSizeTabs.h"
+#include "CardsLabel.h"
 #include "EvaluationRecord.h"
 #include "Envelope.h"
+#include "GuiUtils.h"
 #include "Options.h"
 #include "PokerHand.h"
 #include "PokerPlayer.h"
 #include "PokerRound.h"
 #include "SocketConnection.h"
+#include "Triplet.h"
 
 #include "Papi/Evaluate/Decision.pb.h"
 
@@ -18,14 +22,38 @@
 
 namespace {
 
-QWidget *page(QWidget *parent, std::initializer_list<QWidget *> widgets)
+constexpr int Margin = 15;
+
+// A new page of the stack: the vertical layout its builder fills (its parent is the page).
+QBoxLayout *newPageLayout(QWidget *parent)
 {
     auto *page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("evalMainWdg"));
     auto *layout = new QVBoxLayout(page);
-    for (QWidget *widget : widgets)
-        layout->addWidget(widget);
-    layout->addStretch();
-    return page;
+    layout->setContentsMargins(0, 12, 0, 12);
+    layout->setSpacing(10);
+    return layout;
+}
+
+// The page's title on the left, the cards on the right.
+QBoxLayout *titleRow(QLabel *title, QWidget *cards)
+{
+    QBoxLayout *row = GuiUtils::horizontalLayout();
+    row->addSpacing(Margin);
+    row->addWidget(title);
+    row->addStretch();
+    row->addWidget(cards);
+    row->addSpacing(Margin);
+    return row;
+}
+
+QPushButton *bigButton(const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QStringLiteral("btncontinue"));
+    button->setFixedSize(210, 46);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace
@@ -33,25 +61,81 @@ QWidget *page(QWidget *parent, std::initializer_list<QWidget *> widgets)
 EvaluationWindow::EvaluationWindow(Options *options, QWidget *parent)
     : QFrame(parent),
       m_options(options),
-      m_pages(new QStackedLayout(this)),
-      m_waitingText(new QLabel(tr("Waiting for you to move..."), this)),
-      m_adviceText(new QLabel(this)),
-      m_errorTitle(new QLabel(this)),
-      m_errorSummary(new QLabel(this))
+      m_pages(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("evaluationWindow"));
-    m_adviceText->setWordWrap(true);
-    m_errorSummary->setWordWrap(true);
-    m_errorSummary->setTextFormat(Qt::RichText);
-    m_adviceText->setTextFormat(Qt::RichText);
-    m_continueButton = new QPushButton(tr("CONTINUE"), this);
-    m_evaluateButton = new QPushButton(tr("EVALUATE"), this);
-    m_pages->addWidget(page(this, {m_waitingText}));
-    m_pages->addWidget(page(this, {m_adviceText}));
-    m_pages->addWidget(page(this, {m_errorTitle, m_errorSummary, m_continueButton}));
-    m_pages->addWidget(page(this, {m_evaluateButton}));
+    setFixedWidth(PanelWidth);
+    // In page order: the stack's indices are the Page values.
+    m_pages->addWidget(buildWaitingPage());
+    m_pages->addWidget(buildAdvicePage());
+    m_pages->addWidget(buildErrorPage());
+    m_pages->addWidget(buildOnDemandPage());
     connect(SocketConnection::instance(), &SocketConnection::responseReceived, this,
             &EvaluationWindow::getDecisionProto);
+}
+
+EvaluationWindow::Figures EvaluationWindow::newFigures(QWidget *page)
+{
+    return {new CardsLabel(page), new BetSizeTabs(page), new Triplet(page)};
+}
+
+QWidget *EvaluationWindow::buildWaitingPage()
+{
+    QBoxLayout *layout = newPageLayout(this);
+    QWidget *page = layout->parentWidget();
+    m_waitingText = new QLabel(tr("Waiting for you to move..."), page);
+    m_waitingText->setObjectName(QStringLiteral("waitingLbl"));
+    m_waitingText->setAlignment(Qt::AlignCenter);
+    m_waitingText->setWordWrap(true);
+    layout->addWidget(m_waitingText);
+    return page;
+}
+
+QWidget *EvaluationWindow::buildAdvicePage()
+{
+    QBoxLayout *layout = newPageLayout(this);
+    QWidget *page = layout->parentWidget();
+    auto *title = new QLabel(tr("PokerBrivel's advice"), page);
+    title->setObjectName(QStringLiteral("preEvalTitle"));
+    m_advice = newFigures(page);
+    layout->addLayout(titleRow(title, m_advice.cards));
+    layout->addWidget(m_advice.tabs, 0, Qt::AlignHCenter);
+    layout->addWidget(m_advice.triplet);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *EvaluationWindow::buildErrorPage()
+{
+    QBoxLayout *layout = newPageLayout(this);
+    QWidget *page = layout->parentWidget();
+    m_errorTitle = new QLabel(page);
+    m_errorTitle->setObjectName(QStringLiteral("errDetected"));
+    m_errorSummary = new QLabel(page);
+    m_errorSummary->setObjectName(QStringLiteral("preEvalTitle"));
+    m_errorSummary->setFixedWidth(265);
+    m_errorSummary->setWordWrap(true);
+    m_errorSummary->setTextFormat(Qt::RichText);
+    m_error = newFigures(page);
+    m_continueButton = bigButton(tr("CONTINUE"), page);
+    layout->addLayout(titleRow(m_errorTitle, m_error.cards));
+    layout->addWidget(m_errorSummary, 0, Qt::AlignHCenter);
+    layout->addWidget(m_error.tabs, 0, Qt::AlignHCenter);
+    layout->addWidget(m_error.triplet);
+    layout->addWidget(m_continueButton, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *EvaluationWindow::buildOnDemandPage()
+{
+    QBoxLayout *layout = newPageLayout(this);
+    QWidget *page = layout->parentWidget();
+    m_evaluateButton = bigButton(tr("EVALUATE"), page);
+    layout->addStretch();
+    layout->addWidget(m_evaluateButton, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return page;
 }
 
 int EvaluationWindow::currentPage() const
@@ -102,6 +186,28 @@ void EvaluationWindow::requestDecision(PokerHand *hand, int move, qint64 amount)
     m_failures = 0;
     m_waitingText->setText(tr("Waiting for you to move..."));
     resendDecision();
+}
+
+void EvaluationWindow::showFigures(const Figures &page)
+{
+    page.cards->showCardsOf(m_hand);
+    page.tabs->showLevels(m_evaluation);
+    page.triplet->fill(m_evaluation, m_hand, raiseLevel(m_evaluation, EvalSlot::BestLevel));
+}
+
+void EvaluationWindow::setErrorSummary(const QString &text)
+{
+    m_errorSummary->setText(text);
+    // The stack of pages does not hand a word-wrapped label its width, so the label would keep
+    // the height of a guess: give it the height of its lines at its width.
+    m_errorSummary->ensurePolished();
+    m_errorSummary->setFixedHeight(m_errorSummary->heightForWidth(m_errorSummary->minimumWidth()));
+}
+
+void EvaluationWindow::showAdvice()
+{
+    showFigures(m_advice);
+    showPage(AdvicePage);
 }
 
 void EvaluationWindow::resendDecision()

@@ -7,9 +7,12 @@
 #include <QFrame>
 #include <QPointer>
 
+class BetSizeTabs;
+class CardsLabel;
 class Options;
 class PokerHand;
 class PokerRound;
+class Triplet;
 class QLabel;
 class QPushButton;
 class QStackedLayout;
@@ -24,6 +27,8 @@ class EvaluationWindow : public QFrame
 
 public:
     enum Page { WaitingPage = 0, AdvicePage = 1, ErrorPage = 2, OnDemandPage = 3 };
+    // The width of the table window's left column, which the pages are drawn for.
+    static constexpr int PanelWidth = 300;
     // How often a decision request that got no usable answer is sent again before the table
     // goes on without it.
     static constexpr int MaxResends = 3;
@@ -32,6 +37,8 @@ public:
 
     const EvalResult &evaluation() const { return m_evaluation; }
     int currentPage() const;
+    // Back to the waiting page; a move held on the error page is let go.
+    void clear() { showPage(WaitingPage); }
 
 signals:
     void continueHand(int);
@@ -48,6 +55,15 @@ public slots:
     virtual void getDecisionProto(QObject *obj, Brivel::Declaration dec);
 
 protected:
+    // What the advice and the error page show of an evaluation: the acting player's cards, a
+    // tab per possible bet size and the figures of one of them.
+    struct Figures
+    {
+        CardsLabel *cards;
+        BetSizeTabs *tabs;
+        Triplet *triplet;
+    };
+
     virtual void showPage(int page);
     virtual void showEvaluation() = 0;
     virtual void resendDecision();
@@ -58,6 +74,10 @@ protected:
     static bool canEvaluate(const PokerHand *hand);
     // Asks about a new decision and remembers it for a resend; move -1 asks for advice only.
     void requestDecision(PokerHand *hand, int move, qint64 amount);
+    // Fills a page's figures from the evaluation, at its best bet size.
+    void showFigures(const Figures &page);
+    void setErrorSummary(const QString &text);
+    void showAdvice();
 
     Options *m_options;
     EvalResult m_evaluation;
@@ -67,12 +87,19 @@ protected:
     float m_threshold = 0;
     QStackedLayout *m_pages;
     QLabel *m_waitingText;
-    QLabel *m_adviceText;
     QLabel *m_errorTitle;
     QLabel *m_errorSummary;
     QPushButton *m_continueButton;
     QPushButton *m_evaluateButton;
+    Figures m_advice;
+    Figures m_error;
 
 private:
+    QWidget *buildWaitingPage();
+    QWidget *buildAdvicePage();
+    QWidget *buildErrorPage();
+    QWidget *buildOnDemandPage();
+    static Figures newFigures(QWidget *page);
+
     int m_failures = 0;
 };

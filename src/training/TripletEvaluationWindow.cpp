@@ -1,10 +1,13 @@
 #include "TripletEvaluationWindow.h"
 
+#include "BetSizeTabs.h"
 #include "Conversions.h"
 #include "EvaluationRecord.h"
 #include "Options.h"
 #include "PokerHand.h"
 #include "PokerRound.h"
+#include "Triplet.h"
+#include "WebBrivel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +46,8 @@ TripletEvaluationWindow::TripletEvaluationWindow(Options *options, QWidget *pare
 {
     connect(m_continueButton, &QPushButton::clicked, this, &TripletEvaluationWindow::btnContinueClicked);
     connect(m_evaluateButton, &QPushButton::clicked, this, &TripletEvaluationWindow::showEvalOnDemand);
+    for (const Figures *page : {&m_advice, &m_error})
+        connect(page->tabs, &BetSizeTabs::tabClicked, this, &TripletEvaluationWindow::buttonClicked);
 }
 
 bool TripletEvaluationWindow::liveAdvice() const
@@ -55,9 +60,14 @@ int TripletEvaluationWindow::level() const
     return m_options->intValue(QStringLiteral("LiveAdviceLevel"), true);
 }
 
+bool TripletEvaluationWindow::holdsMoves() const
+{
+    return level() == Errors || level() == BlundersOnly;
+}
+
 QString TripletEvaluationWindow::errorSummary(const PokerRound *street, const EvalResult &evaluation, int playedMove)
 {
-    const int playedLevel = qBound(0, evaluation.integer(EvalSlot::PlayerLevel), 4);
+    const int playedLevel = raiseLevel(evaluation, EvalSlot::PlayerLevel);
     QString played = moveName(street, playedMove, evaluation.integer(EvalSlot::Possible + playedLevel));
     if (playedMove == MoveCode::Raise)
         played = raiseText(played, evaluation, playedLevel);
@@ -69,7 +79,7 @@ QString TripletEvaluationWindow::errorSummary(const PokerRound *street, const Ev
 
 QString TripletEvaluationWindow::bestMoves(QString text, const PokerRound *street, const EvalResult &evaluation)
 {
-    const int best = qBound(0, evaluation.integer(EvalSlot::BestLevel), 4);
+    const int best = raiseLevel(evaluation, EvalSlot::BestLevel);
     bool first = true;
     for (int move = MoveCode::Fold; move <= MoveCode::Raise; ++move) {
         const double probability = evaluation.real(EvalSlot::Probability + 3 * best + move);
@@ -87,13 +97,12 @@ QString TripletEvaluationWindow::bestMoves(QString text, const PokerRound *stree
         text = QStringLiteral("%1</b>").arg(text);
     }
     return text;
-    return QStringLiteral("%1</p>").arg(text);
 }
 
 void TripletEvaluationWindow::updateEvaluation(PokerHand *hand)
 {
     showPage(WaitingPage);
-    if (!liveAdvice() || level() == Errors || level() == BlundersOnly) {
+    if (!liveAdvice() || holdsMoves()) {
         emit decisionProcessed(hand);
         return;
     }
@@ -105,7 +114,7 @@ void TripletEvaluationWindow::updateEvaluation(PokerHand *hand, Move move, bool 
     showPage(WaitingPage);
     emit clearEvaluation();
     *continueFlag = true;
-    if (!canEvaluate(hand) || !liveAdvice() || (level() != Errors && level() != BlundersOnly))
+    if (!canEvaluate(hand) || !liveAdvice() || !holdsMoves())
         return;
     if (level() == Errors) {
         m_errorTitle->setText(tr("ERROR DETECTED"));
@@ -139,7 +148,8 @@ void TripletEvaluationWindow::showEvaluation()
         }
         emit showTip(m_evaluation.integer(EvalSlot::Description));
         if (m_hand)
-            m_errorSummary->setText(errorSummary(m_hand->latestStreet(), m_evaluation, m_playedMove));
+            setErrorSummary(errorSummary(m_hand->latestStreet(), m_evaluation, m_playedMove));
+        showFigures(m_error);
         showPage(ErrorPage);
         break;
     default:
@@ -152,15 +162,23 @@ void TripletEvaluationWindow::showEvaluation()
 
 void TripletEvaluationWindow::showEvalOnDemand()
 {
-    // The advice: the verdict line's recommendation, without a played move to judge.
-    if (m_hand) {
-        const QString best = bestMoves(tr("<p style=\"line-height:1.20\">Best is to "), m_hand->latestStreet(), m_evaluation);
-        m_adviceText->setText(QStringLiteral("%1</p>").arg(best));
-    }
-    showPage(AdvicePage);
+    showAdvice();
+}
+
+void TripletEvaluationWindow::buttonClicked(int index)
+{
+    const Figures &page = holdsMoves() ? m_error : m_advice;
+    const int shown = page.tabs->select(index);
+    if (shown >= 0)
+        page.triplet->showLevel(shown);
 }
 
 void TripletEvaluationWindow::btnContinueClicked()
 {
     showPage(WaitingPage); // leaving the error page releases the held move
+}
+
+void TripletEvaluationWindow::help_clicked()
+{
+    WebBrivel::instance()->open(WebBrivel::HelpEvaluation);
 }

@@ -23,7 +23,11 @@ public slots:
     void updateEvaluation(PokerHand *hand) override;
     void updateEvaluation(PokerHand *hand, Move move, bool *continueFlag) override;
     void showEvalOnDemand();
+    // Shows the level of bet-size tab `index` on the page the level uses: the error page when
+    // moves are held, the advice page otherwise.
+    void buttonClicked(int index);
     void btnContinueClicked();
+    void help_clicked();
 
 protected:
     void showEvaluation() override;
@@ -31,4 +35,6 @@ protected:
 private:
     bool liveAdvice() const;
     int level() const;
+    // Levels "Errors" and "Blunders only": the user's moves wait for their verdict.
+    bool holdsMoves() const;
 };

@@ -15,32 +15,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QSplashScreen>
 #include <QTime>
 #include <QTranslator>
-
-void ClientStartup::registerFonts()
-{
-    QStringList families;
-    for (const char *font : {":/fonts/Montserrat-SemiBold.ttf", ":/fonts/Montserrat-Bold.ttf",
-                             ":/fonts/Montserrat-Medium.ttf", ":/fonts/Montserrat-Regular.ttf"}) {
-        const int id = QFontDatabase::addApplicationFont(QLatin1String(font));
-        if (id < 0)
-            debugLog(QStringLiteral("font %1 not loaded").arg(QLatin1String(font)));
-        else
-            families += QFontDatabase::applicationFontFamilies(id);
-    }
-    families.removeDuplicates();
-    // The screens ask for the typeface by its plain names; the files carry one family name
-    // for all their weights.
-    if (!families.isEmpty()) {
-        for (const char *name : {"Montserrat", "Montserrat Medium", "Montserrat SemiBold"}) {
-            if (!families.contains(QLatin1String(name)))
-                QFont::insertSubstitutions(QLatin1String(name), families);
-        }
-    }
-}
 
 void ClientStartup::prepareApplication()
 {
@@ -100,7 +77,7 @@ int ClientStartup::run()
     QApplication::setApplicationName(QStringLiteral("PokerBrivel4"));
     DebugLog::open(DebugLog::defaultFilePath());
 
-    registerFonts();
+    GuiUtils::registerFonts();
 
     SingleInstance instance(m_paths.instanceKey);
     if (!instance.acquire()) {

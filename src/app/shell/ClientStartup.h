@@ -17,8 +17,6 @@ public:
 
     // Application attributes that must be set before the application object exists.
     static void prepareApplication();
-    // The program's typeface, under the names the screens use.
-    static void registerFonts();
     // The translation file for a Language setting; empty for English and unknown values.
     static QString translationFile(int language);
 

@@ -2,46 +2,73 @@
 
 #include "EmptyTable.h"
 #include "FittedView.h"
+#include "GameSelector.h"
 #include "GuiUtils.h"
+#include "PokerHand.h"
+#include "PokerMainWindow.h"
 #include "SingletonOptions.h"
+#include "TableScene.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 TrainingWidget::TrainingWidget(QWidget *parent)
-    : QWidget(parent), m_pages(GuiUtils::stackedLayout())
+    : QWidget(parent), m_pages(GuiUtils::stackedLayout()), m_game(GuiUtils::stackedLayout())
 {
     setObjectName(QStringLiteral("trainingScreen"));
     setStyleSheet(GuiUtils::globalStyleSheet());
 
-    // Page 0: the selector's column beside the empty table.
+    // Page 0: the game selector beside the empty table.
     auto *selectorPage = new QWidget(this);
-    auto *selector = new QFrame(selectorPage);
-    selector->setObjectName(QStringLiteral("leftFrame"));
-    selector->setFixedWidth(300);
+    m_selector = new GameSelector(selectorPage);
     m_topStrip = new QWidget(selectorPage);
     m_topStrip->setFixedHeight(25);
-    m_view = new FittedView(makeEmptyTableScene(this), selectorPage);
+    m_view = new FittedView(new TableScene(this), selectorPage);
     QBoxLayout *tableColumn = GuiUtils::verticalLayout();
     tableColumn->addWidget(m_topStrip);
     tableColumn->addWidget(m_view);
     QBoxLayout *columns = GuiUtils::horizontalLayout();
-    columns->addWidget(selector);
+    columns->addWidget(m_selector);
     columns->addLayout(tableColumn);
     selectorPage->setLayout(columns);
 
     // Page 1 holds the running training window.
     auto *gamePage = new QWidget(this);
-    gamePage->setLayout(GuiUtils::stackedLayout());
+    gamePage->setLayout(m_game);
 
     m_pages->addWidget(selectorPage);
     m_pages->addWidget(gamePage);
     setLayout(m_pages);
 
+    connect(this, &TrainingWidget::closeTable, m_selector, &GameSelector::closeTable);
+    connect(m_selector, &GameSelector::gameReadyEvent, this, &TrainingWidget::gameReadyEvent);
     darkModeChanged(SingletonOptions::instance()->isDarkMode());
     connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this, &TrainingWidget::darkModeChanged);
+}
+
+int TrainingWidget::openTables() const
+{
+    return m_selector->openTables();
+}
+
+void TrainingWidget::gameReadyEvent(PokerMainWindow *window)
+{
+    if (m_window) {
+        m_game->removeWidget(m_window);
+        m_window->deleteLater();
+    }
+    m_window = window;
+    m_game->addWidget(window);
+    connect(window, &PokerMainWindow::exitGame, this, &TrainingWidget::onExitGameEvent);
+    connect(window, &PokerMainWindow::copyScenario, this, &TrainingWidget::copyScenario);
+    m_game->setCurrentWidget(window);
+    m_pages->setCurrentIndex(1);
+}
+
+void TrainingWidget::onExitGameEvent()
+{
+    m_pages->setCurrentIndex(0);
 }
 
 void TrainingWidget::darkModeChanged(bool dark)

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "PokerMainWindow.h"
+#include "Position.h"
+
+#include <QPointer>
 #include <QWidget>
 
 class FittedView;
+class GameSelector;
+class PokerHand;
 class QStackedLayout;
 
 // The training screen: the game selector beside an empty table, and the running training
@@ -15,18 +21,25 @@ public:
     explicit TrainingWidget(QWidget *parent = nullptr);
 
     // Tables open in the training window.
-    int openTables() const { return m_openTables; }
+    int openTables() const;
+    GameSelector *selector() const { return m_selector; }
+    PokerMainWindow *trainingWindow() const { return m_window; }
 
 signals:
     // Asks whether every open table may close; true when none is left open.
     bool closeTable();
+    void copyScenario(PokerHand *hand, Position position);
 
 public slots:
+    void gameReadyEvent(PokerMainWindow *window);
+    void onExitGameEvent();
     void darkModeChanged(bool dark);
 
 private:
     QStackedLayout *m_pages;
+    QStackedLayout *m_game;
+    GameSelector *m_selector;
     QWidget *m_topStrip;
     FittedView *m_view;
-    int m_openTables = 0;
+    QPointer<PokerMainWindow> m_window;
 };

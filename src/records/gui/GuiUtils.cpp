@@ -1,9 +1,11 @@
 #include "GuiUtils.h"
 
+#include "DebugLog.h"
 #include "PokerUtils.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +15,28 @@
 #include <cmath>
 
 namespace GuiUtils {
+
+void registerFonts()
+{
+    QStringList families;
+    for (const char *font : {":/fonts/Montserrat-SemiBold.ttf", ":/fonts/Montserrat-Bold.ttf",
+                             ":/fonts/Montserrat-Medium.ttf", ":/fonts/Montserrat-Regular.ttf"}) {
+        const int id = QFontDatabase::addApplicationFont(QLatin1String(font));
+        if (id < 0)
+            debugLog(QStringLiteral("font %1 not loaded").arg(QLatin1String(font)));
+        else
+            families += QFontDatabase::applicationFontFamilies(id);
+    }
+    families.removeDuplicates();
+    // The screens ask for the typeface by its plain names; the files carry one family name
+    // for all their weights.
+    if (!families.isEmpty()) {
+        for (const char *name : {"Montserrat", "Montserrat Medium", "Montserrat SemiBold"}) {
+            if (!families.contains(QLatin1String(name)))
+                QFont::insertSubstitutions(QLatin1String(name), families);
+        }
+    }
+}
 
 QString fontFamily(int type)
 {

@@ -13,6 +13,8 @@ class QWidget;
 // Fonts, style fragments, layouts and the busy cursor shared by the screens.
 namespace GuiUtils {
 
+// The program's typeface from the resources, under the names the screens use.
+void registerFonts();
 // 0 "Montserrat Medium", 1 "Montserrat", 2 "Montserrat SemiBold"; empty for other types.
 QString fontFamily(int type);
 // A design size in pixels as points on a screen of `dotsPerInch`: to the nearest half point

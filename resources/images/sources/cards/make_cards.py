@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the card sets: the board cards, the hole cards and the small cards.
+"""Writes the card sets: the board cards, the hole cards and the small cards; and the suit
+pictures that stand for cards in lines of text.
 
     python3 resources/images/sources/cards/make_cards.py
 
@@ -263,7 +264,25 @@ def small_set():
     cards.write("Small cards, 20 x 30 each, rendered to PNG pictures at build time.")
 
 
+def suit_set():
+    # 12 x 12 suit pictures set in lines of text: the dark suits take the text's colour. Each
+    # starts with an empty frame so that every element has the same bounds.
+    text_color = {"h": "#d0241a", "d": "#d0241a", "c": "#34373c", "s": "#34373c"}
+    four_color = {"d": "#1f66c7", "c": "#17813a"}
+    names = {"h": "hearts", "d": "diamonds", "c": "clubs", "s": "spades"}
+    pictures = [(names[s], s, text_color[s]) for s in SUITS]
+    pictures += [(names[s] + "4", s, four_color[s]) for s in "dc"]
+    cards = CardSet(os.path.join(HERE, "Suits.svg"), 12, 12, 0, columns=len(pictures))
+    size = 10.5
+    for col, (ident, suit, color) in enumerate(pictures):
+        top = 6 - size * SUIT_HEIGHT[suit] / 20
+        cards.add(ident, ['<rect width="12" height="12" fill="none"/>', suit_symbol(suit, 6, top, size, color)],
+                  0, col)
+    cards.write("Suit pictures, 12 x 12 each, rendered to PNG pictures at build time.")
+
+
 if __name__ == "__main__":
     board_set()
     player_set()
     small_set()
+    suit_set()

@@ -1,0 +1,273 @@
+// Training end to end against the real server: the game selector starts a game, the training
+// window runs its session, and the user plays hands by clicking the bet controls, with live
+// advice judging his moves. Also the session column: live-advice switches, the freezeout's
+// score, one table at a time, and ending a session. Set BRIVEL_SCREENSHOTS to a folder to keep
+// pictures of the selector and of a table with the advice and error pages, light and dark.
+#include "ClientFixture.h"
+#include "GuiUtils.h"
+#include "Conversions.h"
+#include "EngineSettings.h"
+#include "Envelope.h"
+#include "GameSelector.h"
+#include "LoggedUser.h"
+#include "Options.h"
+#include "PokerButton.h"
+#include "PokerButtons.h"
+#include "PokerMainWindow.h"
+#include "PokerWindow.h"
+#include "ServerFixture.h"
+#include "SessionManager.h"
+#include "SingletonOptions.h"
+#include "SocketConnection.h"
+#include "TipsWidget.h"
+#include "TrainingWidget.h"
+#include "TripletEvaluationWindow.h"
+
+#include "Poker/Trans/Login.pb.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The user at the table: whenever the bet controls wait for him he clicks one of them, and he
+// leaves the error page with CONTINUE. Mostly he calls or checks; now and then he raises half
+// the pot or folds.
+class ClickingUser : public QObject
+{
+public:
+    explicit ClickingUser(PokerMainWindow *window) : m_window(window)
+    {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &ClickingUser::act);
+        timer->start(20);
+    }
+    int decisions = 0;
+    int errorPages = 0;
+
+private:
+    void act()
+    {
+        TripletEvaluationWindow *panel = m_window->advicePanel();
+        if (panel->isVisible() && panel->currentPage() == EvaluationWindow::ErrorPage) {
+            ++errorPages;
+            for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+                if (button->text() == QStringLiteral("CONTINUE") && button->isVisible())
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+            return;
+        }
+        PokerButtons *buttons = m_window->table()->betControls();
+        if (!buttons->isWaiting())
+            return;
+        const int choice = decisions++ % 7;
+        QPushButton *button = buttons->callButton();
+        if (choice == 3 && !buttons->extraButton(1)->isHidden() && buttons->extraButton(1)->isEnabled()) {
+            QTest::mouseClick(buttons->extraButton(1), Qt::LeftButton); // half the pot
+            button = buttons->betButton();
+        } else if (choice == 5 || buttons->callButton()->isHidden()) {
+            button = buttons->foldButton();
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    PokerMainWindow *m_window;
+};
+
+// A radio button takes clicks on its dot and its text only.
+void chooseLevel(PokerMainWindow *window, int level)
+{
+    QAbstractButton *radio = window->adviceLevels()->button(level);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
+}
+
+} // namespace
+
+class TrainingWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cashGamePlayedByClicking();
+    void sessionColumn();
+    void screenshots();
+
+private:
+    // Opens the game page of the mode and starts it; the training window it made.
+    PokerMainWindow *start(TrainingWidget &screen, int mode, int players);
+
+    QTemporaryDir m_home;
+    ServerProcess m_server;
+    MessageRecorder m_person;
+};
+
+void TrainingWindowTest::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    useHomeFolder(m_home.path());
+    GuiUtils::registerFonts();
+    QVERIFY2(m_server.start(), qPrintable(m_server.log()));
+    useEvaluationService(m_server.evaluationPort(), m_server.certificateFile());
+    Requester requester;
+    SocketConnection::instance()->login(QStringLiteral("tia@example.org"),
+                                        QString::fromLatin1(Requests::digest(QStringLiteral("pw"))), &requester);
+    QVERIFY(requester.waitForAnswers(1));
+    QVERIFY(Envelope::has(requester.answers.first(), KVT::Poker::Trans::Login::Res));
+    LoggedUser::instance()->setState(LoggedUser::SignedIn);
+    EngineSettings::setAutoStartNextHandReader([] { return Options().boolValue(QStringLiteral("AutoStartNextHand")); });
+}
+
+void TrainingWindowTest::init()
+{
+    m_person.clear();
+    m_person.setChoice({});
+    Options options;
+    for (const auto &[key, value] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"AnimationEnabled", "0"}, {"SoundsEnabled", "0"}, {"AutoStartNextHand", "1"}, {"LiveAdvice", "1"},
+             {"LiveAdviceLevel", "2"}, {"UseDarkMode", "0"}})
+        options.setValue(QLatin1String(key), QLatin1String(value));
+}
+
+PokerMainWindow *TrainingWindowTest::start(TrainingWidget &screen, int mode, int players)
+{
+    GameSelector *selector = screen.selector();
+    QTest::mouseClick(selector->gameButton(mode), Qt::LeftButton);
+    selector->playersBox(mode)->setValue(players);
+    QTest::mouseClick(selector->startButton(mode), Qt::LeftButton);
+    return screen.trainingWindow();
+}
+
+void TrainingWindowTest::cashGamePlayedByClicking()
+{
+    constexpr int Hands = 20;
+    TrainingWidget screen;
+    screen.resize(1100, 760);
+    screen.show();
+    PokerMainWindow *window = start(screen, PokerMainWindow::Cash, 2);
+    QVERIFY(window);
+    QCOMPARE(screen.openTables(), 1);
+    QCOMPARE(Options().intValue(QStringLiteral("PlayersRing")), 2); // the game's options are kept
+
+    SessionManager *session = window->session();
+    int kept = 0;
+    connect(session, &SessionManager::lastHandKept, this, [&] { ++kept; });
+    ClickingUser user(window);
+    QVERIFY2(QTest::qWaitFor([&] { return kept >= Hands; }, 240000),
+             qPrintable(QStringLiteral("%1 hands kept, %2 decisions").arg(kept).arg(user.decisions)));
+
+    QVERIFY(user.decisions >= Hands);
+    QCOMPARE(window->handsLabel()->text(), QStringLiteral("Hands played: %1").arg(session->handsPlayed()));
+    QCOMPARE(window->scoreLabel()->text(),
+             QStringLiteral("This session's score: %1")
+                 .arg(Conversions::moneyText(session->score(), SingletonOptions::instance()->mainCurrencyId())));
+    QVERIFY(window->lastHandButton()->isEnabled());
+    QFile live(session->sessionFiles().first());
+    QVERIFY(live.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(live.readAll()).count(QStringLiteral("GameStart\n")) >= Hands);
+
+    // A second game while this one runs is refused; this one goes on.
+    screen.selector()->start_clicked();
+    QCOMPARE(m_person.texts().last(), QStringLiteral("You can only play 1 tables at the same time."));
+    QCOMPARE(screen.trainingWindow(), window);
+
+    // END SESSION, confirmed: back to the selector, no table left.
+    m_person.setChoice([](const UserMessage &) { return 0; });
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("exit")), Qt::LeftButton);
+    QCOMPARE(m_person.texts().last(), QStringLiteral("Do you really want to end this session?"));
+    QCOMPARE(screen.openTables(), 0);
+    QCOMPARE(screen.selector()->isVisible(), true);
+}
+
+void TrainingWindowTest::sessionColumn()
+{
+    TrainingWidget screen;
+    screen.resize(1100, 760);
+    screen.show();
+    PokerMainWindow *window = start(screen, PokerMainWindow::Freezeout, 3);
+    QVERIFY(window);
+    QCOMPARE(window->scoreLabel()->text(), QStringLiteral("This session's score: n/a"));
+    QVERIFY(QTest::qWaitFor([&] { return window->session()->handsPlayed() > 0; }, 10000));
+    window->displayMoneyScore(12000);
+    QCOMPARE(window->scoreLabel()->text(), QStringLiteral("This session's score: n/a"));
+
+    // Tips go with the levels that judge moves, and only while live advice is on.
+    TipsWidget *tips = window->table()->tips();
+    QAbstractButton *toggle = window->liveAdviceToggle();
+    QVERIFY(toggle->isChecked());
+    QVERIFY(tips->isVisible()); // level "Errors"
+    chooseLevel(window, 1);
+    QCOMPARE(Options().intValue(QStringLiteral("LiveAdviceLevel")), 1);
+    QVERIFY(!tips->isVisible());
+    chooseLevel(window, 3);
+    QVERIFY(tips->isVisible());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QVERIFY(!toggle->isChecked());
+    QCOMPARE(toggle->text(), QStringLiteral("OFF"));
+    QVERIFY(!tips->isVisible());
+    QVERIFY(!window->advicePanel()->isVisible());
+    for (QAbstractButton *level : window->adviceLevels()->buttons())
+        QVERIFY(!level->isVisible());
+    QVERIFY(!Options().boolValue(QStringLiteral("LiveAdvice")));
+
+    // Closing the program asks about the running session; "Cancel" keeps it.
+    m_person.setChoice([](const UserMessage &) { return 1; });
+    QVERIFY(!emit screen.closeTable());
+    QCOMPARE(m_person.texts().last(), QStringLiteral("Do you really want to end this session?"));
+    QCOMPARE(screen.openTables(), 1);
+    m_person.setChoice([](const UserMessage &) { return 0; });
+    QVERIFY(emit screen.closeTable());
+    QCOMPARE(screen.openTables(), 0);
+}
+
+void TrainingWindowTest::screenshots()
+{
+    const QString folder = qEnvironmentVariable("BRIVEL_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("set BRIVEL_SCREENSHOTS to a folder to keep pictures of the training screen");
+    for (const bool dark : {false, true}) {
+        Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+        const QString colour = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        TrainingWidget screen;
+        screen.resize(1100, 760);
+        screen.show();
+        QTest::mouseClick(screen.selector()->gameButton(PokerMainWindow::Cash), Qt::LeftButton);
+        QTest::qWait(50);
+        screen.grab().save(folder + "/selector" + colour + ".png");
+
+        // Advice before every move: the advice page beside the table.
+        Options().setValue(QStringLiteral("LiveAdviceLevel"), QStringLiteral("0"));
+        PokerMainWindow *window = start(screen, PokerMainWindow::Cash, 6);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitFor([&] {
+            return window->table()->betControls()->isWaiting()
+                && window->advicePanel()->currentPage() == EvaluationWindow::AdvicePage;
+        }, 60000));
+        QTest::qWait(100);
+        screen.grab().save(folder + "/table-advice" + colour + ".png");
+
+        // Errors judged: fold until the panel stops on an error.
+        chooseLevel(window, 2);
+        QVERIFY(QTest::qWaitFor([&] {
+            if (window->advicePanel()->currentPage() == EvaluationWindow::ErrorPage)
+                return true;
+            PokerButtons *buttons = window->table()->betControls();
+            if (buttons->isWaiting())
+                QTest::mouseClick(buttons->foldButton(), Qt::LeftButton);
+            return false;
+        }, 120000));
+        QTest::qWait(100);
+        screen.grab().save(folder + "/table-error" + colour + ".png");
+        m_person.setChoice([](const UserMessage &) { return 0; });
+        window->askEndSession();
+    }
+}
+
+QTEST_MAIN(TrainingWindowTest)
+#include "tst_training_window.moc"
