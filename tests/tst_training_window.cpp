@@ -62,9 +62,18 @@ private:
             }
             return;
         }
+        if (panel->isVisible() && panel->currentPage() == EvaluationWindow::OnDemandPage && !m_askedAdvice) {
+            m_askedAdvice = true; // once per decision
+            for (QPushButton *button : panel->findChildren<QPushButton *>()) {
+                if (button->text() == QStringLiteral("EVALUATE") && button->isVisible())
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
+            return;
+        }
         PokerButtons *buttons = m_window->table()->betControls();
         if (!buttons->isWaiting())
             return;
+        m_askedAdvice = false;
         const int choice = decisions++ % 7;
         QPushButton *button = buttons->callButton();
         if (choice == 3 && !buttons->extraButton(1)->isHidden() && buttons->extraButton(1)->isEnabled()) {
@@ -77,6 +86,7 @@ private:
     }
 
     PokerMainWindow *m_window;
+    bool m_askedAdvice = false;
 };
 
 // A radio button takes clicks on its dot and its text only.
@@ -97,6 +107,8 @@ private slots:
     void init();
     void cashGamePlayedByClicking();
     void sessionColumn();
+    void everyGameAndAdviceLevel_data();
+    void everyGameAndAdviceLevel();
     void screenshots();
 
 private:
@@ -223,6 +235,39 @@ void TrainingWindowTest::sessionColumn()
     QCOMPARE(screen.openTables(), 1);
     m_person.setChoice([](const UserMessage &) { return 0; });
     QVERIFY(emit screen.closeTable());
+    QCOMPARE(screen.openTables(), 0);
+}
+
+void TrainingWindowTest::everyGameAndAdviceLevel_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("level");
+    QTest::newRow("freezeout, blunders only") << int(PokerMainWindow::Freezeout) << 3 << 3;
+    QTest::newRow("custom, always on") << int(PokerMainWindow::Custom) << 6 << 0;
+    QTest::newRow("custom, on demand") << int(PokerMainWindow::Custom) << 2 << 1;
+}
+
+void TrainingWindowTest::everyGameAndAdviceLevel()
+{
+    QFETCH(int, mode);
+    QFETCH(int, players);
+    QFETCH(int, level);
+    constexpr int Hands = 3;
+    Options().setValue(QStringLiteral("LiveAdviceLevel"), QString::number(level));
+    TrainingWidget screen;
+    screen.resize(1100, 760);
+    screen.show();
+    PokerMainWindow *window = start(screen, mode, players);
+    QVERIFY(window);
+    QVERIFY(window->adviceLevels()->button(level)->isChecked());
+    int kept = 0;
+    connect(window->session(), &SessionManager::lastHandKept, this, [&] { ++kept; });
+    ClickingUser user(window);
+    QVERIFY2(QTest::qWaitFor([&] { return kept >= Hands; }, 120000),
+             qPrintable(QStringLiteral("%1 hands kept, %2 decisions").arg(kept).arg(user.decisions)));
+    m_person.setChoice([](const UserMessage &) { return 0; });
+    QVERIFY(window->askEndSession());
     QCOMPARE(screen.openTables(), 0);
 }
 
