@@ -125,9 +125,9 @@ QWidget *GameSelector::buildChoicePage()
         title->setAlignment(Qt::AlignCenter);
         return title;
     };
-    layout->addWidget(label(tr("POKERBRIVEL\nTRAINING"), 16), 0, Qt::AlignHCenter);
+    layout->addWidget(label(tr("POKERBRIVEL\nTRAINING"), 16));
     layout->addSpacing(18);
-    layout->addWidget(label(tr("How do you want to train?"), 13), 0, Qt::AlignHCenter);
+    layout->addWidget(label(tr("How do you want to train?"), 13));
     layout->addSpacing(56);
 
     const QStringList names{tr("FREEZEOUT"), tr("CASH GAME"), tr("CUSTOM")};
