@@ -5,6 +5,7 @@
 #include "BetSizeTabs.h"
 #include "CardsLabel.h"
 #include "ClientFixture.h"
+#include "DecisionAnswer.h"
 #include "Envelope.h"
 #include "EvaluationRecord.h"
 #include "GuiUtils.h"
@@ -44,39 +45,20 @@ struct Verdict
 
 Brivel::Declaration answer(const Verdict &verdict)
 {
-    Brivel::Declaration answer;
-    auto *eval = Envelope::setMessage(answer, KVT::Papi::Evaluate::Decision::Res)->mutable_evaluation();
+    DecisionAnswer answer;
     for (int i = 0; i < 15; ++i) {
         const int level = i / 3;
         const int move = i % 3;
         const float probabilities[] = {level / 8.0f, 0.25f, 0.75f - level / 8.0f};
-        auto *value = eval->add_value();
-        value->set_prob(probabilities[move]);
-        value->set_equity(level + 0.5f * move);
-        value->set_pwin(0);
+        answer.probabilities[std::size_t(i)] = probabilities[move];
+        answer.values[std::size_t(i)] = level + 0.5f * move;
     }
-    const float fractions[] = {0.33f, 0.5f, 0.75f, 1.0f, 12.5f};
-    for (int i = 0; i < 5; ++i) {
-        auto *raise = eval->mutable_level()->add_raise();
-        raise->set_potpct(fractions[i]);
-        raise->set_to(0);
-        raise->set_possible(verdict.possible.value(i));
-    }
-    eval->mutable_level()->set_inbb(0);
-    eval->mutable_level()->mutable_index()->set_best(verdict.best);
-    eval->mutable_level()->mutable_index()->set_player(verdict.player);
-    eval->mutable_level()->mutable_error()->set_action(verdict.error);
-    eval->mutable_level()->mutable_error()->set_rate(0);
-    eval->mutable_situation()->set_t1(1);
-    eval->mutable_strength()->set_hand(1.2f);
-    for (float calldown : {1.8f, 1.2f, 0.9f, 0.5f, 0.2f})
-        eval->mutable_strength()->add_calldown(calldown);
-    eval->mutable_random()->set_move(1);
-    eval->mutable_random()->set_amount(0);
-    eval->mutable_random()->set_delay(0);
-    eval->set_description(3);
-    eval->set_rpos(0);
-    return answer;
+    answer.possible = verdict.possible;
+    answer.best = verdict.best;
+    answer.player = verdict.player;
+    answer.error = verdict.error;
+    answer.calldown = {1.8f, 1.2f, 0.9f, 0.5f, 0.2f};
+    return answer.message();
 }
 
 EvalResult record(const Verdict &verdict)

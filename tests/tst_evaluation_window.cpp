@@ -3,6 +3,7 @@
 // answers that never come. A scripted service gives the verdicts. Set BRIVEL_SCREENSHOTS to a
 // folder to keep pictures of the error page.
 #include "ClientFixture.h"
+#include "DecisionAnswer.h"
 #include "Envelope.h"
 #include "EvaluationRecord.h"
 #include "HandFixture.h"
@@ -27,34 +28,11 @@ namespace {
 // pot) call 25% or raise 75%.
 Brivel::Declaration verdict(float error)
 {
-    Brivel::Declaration answer;
-    auto *eval = Envelope::setMessage(answer, KVT::Papi::Evaluate::Decision::Res)->mutable_evaluation();
-    for (int i = 0; i < 15; ++i) {
-        auto *value = eval->add_value();
-        value->set_prob(i == 7 ? 0.25f : i == 8 ? 0.75f : 0.0f);
-        value->set_equity(0);
-        value->set_pwin(0);
-    }
-    const float fractions[] = {0.33f, 0.5f, 0.75f, 1.0f, 12.5f};
-    for (int i = 0; i < 5; ++i) {
-        auto *raise = eval->mutable_level()->add_raise();
-        raise->set_potpct(fractions[i]);
-        raise->set_to(0);
-        raise->set_possible(i == 4 ? 2 : 1);
-    }
-    eval->mutable_level()->set_inbb(0);
-    eval->mutable_level()->mutable_index()->set_best(2);
-    eval->mutable_level()->mutable_index()->set_player(2);
-    eval->mutable_level()->mutable_error()->set_action(error);
-    eval->mutable_level()->mutable_error()->set_rate(0);
-    eval->mutable_situation()->set_t1(1);
-    eval->mutable_strength()->set_hand(1.2f);
-    eval->mutable_random()->set_move(1);
-    eval->mutable_random()->set_amount(0);
-    eval->mutable_random()->set_delay(0);
-    eval->set_description(3);
-    eval->set_rpos(0);
-    return answer;
+    DecisionAnswer answer;
+    answer.probabilities[7] = 0.25f;
+    answer.probabilities[8] = 0.75f;
+    answer.error = error;
+    return answer.message();
 }
 
 // Three players; the user in the big blind faces a raise to 3 and a call.
