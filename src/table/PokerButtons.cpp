@@ -1,5 +1,6 @@
 #include "PokerButtons.h"
 
+#include "AbusersDetector.h"
 #include "Conversions.h"
 #include "GuiUtils.h"
 #include "ImageCache.h"
@@ -76,6 +77,9 @@ PokerButtons::PokerButtons(QWidget *parent)
     connect(m_bet, &QPushButton::clicked, this, &PokerButtons::clickedBet);
     connect(this, &PokerButtons::betSizeChanged, this, &PokerButtons::updateBetSizeFromButtons);
     connect(m_amount, &QLineEdit::textEdited, this, &PokerButtons::textEdited);
+    AbusersDetector *detector = AbusersDetector::instance();
+    connect(this, &PokerButtons::foldMousePressEvent, detector, &AbusersDetector::foldMousePressEvent);
+    connect(this, &PokerButtons::otherbuttonMousePressEvent, detector, &AbusersDetector::otherbuttonMousePressEvent);
     SingletonOptions *options = SingletonOptions::instance();
     connect(options, &SingletonOptions::useDarkModeChanged, this, &PokerButtons::optionDarkModeChanged);
     connect(options, &SingletonOptions::extraButtonChanged, this, &PokerButtons::extraButtonChanged);
