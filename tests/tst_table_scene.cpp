@@ -20,6 +20,7 @@
 #include "TableGeometry.h"
 #include "TableScene.h"
 #include "TableSounds.h"
+#include "TipsWidget.h"
 #include "Winners.h"
 
 #include <QCheckBox>
@@ -135,6 +136,7 @@ private slots:
     void soundsFollowTheSetting();
     void autoStartBoxWritesTheSetting();
     void fastFoldPlaysOnAtTheUsersTurn();
+    void tipsStayOnTheBottomEdge();
     void viewerShowsAStage();
     void screenshots();
 
@@ -474,6 +476,22 @@ void TableSceneTest::fastFoldPlaysOnAtTheUsersTurn()
     QVERIFY(QTest::qWaitFor([&] { return hand->winners() != nullptr; }, 20000));
     QVERIFY(asked.isEmpty()); // the user was never asked
     QCOMPARE(fixture.player(5)->status(), PlayerStatus::Folded);
+}
+
+void TableSceneTest::tipsStayOnTheBottomEdge()
+{
+    auto table = makeTable(false);
+    table->show();
+    TipsWidget *tips = table->tips();
+    const int closed = tips->height();
+    tips->showTipText(QStringLiteral("A value bet: worse hands call."));
+    if (!tips->isPanelShown())
+        tips->tipButtonClicked();
+    QVERIFY(QTest::qWaitFor([&] { return tips->height() > closed; }, 2000));
+    QCOMPARE(tips->geometry().bottom(), table->height() - 1);
+    table->continueHand(0); // the hand goes on and the tip folds away
+    QVERIFY(QTest::qWaitFor([&] { return tips->height() == closed; }, 2000));
+    QCOMPARE(tips->geometry().bottom(), table->height() - 1);
 }
 
 void TableSceneTest::viewerShowsAStage()

@@ -138,6 +138,7 @@ PokerWindow::PokerWindow(QWidget *parent)
     scenario->setPos(780 - m_scenarioButton->width(), 0);
     connect(m_scenarioButton, &QPushButton::clicked, this, &PokerWindow::copyScenarioClick);
     m_tips = new TipsWidget(this);
+    m_tips->installEventFilter(this); // it grows and shrinks as its panel opens and closes
 
     SingletonOptions *global = SingletonOptions::instance();
     applyViewStyle();
@@ -707,7 +708,6 @@ void PokerWindow::showTip(int tipId)
 void PokerWindow::showTip(int tipId, bool preFlop)
 {
     m_tips->showTipText(LoggedUser::instance()->descriptionText(tipId, preFlop));
-    resizeEvent(nullptr);
 }
 
 void PokerWindow::copyScenarioClick()
@@ -727,11 +727,22 @@ void PokerWindow::autoStartChecked(int newState)
 
 void PokerWindow::resizeEvent(QResizeEvent *event)
 {
-    if (event)
-        QGraphicsView::resizeEvent(event);
+    QGraphicsView::resizeEvent(event);
     fitInView(sceneRect(), Qt::KeepAspectRatio);
-    m_tips->adjustSize();
-    m_tips->setGeometry(0, height() - m_tips->height(), width(), m_tips->height());
+    placeTips();
+}
+
+bool PokerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tips && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, [this] { placeTips(); }, Qt::QueuedConnection);
+    return QGraphicsView::eventFilter(watched, event);
+}
+
+void PokerWindow::placeTips()
+{
+    const int tipsHeight = m_tips->sizeHint().height();
+    m_tips->setGeometry(0, height() - tipsHeight, width(), tipsHeight);
 }
 
 void PokerWindow::showHandState(PokerHand *hand)

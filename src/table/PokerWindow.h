@@ -96,6 +96,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     virtual AccountBox *createAccountBox(const AccountCoordinates *place);
     // Whether a player's cards turn face up when they are dealt.
     virtual bool cardsVisible(const PokerPlayer *player) const;
@@ -121,6 +122,8 @@ private:
     void showPots(PokerHand *hand, const PokerRound *leaveOut);
     void clearPots();
     bool autoStartCached() const;
+    // The tips panel sits on the bottom edge at whatever height it has.
+    void placeTips();
 
     PokerHand *m_hand = nullptr;
     bool m_zipped = false;
