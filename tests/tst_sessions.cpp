@@ -30,7 +30,7 @@ namespace {
 class RandomUser : public QObject
 {
 public:
-    RandomUser(SessionManager *session, quint64 seed) : m_random(seed)
+    RandomUser(SessionManager *session, quint64 randomStart) : m_random(randomStart)
     {
         connect(session, &SessionManager::updateHandsPlayed, this, [this, session] {
             PokerHand *hand = session->currentHand();

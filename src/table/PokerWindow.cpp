@@ -518,10 +518,10 @@ void PokerWindow::collectBets(PokerHand *hand, bool animated, bool donext)
         connect(flight, &QAbstractAnimation::finished, chips, [chips] { chips->setAnchor(chips->anchor(), chips->side()); });
         collect->addAnimation(flight);
     }
-    const PokerRound *openStreet = nullptr; // everything is in the pots now
-    connect(collect, &QAbstractAnimation::finished, this, [this, hand = QPointer<PokerHand>(hand), openStreet] {
+    // Once collected, every chip is in the pots.
+    connect(collect, &QAbstractAnimation::finished, this, [this, hand = QPointer<PokerHand>(hand)] {
         if (hand && hand == m_hand)
-            showPots(hand, openStreet);
+            showPots(hand, nullptr);
     });
     runStep(collect, donext);
 }

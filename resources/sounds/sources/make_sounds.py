@@ -5,8 +5,8 @@
 
 The WAV files are committed and the build only packs them; this script is here to change
 them. 16-bit mono PCM at 22050 Hz, each at most a quarter of a second, so that a sound never
-lags behind the action it belongs to. The noise comes from a fixed seed: running the script
-again writes the same files.
+lags behind the action it belongs to. The noise generator always starts from the same value:
+running the script again writes the same files.
 """
 
 import math
