@@ -25,7 +25,7 @@ public:
     Shares against(const Range &range) const { return against(std::vector<const Range *>{&range}).front(); }
 
 private:
-    void preflop(const Range &range, Shares &out) const;
+    void preflop(const std::vector<const Range *> &ranges, std::vector<Shares> &out) const;
 
     std::vector<Card> m_board;
     // Per runout: the holdings that can meet it, as (value << 16 | holding), weakest first.
