@@ -32,7 +32,7 @@ std::uint64_t maskOf(const std::vector<Card> &cards)
 }
 
 // The holdings that miss every card of a complete board, sorted by their seven-card value.
-std::vector<std::uint32_t> sortedHoldings(const std::vector<Card> &board)
+ShowdownShares::Runout sortedHoldings(const std::vector<Card> &board)
 {
     const HandEvaluator &evaluator = HandEvaluator::instance();
     const std::uint64_t used = maskOf(board);
@@ -53,7 +53,16 @@ std::vector<std::uint32_t> sortedHoldings(const std::vector<Card> &board)
         keys.push_back(std::uint32_t(value) << 16 | std::uint32_t(h));
     }
     std::sort(keys.begin(), keys.end());
-    return keys;
+    ShowdownShares::Runout runout;
+    runout.entries.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int h = int(keys[i] & 0xFFFF);
+        const Holding &holding = Holdings::at(h);
+        runout.entries.push_back({std::uint16_t(h), holding.low, holding.high});
+        if (i + 1 == keys.size() || keys[i + 1] >> 16 != keys[i] >> 16)
+            runout.groupEnds.push_back(std::uint16_t(i + 1));
+    }
+    return runout;
 }
 
 } // namespace
@@ -191,60 +200,62 @@ std::vector<ShowdownShares::Shares> ShowdownShares::against(const std::vector<co
         met[v].fill(0.0);
     }
     std::array<double, 52> cardTotal, cardBelow, cardGroup;
-    for (const std::vector<std::uint32_t> &keys : m_runouts) {
+    cardGroup.fill(0.0);
+    std::array<double, HoldingCount> weights; // in the runout's order
+    for (const Runout &runout : m_runouts) {
+        const std::vector<Entry> &entries = runout.entries;
         for (std::size_t v = 0; v < ranges.size(); ++v) {
             const Range &range = *ranges[v];
+            double *wonBy = won[v].data();
+            double *metBy = met[v].data();
             cardTotal.fill(0.0);
             double total = 0;
-            for (std::uint32_t key : keys) {
-                const int h = int(key & 0xFFFF);
-                const double w = range.weight(h);
-                const Holding &holding = Holdings::at(h);
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const double w = range.weight(entries[i].holding);
+                weights[i] = w;
                 total += w;
-                cardTotal[holding.low] += w;
-                cardTotal[holding.high] += w;
+                cardTotal[entries[i].low] += w;
+                cardTotal[entries[i].high] += w;
             }
             if (total <= 0)
                 continue;
             cardBelow.fill(0.0);
             double below = 0;
             std::size_t start = 0;
-            while (start < keys.size()) {
-                std::size_t end = start;
-                const std::uint32_t value = keys[start] >> 16;
+            for (const std::size_t end : runout.groupEnds) {
+                if (end == start + 1) {
+                    // Alone with its value (the common case on the river): nothing ties.
+                    const Entry &e = entries[start];
+                    const double own = weights[start];
+                    wonBy[e.holding] += below - cardBelow[e.low] - cardBelow[e.high];
+                    metBy[e.holding] += total - cardTotal[e.low] - cardTotal[e.high] + own;
+                    cardBelow[e.low] += own;
+                    cardBelow[e.high] += own;
+                    below += own;
+                    start = end;
+                    continue;
+                }
                 double group = 0;
-                for (; end < keys.size() && keys[end] >> 16 == value; ++end) {
-                    const int h = int(keys[end] & 0xFFFF);
-                    const Holding &holding = Holdings::at(h);
-                    const double w = range.weight(h);
-                    group += w;
-                    cardGroup[holding.low] = 0;
-                    cardGroup[holding.high] = 0;
+                for (std::size_t i = start; i < end; ++i) {
+                    group += weights[i];
+                    cardGroup[entries[i].low] += weights[i];
+                    cardGroup[entries[i].high] += weights[i];
                 }
                 for (std::size_t i = start; i < end; ++i) {
-                    const int h = int(keys[i] & 0xFFFF);
-                    const Holding &holding = Holdings::at(h);
-                    const double w = range.weight(h);
-                    cardGroup[holding.low] += w;
-                    cardGroup[holding.high] += w;
-                }
-                for (std::size_t i = start; i < end; ++i) {
-                    const int h = int(keys[i] & 0xFFFF);
-                    const Holding &holding = Holdings::at(h);
-                    const double own = range.weight(h);
+                    const Entry &e = entries[i];
+                    const double own = weights[i];
                     // Holdings sharing a card with h never meet it; h is the only one with both.
-                    const double less = below - cardBelow[holding.low] - cardBelow[holding.high];
-                    const double ties = group - cardGroup[holding.low] - cardGroup[holding.high] + own;
-                    const double meets = total - cardTotal[holding.low] - cardTotal[holding.high] + own;
-                    won[v][std::size_t(h)] += less + 0.5 * ties;
-                    met[v][std::size_t(h)] += meets;
+                    const double less = below - cardBelow[e.low] - cardBelow[e.high];
+                    const double ties = group - cardGroup[e.low] - cardGroup[e.high] + own;
+                    wonBy[e.holding] += less + 0.5 * ties;
+                    metBy[e.holding] += total - cardTotal[e.low] - cardTotal[e.high] + own;
                 }
                 for (std::size_t i = start; i < end; ++i) {
-                    const int h = int(keys[i] & 0xFFFF);
-                    const Holding &holding = Holdings::at(h);
-                    const double w = range.weight(h);
-                    cardBelow[holding.low] += w;
-                    cardBelow[holding.high] += w;
+                    const Entry &e = entries[i];
+                    cardBelow[e.low] += weights[i];
+                    cardBelow[e.high] += weights[i];
+                    cardGroup[e.low] = 0;
+                    cardGroup[e.high] = 0;
                 }
                 below += group;
                 start = end;

@@ -24,12 +24,25 @@ public:
     std::vector<Shares> against(const std::vector<const Range *> &ranges) const;
     Shares against(const Range &range) const { return against(std::vector<const Range *>{&range}).front(); }
 
+    // One complete board: the holdings that can meet it, weakest first, and where each run of
+    // holdings of equal value ends.
+    struct Entry
+    {
+        std::uint16_t holding;
+        Card low;
+        Card high;
+    };
+    struct Runout
+    {
+        std::vector<Entry> entries;
+        std::vector<std::uint16_t> groupEnds;
+    };
+
 private:
     void preflop(const std::vector<const Range *> &ranges, std::vector<Shares> &out) const;
 
     std::vector<Card> m_board;
-    // Per runout: the holdings that can meet it, as (value << 16 | holding), weakest first.
-    std::vector<std::vector<std::uint32_t>> m_runouts;
+    std::vector<Runout> m_runouts;
 };
 
 } // namespace strategy
