@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <random>
@@ -48,6 +49,27 @@ void SevenCardEvaluator(benchmark::State &state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(HandCount));
 }
 BENCHMARK(SevenCardEvaluator)->Unit(benchmark::kMillisecond);
+
+// The same hands through the many-hands call, a block at a time as the equity code uses it.
+void SevenCardEvaluatorMany(benchmark::State &state)
+{
+    const HandEvaluator &evaluator = HandEvaluator::instance();
+    const std::vector<Card> &hands = randomHands();
+    constexpr std::size_t Block = 4096;
+    std::vector<strategy::HandValue> values(Block);
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (std::size_t start = 0; start < HandCount; start += Block) {
+            const std::size_t count = std::min(Block, HandCount - start);
+            evaluator.evaluateMany(&hands[start * 7], count, values.data());
+            for (std::size_t i = 0; i < count; ++i)
+                sum += values[i];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(HandCount));
+}
+BENCHMARK(SevenCardEvaluatorMany)->Unit(benchmark::kMillisecond);
 
 // Every holding against every holding, over all 1,081 turn and river cards.
 void FlopRangeAgainstRange(benchmark::State &state)

@@ -1,5 +1,5 @@
-// The seven-card evaluator: exact over all 133,784,560 hands, and in the same order as the
-// engine's showdown.
+// The seven-card evaluator: exact over all 133,784,560 hands, the same one hand at a time as
+// many at once, and in the same order as the engine's showdown.
 #include "HandEvaluator.h"
 #include "HandFixture.h"
 #include "StrategyCards.h"
@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <numeric>
 
 using strategy::HandEvaluator;
 // The engine has a Card class of its own.
@@ -22,6 +23,7 @@ class HandEvaluatorTest : public QObject
 private slots:
     void fiveCardValuesAreDense();
     void categoryCountsOverAllSevenCardHands();
+    void manyHandsAgreeWithOneByOne();
     void knownHands_data();
     void knownHands();
     void orderAgreesWithTheShowdown();
@@ -40,8 +42,21 @@ void HandEvaluatorTest::fiveCardValuesAreDense()
 
 void HandEvaluatorTest::categoryCountsOverAllSevenCardHands()
 {
+    // Through the many-hands call, in blocks whose size is no multiple of sixteen, so that its
+    // vector rounds and the hands left over both see every kind of hand.
     const HandEvaluator &evaluator = HandEvaluator::instance();
+    constexpr std::size_t Block = 4099;
+    std::vector<WireCard> hands;
+    hands.reserve(Block * 7);
+    std::vector<strategy::HandValue> values(Block);
     std::array<qint64, 9> counts{};
+    const auto flush = [&] {
+        const std::size_t count = hands.size() / 7;
+        evaluator.evaluateMany(hands.data(), count, values.data());
+        for (std::size_t i = 0; i < count; ++i)
+            ++counts[int(HandEvaluator::category(values[i]))];
+        hands.clear();
+    };
     WireCard cards[7];
     for (cards[0] = 0; cards[0] < 52; ++cards[0])
         for (cards[1] = cards[0] + 1; cards[1] < 52; ++cards[1])
@@ -49,12 +64,39 @@ void HandEvaluatorTest::categoryCountsOverAllSevenCardHands()
                 for (cards[3] = cards[2] + 1; cards[3] < 52; ++cards[3])
                     for (cards[4] = cards[3] + 1; cards[4] < 52; ++cards[4])
                         for (cards[5] = cards[4] + 1; cards[5] < 52; ++cards[5])
-                            for (cards[6] = cards[5] + 1; cards[6] < 52; ++cards[6])
-                                ++counts[int(HandEvaluator::category(evaluator.evaluate(cards)))];
+                            for (cards[6] = cards[5] + 1; cards[6] < 52; ++cards[6]) {
+                                hands.insert(hands.end(), cards, cards + 7);
+                                if (hands.size() == Block * 7)
+                                    flush();
+                            }
+    flush();
     const std::array<qint64, 9> known{23294460, 58627800, 31433400, 6461620, 6180020,
                                       4047644,  3473184,  224848,   41584};
     for (int category = 0; category < 9; ++category)
         QCOMPARE(counts[category], known[category]);
+}
+
+void HandEvaluatorTest::manyHandsAgreeWithOneByOne()
+{
+    // Shuffled hands, so that the cards come in every order and position.
+    const HandEvaluator &evaluator = HandEvaluator::instance();
+    SplitMix random(7);
+    constexpr std::size_t Count = 200003;
+    std::vector<WireCard> hands(Count * 7);
+    std::array<WireCard, 52> deck;
+    std::iota(deck.begin(), deck.end(), WireCard(0));
+    for (std::size_t hand = 0; hand < Count; ++hand) {
+        for (int i = 0; i < 7; ++i) {
+            std::swap(deck[std::size_t(i)], deck[std::size_t(i) + random.next() % quint64(52 - i)]);
+            hands[hand * 7 + std::size_t(i)] = deck[std::size_t(i)];
+        }
+    }
+    std::vector<strategy::HandValue> values(Count);
+    evaluator.evaluateMany(hands.data(), Count, values.data());
+    int differences = 0;
+    for (std::size_t hand = 0; hand < Count; ++hand)
+        differences += values[hand] != evaluator.evaluate(&hands[hand * 7]);
+    QCOMPARE(differences, 0);
 }
 
 void HandEvaluatorTest::knownHands_data()

@@ -1,5 +1,7 @@
 #include "HandEvaluator.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
@@ -240,6 +242,90 @@ void HandEvaluator::buildRankTable(const std::vector<std::uint32_t> &keys, const
         }
     }
 }
+
+void HandEvaluator::evaluateMany(const Card *hands, std::size_t count, HandValue *values) const
+{
+    static const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                             && __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512cd");
+    std::size_t done = wide ? evaluateSixteens(hands, count, values) : 0;
+    for (; done < count; ++done)
+        values[done] = evaluate(hands + 7 * done);
+}
+
+// GCC 12's 512-bit intrinsics start from undefined registers and warn about them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The same keys and tables as evaluate(), sixteen hands per round: the cards are picked out of
+// the 112 bytes with byte permutes, and the rank keys, suit counts and flush ranks are summed in
+// vector lanes. Returns how many hands it did.
+__attribute__((target("avx512f,avx512bw,avx512vbmi,avx512cd")))
+std::size_t HandEvaluator::evaluateSixteens(const Card *hands, std::size_t count, HandValue *values) const
+{
+    alignas(64) std::uint8_t pick[7][64];
+    for (int card = 0; card < 7; ++card)
+        for (int lane = 0; lane < 64; ++lane)
+            pick[card][lane] = std::uint8_t(lane < 16 ? 7 * lane + card : 0);
+    __m512i picks[7];
+    for (int card = 0; card < 7; ++card)
+        picks[card] = _mm512_load_si512(pick[card]);
+    alignas(64) std::uint32_t powers[16] = {};
+    for (int rank = 0; rank < 13; ++rank)
+        powers[rank] = std::uint32_t(m_cardKeys[makeCard(rank, 0)] >> 32);
+    const __m512i rankKeys = _mm512_load_si512(powers);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i three = _mm512_set1_epi32(3);
+    const std::size_t rounds = count / 16;
+    for (std::size_t round = 0; round < rounds; ++round) {
+        const Card *bytes = hands + round * 112;
+        // Long runs of hands stream through the cache: fetched ahead and marked as read once,
+        // they leave the lookup tables in place.
+        _mm_prefetch(reinterpret_cast<const char *>(bytes) + 1024, _MM_HINT_NTA);
+        _mm_prefetch(reinterpret_cast<const char *>(bytes) + 1024 + 64, _MM_HINT_NTA);
+        const __m512i low = _mm512_loadu_si512(bytes);
+        const __m512i high = _mm512_maskz_loadu_epi8((1ull << 48) - 1, bytes + 64);
+        __m512i cards[7];
+        __m512i rankSum = _mm512_setzero_si512();
+        __m512i suitSum = _mm512_setzero_si512();
+        for (int card = 0; card < 7; ++card) {
+            const __m512i picked = _mm512_permutex2var_epi8(low, picks[card], high);
+            cards[card] = _mm512_cvtepu8_epi32(_mm512_castsi512_si128(picked));
+            rankSum = _mm512_add_epi32(rankSum, _mm512_permutexvar_epi32(_mm512_srli_epi32(cards[card], 2), rankKeys));
+            suitSum = _mm512_add_epi32(
+                suitSum, _mm512_sllv_epi32(one, _mm512_slli_epi32(_mm512_and_si512(cards[card], three), 2)));
+        }
+
+        // The hash lookups are plain loads: the processor overlaps sixteen of them better than
+        // it runs vector gathers.
+        alignas(64) std::uint32_t keys[16];
+        _mm512_store_si512(keys, rankSum);
+        HandValue *out = values + round * 16;
+        for (int lane = 0; lane < 16; ++lane)
+            out[lane] = m_rankValues[slotOf(keys[lane])];
+
+        const __m512i flushBits = _mm512_and_si512(_mm512_add_epi32(suitSum, _mm512_set1_epi32(0x3333)),
+                                                   _mm512_set1_epi32(0x8888));
+        unsigned flushes = _mm512_test_epi32_mask(flushBits, flushBits);
+        if (flushes) {
+            // The flush suit from its nibble's top bit, then that suit's ranks.
+            const __m512i suit = _mm512_srli_epi32(
+                _mm512_sub_epi32(_mm512_set1_epi32(31), _mm512_lzcnt_epi32(flushBits)), 2);
+            __m512i ranks = _mm512_setzero_si512();
+            for (int card = 0; card < 7; ++card) {
+                const __mmask16 inSuit = _mm512_cmpeq_epi32_mask(_mm512_and_si512(cards[card], three), suit);
+                ranks = _mm512_mask_or_epi32(ranks, inSuit, ranks,
+                                             _mm512_sllv_epi32(one, _mm512_srli_epi32(cards[card], 2)));
+            }
+            alignas(64) std::uint32_t masks[16];
+            _mm512_store_si512(masks, ranks);
+            for (; flushes; flushes &= flushes - 1) {
+                const int lane = __builtin_ctz(flushes);
+                out[lane] = m_flushValues[masks[lane]];
+            }
+        }
+    }
+    return rounds * 16;
+}
+#pragma GCC diagnostic pop
 
 HandValue HandEvaluator::evaluate5(const Card *cards) const
 {

@@ -54,6 +54,10 @@ public:
         const Card cards[7] = {c0, c1, c2, c3, c4, c5, c6};
         return evaluate(cards);
     }
+    // Many hands stored one after another, seven cards each. Where the processor has 512-bit
+    // vectors with byte permutes, sixteen hands go through the tables at once.
+    void evaluateMany(const Card *hands, std::size_t count, HandValue *values) const;
+
     // Five cards (for short boards and the tests).
     HandValue evaluate5(const Card *cards) const;
 
@@ -76,6 +80,7 @@ private:
         const std::uint32_t bucket = std::uint32_t(mixed >> (64 - BucketBits));
         return (std::uint32_t(mixed >> 20) ^ m_displacements[bucket]) & (SlotCount - 1);
     }
+    std::size_t evaluateSixteens(const Card *hands, std::size_t count, HandValue *values) const;
     void buildRankTable(const std::vector<std::uint32_t> &keys, const std::vector<HandValue> &values);
 
     static constexpr int BucketBits = 14;
