@@ -1,5 +1,5 @@
-// Short-stack play heads-up: the computed push/fold strategies are an equilibrium, and they
-// behave as the game does at different depths.
+// Short-stack play: the computed push/fold strategies are an equilibrium heads-up and with
+// more players, and they behave as the game does at different depths and positions.
 #include "PreflopEquity.h"
 #include "PushFold.h"
 
@@ -36,6 +36,9 @@ class PushFoldTest : public QObject
 private slots:
     void equityTableIsConsistent();
     void tenBigBlindsIsAnEquilibrium();
+    void moreSeatsAreAnEquilibriumToo_data();
+    void moreSeatsAreAnEquilibriumToo();
+    void headsUpValuesAreTheGame();
     void depthChangesTheRanges();
 };
 
@@ -53,34 +56,83 @@ void PushFoldTest::equityTableIsConsistent()
 
 void PushFoldTest::tenBigBlindsIsAnEquilibrium()
 {
-    const PushFold::Spot spot{10, 0};
-    const PushFold solution = PushFold::solve(spot);
+    const PushFold solution = PushFold::solve({10, 0, 2});
     // Neither side gains a hundredth of a big blind per hand by playing its best answer.
-    QVERIFY2(PushFold::pusherGain(spot, solution.push(), solution.call()) < 0.01,
-             qPrintable(QString::number(PushFold::pusherGain(spot, solution.push(), solution.call()))));
-    QVERIFY2(PushFold::callerGain(spot, solution.push(), solution.call()) < 0.01,
-             qPrintable(QString::number(PushFold::callerGain(spot, solution.push(), solution.call()))));
+    for (int position = 0; position < 2; ++position) {
+        const double gain = solution.bestResponseGain(position);
+        QVERIFY2(gain < 0.01, qPrintable(QStringLiteral("position %1 gains %2").arg(position).arg(gain)));
+    }
     // The known chip-value equilibrium: the small blind pushes about 58% of hands, the big blind
     // calls about 37%.
-    QVERIFY(qAbs(share(solution.push()) - 0.58) < 0.02);
-    QVERIFY(qAbs(share(solution.call()) - 0.37) < 0.02);
-    QCOMPARE(solution.push()[std::size_t(classOf("AA"))], 1.0);
-    QCOMPARE(solution.call()[std::size_t(classOf("AA"))], 1.0);
-    QVERIFY(solution.call()[std::size_t(classOf("72o"))] < 0.01);
+    QVERIFY(qAbs(share(solution.push(0)) - 0.58) < 0.02);
+    QVERIFY(qAbs(share(solution.call(0, 1)) - 0.37) < 0.02);
+    QCOMPARE(solution.push(0)[std::size_t(classOf("AA"))], 1.0);
+    QCOMPARE(solution.call(0, 1)[std::size_t(classOf("AA"))], 1.0);
+    QVERIFY(solution.call(0, 1)[std::size_t(classOf("72o"))] < 0.01);
     // The pusher risks the whole stack to win the blinds: he plays more hands than the caller.
-    QVERIFY(share(solution.push()) > share(solution.call()));
+    QVERIFY(share(solution.push(0)) > share(solution.call(0, 1)));
+}
+
+void PushFoldTest::moreSeatsAreAnEquilibriumToo_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<double>("stack");
+    QTest::addColumn<double>("ante");
+    QTest::newRow("three at 10") << 3 << 10.0 << 0.0;
+    QTest::newRow("six at 10") << 6 << 10.0 << 0.0;
+    QTest::newRow("six at 6 with antes") << 6 << 6.0 << 0.125;
+    QTest::newRow("nine at 15") << 9 << 15.0 << 0.0;
+}
+
+void PushFoldTest::moreSeatsAreAnEquilibriumToo()
+{
+    QFETCH(int, players);
+    QFETCH(double, stack);
+    QFETCH(double, ante);
+    const PushFold solution = PushFold::solve({stack, ante, players});
+    const PushFold unsolved = PushFold::solve({stack, ante, players}, 1);
+    double unsolvedGain = 0;
+    for (int position = 0; position < players; ++position) {
+        const double gain = solution.bestResponseGain(position);
+        QVERIFY2(gain < 0.01, qPrintable(QStringLiteral("position %1 gains %2").arg(position).arg(gain)));
+        unsolvedGain = std::max(unsolvedGain, unsolved.bestResponseGain(position));
+    }
+    // The measure sees strategies that are not yet an equilibrium.
+    QVERIFY2(unsolvedGain > 0.05, qPrintable(QString::number(unsolvedGain)));
+    // With more players behind, a push must get through more of them: the first position pushes
+    // the fewest hands, the small blind the most.
+    for (int position = 1; position + 1 < players; ++position)
+        QVERIFY2(share(solution.push(position)) > share(solution.push(position - 1)), qPrintable(QString::number(position)));
+    // The big blind calls a tight early push with fewer hands than the small blind's push.
+    if (players > 2)
+        QVERIFY(share(solution.call(0, players - 1)) < share(solution.call(players - 2, players - 1)));
+}
+
+void PushFoldTest::headsUpValuesAreTheGame()
+{
+    // The small blind pushing aces into a big blind who never calls wins the big blind; folding
+    // loses the small blind: 1.5 big blinds between the two.
+    const PushFold solution = PushFold::solve({10, 0, 2});
+    double win = 0;
+    const double value = solution.pushValue(0, classOf("AA"), &win);
+    QVERIFY(value > 1.5);
+    QVERIFY(win > 0.85 && win <= 1.0);
+    // Calling a push with aces: 85% of a 20 big blind pot, for 9 more big blinds.
+    const double call = solution.callValue(0, 1, classOf("AA"), &win);
+    QVERIFY(qAbs(call - (win * 20 - 9)) < 1e-9);
+    QVERIFY(win > 0.8);
 }
 
 void PushFoldTest::depthChangesTheRanges()
 {
-    const PushFold shallow = PushFold::solve({3, 0}, 500);
-    const PushFold deeper = PushFold::solve({15, 0}, 500);
-    QVERIFY2(share(shallow.push()) > 0.75, qPrintable(QString::number(share(shallow.push()))));
-    QVERIFY(share(shallow.push()) > share(deeper.push()));
-    QVERIFY(share(shallow.call()) > share(deeper.call()));
+    const PushFold shallow = PushFold::solve({3, 0, 2});
+    const PushFold deeper = PushFold::solve({15, 0, 2});
+    QVERIFY2(share(shallow.push(0)) > 0.75, qPrintable(QString::number(share(shallow.push(0)))));
+    QVERIFY(share(shallow.push(0)) > share(deeper.push(0)));
+    QVERIFY(share(shallow.call(0, 1)) > share(deeper.call(0, 1)));
     // Antes make the pot worth fighting for.
-    const PushFold withAntes = PushFold::solve({15, 0.125}, 500);
-    QVERIFY(share(withAntes.push()) > share(deeper.push()));
+    const PushFold withAntes = PushFold::solve({15, 0.125, 2});
+    QVERIFY(share(withAntes.push(0)) > share(deeper.push(0)));
 }
 
 QTEST_GUILESS_MAIN(PushFoldTest)

@@ -1,10 +1,11 @@
 // The strategy at one decision point: showdown shares against many ranges at once, the moves a
 // spot offers, and the policy's promises (a distribution for every holding, ranges that never
-// empty, short stacks playing all-in or fold).
+// empty, short stacks playing the table's push/fold equilibrium).
 #include "Equity.h"
 #include "HandFixture.h"
 #include "PreflopClasses.h"
 #include "PreflopEquity.h"
+#include "PushFold.h"
 #include "ShowdownShares.h"
 #include "SpotModel.h"
 #include "StrategyCards.h"
@@ -71,6 +72,7 @@ private slots:
     void raiseSizesFollowTheStack();
     void policyIsADistributionOverOpenMoves();
     void followingAMoveNeverEmptiesARange();
+    void shortStacksPlayTheTablesEquilibrium();
 };
 
 void SpotModelTest::sharesAgreeWithExactEquity_data()
@@ -185,6 +187,87 @@ void SpotModelTest::followingAMoveNeverEmptiesARange()
     model.follow(raised, FirstRaiseChoice + model.advise(Holdings::indexOf(strategyCard("Ah"), strategyCard("As"))).bestLevel);
     QVERIFY(raised.weight(Holdings::indexOf(strategyCard("Ah"), strategyCard("As")))
             > 10 * raised.weight(Holdings::indexOf(strategyCard("7c"), strategyCard("2d"))));
+}
+
+namespace {
+
+// How much of all starting hands the policy plays with a choice, one holding per class.
+double playedShare(const SpotModel &model, int choice)
+{
+    double played = 0;
+    for (int c = 0; c < PreflopClasses::Count; ++c) {
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (PreflopClasses::classOf(Holdings::at(h)) == c) {
+                played += model.advise(h).probability[std::size_t(choice)] * PreflopClasses::comboCount(c);
+                break;
+            }
+        }
+    }
+    return played / HoldingCount;
+}
+
+double share(const PushFold::Strategy &strategy)
+{
+    double played = 0;
+    for (int c = 0; c < PreflopClasses::Count; ++c)
+        played += strategy[std::size_t(c)] * PreflopClasses::comboCount(c);
+    return played / HoldingCount;
+}
+
+// Seat `pusher` all-in for the whole stack, everybody else before the actor folded.
+Spot facingPush(Spot spot, int pusher, int actor)
+{
+    for (int i = 0; i < int(spot.seats.size()); ++i) {
+        if (spot.preflopOrder(i) < spot.preflopOrder(actor) && i != pusher)
+            spot.seats[std::size_t(i)].folded = true;
+    }
+    SeatView &seat = spot.seats[std::size_t(pusher)];
+    spot.pot += seat.behind;
+    seat.committed += seat.behind;
+    seat.behind = 0;
+    seat.allIn = true;
+    spot.actor = actor;
+    const SeatView &me = spot.seats[std::size_t(actor)];
+    spot.toCall = std::min(seat.committed - me.committed, me.behind);
+    spot.minRaiseTo = spot.maxRaiseTo = 0;
+    return spot;
+}
+
+} // namespace
+
+void SpotModelTest::shortStacksPlayTheTablesEquilibrium()
+{
+    const PushFold equilibrium = PushFold::solve({10, 0, 6});
+    const SpotModel firstIn(sixHandedPreflop(10), {}, 1);
+    const int allIn = FirstRaiseChoice + LevelCount - 1;
+    // First in: push or fold, nothing else, as often as the six-handed equilibrium pushes.
+    QVERIFY(firstIn.considers(allIn));
+    QVERIFY(!firstIn.considers(CallChoice));
+    QVERIFY2(qAbs(playedShare(firstIn, allIn) - share(equilibrium.push(0))) < 0.01,
+             qPrintable(QString::number(playedShare(firstIn, allIn))));
+
+    // The big blind calls the first seat's push with fewer hands than the small blind's.
+    const SpotModel againstEarly(facingPush(sixHandedPreflop(10), 2, 1), {}, 1);
+    const SpotModel againstBlind(facingPush(sixHandedPreflop(10), 0, 1), {}, 1);
+    QVERIFY2(qAbs(playedShare(againstEarly, CallChoice) - share(equilibrium.call(0, 5))) < 0.01,
+             qPrintable(QString::number(playedShare(againstEarly, CallChoice))));
+    QVERIFY(playedShare(againstEarly, CallChoice) < playedShare(againstBlind, CallChoice) - 0.1);
+
+    // Every move the policy plays is within its tolerance of the best value it offers.
+    for (const SpotModel *model : {&firstIn, &againstEarly, &againstBlind}) {
+        for (int h = 0; h < HoldingCount; h += 5) {
+            const Advice advice = model->advise(h);
+            double best = -1e300;
+            for (int c = 0; c < ChoiceCount; ++c) {
+                if (model->considers(c))
+                    best = std::max(best, advice.value[std::size_t(c)]);
+            }
+            for (int c = 0; c < ChoiceCount; ++c) {
+                if (advice.probability[std::size_t(c)] > 0)
+                    QVERIFY(best - advice.value[std::size_t(c)] <= model->tolerance());
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(SpotModelTest)

@@ -1,15 +1,21 @@
 #pragma once
 
-#include "PreflopClasses.h"
+#include "PreflopEquity.h"
 
 #include <array>
+#include <vector>
 
 namespace strategy {
 
-// Heads-up all-in or fold with short stacks: the small blind pushes or folds, the big blind calls
-// or folds. The equilibrium is found by fictitious play (each side answers the other's average
-// strategy with its best response, and the averages converge) over the 169 classes, with the
-// exact all-in equities and card removal.
+// All-in or fold with short stacks, for two to ten players. Positions count in the order of
+// acting before the flop: 0 acts first, the small blind is players - 2, the big blind
+// players - 1 (heads-up the small blind acts first). The first player in pushes or folds; each
+// player behind him, while nobody has called, calls or folds. A called push is played heads-up:
+// the players behind a caller fold (three-way all-ins are rare at these depths, and their
+// equities are not in the class table).
+//
+// The equilibrium is found by regret minimisation over the 169 classes, with the exact all-in
+// equities and card removal against the opponent.
 class PushFold
 {
 public:
@@ -17,24 +23,56 @@ public:
 
     struct Spot
     {
-        double stack = 10;    // effective stack in big blinds, blinds included
-        double ante = 0;      // each player's ante, in big blinds
+        double stack = 10; // effective stack in big blinds, blinds included
+        double ante = 0;   // each player's ante, in big blinds
+        int players = 2;
     };
 
-    static PushFold solve(const Spot &spot, int iterations = 2000);
+    static PushFold solve(const Spot &spot, int iterations = 200);
 
-    const Strategy &push() const { return m_push; }
-    const Strategy &call() const { return m_call; }
+    const Spot &spot() const { return m_spot; }
+    const Strategy &push(int position) const { return m_push[std::size_t(position)]; }
+    // The caller's strategy when he faces the push alone.
+    const Strategy &call(int pusher, int caller) const { return m_call[pairIndex(pusher, caller)]; }
 
-    // The small blind's average result in big blinds, over all deals, for two given strategies.
-    static double smallBlindResult(const Spot &spot, const Strategy &push, const Strategy &call);
-    // What each side would gain by switching to its best response: both small at equilibrium.
-    static double pusherGain(const Spot &spot, const Strategy &push, const Strategy &call);
-    static double callerGain(const Spot &spot, const Strategy &push, const Strategy &call);
+    // Results in big blinds, measured against folding: pushing a class first in, and calling
+    // with a class when facing the push alone; with the chance to take the pot.
+    double pushValue(int position, int handClass, double *winChance = nullptr) const;
+    double callValue(int pusher, int caller, int handClass, double *winChance = nullptr) const;
+
+    // What a position would gain per hand, over all deals, by answering the others' strategies
+    // with its best response: near zero for every position at equilibrium.
+    double bestResponseGain(int position) const;
 
 private:
-    Strategy m_push{};
-    Strategy m_call{};
+    // The others' answers to one push, and the pusher's results, per class.
+    struct Table
+    {
+        std::vector<Strategy> pushValue, pushWin; // per position
+        std::vector<Strategy> callValue, callWin; // per pusher and caller
+        std::vector<Strategy> callWeight;         // how often the caller holds each class there
+        std::vector<PreflopEquity::ClassDensity> densities; // working space
+        std::vector<PreflopEquity::ClassTotals> won, met;
+    };
+
+    // How often play reaches each decision: a position first in, and a caller facing a push
+    // alone (per pusher and caller).
+    struct Reach
+    {
+        std::vector<double> firstIn;
+        std::vector<double> facing;
+    };
+
+    std::size_t pairIndex(int pusher, int caller) const { return std::size_t(pusher * m_spot.players + caller); }
+    // Fills `table` from the current strategies (its buffers are reused across rounds).
+    void measure(Table &table) const;
+    Reach reach(const Table &table) const;
+    double posted(int position) const;
+
+    Spot m_spot;
+    std::vector<Strategy> m_push; // per position
+    std::vector<Strategy> m_call; // per pusher and caller (pusher * players + caller)
+    Table m_table;
 };
 
 } // namespace strategy

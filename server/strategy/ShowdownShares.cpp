@@ -102,87 +102,25 @@ ShowdownShares::ShowdownShares(const std::vector<Card> &board, std::uint64_t see
     }
 }
 
-namespace {
-
-constexpr int ClassCount = PreflopClasses::Count;
-constexpr int PaddedClasses = 176; // rows padded with zeros to whole vectors of eight
-constexpr int RangeBlock = 4;      // ranges that share one pass over the tables
-
-// For every class row a and every range: the sum over the column classes b of the range's
-// density of b times won[a][b], and times count[a][b]. The tables are read once per block of
-// ranges; where the processor has wide vectors and fused multiply-add a second build of this
-// loop uses them (an answer needs thousands of these sums before the flop).
-__attribute__((target_clones("arch=x86-64-v3", "default")))
-void classSums(const float *won, const float *count, const float *density, int blocks, double *numerators,
-               double *denominators)
-{
-    for (int block = 0; block < blocks; ++block) {
-        const float *d = density + block * RangeBlock * PaddedClasses;
-        for (int a = 0; a < ClassCount; ++a) {
-            const float *w = won + a * PaddedClasses;
-            const float *c = count + a * PaddedClasses;
-            // Eight running sums per range, which the compiler keeps in vector registers.
-            float num[RangeBlock][8] = {}, den[RangeBlock][8] = {};
-            for (int b = 0; b < PaddedClasses; b += 8) {
-                for (int v = 0; v < RangeBlock; ++v) {
-                    for (int l = 0; l < 8; ++l) {
-                        num[v][l] += d[v * PaddedClasses + b + l] * w[b + l];
-                        den[v][l] += d[v * PaddedClasses + b + l] * c[b + l];
-                    }
-                }
-            }
-            for (int v = 0; v < RangeBlock; ++v) {
-                double numerator = 0, denominator = 0;
-                for (int l = 0; l < 8; ++l) {
-                    numerator += num[v][l];
-                    denominator += den[v][l];
-                }
-                const int out = (block * RangeBlock + v) * ClassCount + a;
-                numerators[out] = numerator;
-                denominators[out] = denominator;
-            }
-        }
-    }
-}
-
-} // namespace
-
 void ShowdownShares::preflop(const std::vector<const Range *> &ranges, std::vector<Shares> &out) const
 {
-    // How often two classes meet, and that times the row's share.
-    static const std::pair<std::vector<float>, std::vector<float>> tables = [] {
-        std::vector<float> count(std::size_t(ClassCount * PaddedClasses)), won(count.size());
-        for (int a = 0; a < ClassCount; ++a)
-            for (int b = 0; b < ClassCount; ++b) {
-                const double m = PreflopEquity::meetings(a, b);
-                count[std::size_t(a * PaddedClasses + b)] = float(m);
-                won[std::size_t(a * PaddedClasses + b)] = float(m * PreflopEquity::classVsClass(a, b));
-            }
-        return std::make_pair(count, won);
-    }();
     const auto &classes = holdingClasses();
-    const int blocks = int((ranges.size() + RangeBlock - 1) / RangeBlock);
-    // Single precision in the inner loop lets the processor do several classes at once; the
-    // sums of 169 terms stay far more exact than the shares need.
-    std::vector<float> density(std::size_t(blocks * RangeBlock * PaddedClasses), 0.0f);
+    // Single precision lets the processor do several classes at once; the sums of 169 terms
+    // stay far more exact than the shares need.
+    std::vector<PreflopEquity::ClassDensity> densities(ranges.size());
     for (std::size_t v = 0; v < ranges.size(); ++v) {
         ClassArray sums{};
         for (int h = 0; h < HoldingCount; ++h)
             sums[classes[std::size_t(h)]] += ranges[v]->weight(h);
-        for (int c = 0; c < ClassCount; ++c)
-            density[v * PaddedClasses + std::size_t(c)] =
-                float(sums[std::size_t(c)] / PreflopClasses::comboCount(c));
+        for (int c = 0; c < PreflopClasses::Count; ++c)
+            densities[v][std::size_t(c)] = float(sums[std::size_t(c)] / PreflopClasses::comboCount(c));
     }
-    std::vector<double> numerators(std::size_t(blocks * RangeBlock * ClassCount));
-    std::vector<double> denominators(numerators.size());
-    classSums(tables.second.data(), tables.first.data(), density.data(), blocks, numerators.data(),
-              denominators.data());
+    std::vector<PreflopEquity::ClassTotals> won, met;
+    PreflopEquity::sumsAgainst(densities, won, met);
     for (std::size_t v = 0; v < ranges.size(); ++v) {
-        const double *numerator = &numerators[v * ClassCount];
-        const double *denominator = &denominators[v * ClassCount];
         for (int h = 0; h < HoldingCount; ++h) {
-            const int c = classes[std::size_t(h)];
-            out[v][std::size_t(h)] = denominator[c] > 0 ? numerator[c] / denominator[c] : 0.5;
+            const std::size_t c = classes[std::size_t(h)];
+            out[v][std::size_t(h)] = met[v][c] > 0 ? won[v][c] / met[v][c] : 0.5;
         }
     }
 }

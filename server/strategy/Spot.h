@@ -32,6 +32,13 @@ struct Spot
     double ante = 0;             // each player's ante
 
     const SeatView &actorSeat() const { return seats[std::size_t(actor)]; }
+    // A seat's place in the order of acting before the flop: 0 first, the big blind last.
+    // Heads-up the button (the second seat) posts the small blind and acts first.
+    int preflopOrder(int seat) const
+    {
+        const int n = int(seats.size());
+        return n == 2 ? (seat + 1) % 2 : (seat - 2 + n) % n;
+    }
     double currentBet() const { return actorSeat().committed + toCall; }
     bool canRaise() const { return maxRaiseTo > 0; }
 };

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 namespace strategy {
 
@@ -37,17 +38,18 @@ constexpr double MaxOverbet = 2.5;
 // A player answering a move raises with the hands that hold this share against the mover's.
 constexpr double RaiseShare = 0.7;
 
-// The heads-up equilibrium for an effective stack, solved once per half big blind and ante.
-const PushFold &pushFoldFor(double stack, double ante)
+// The push/fold equilibrium for a table size and an effective stack, solved once per half big
+// blind and ante.
+const PushFold &pushFoldFor(int players, double stack, double ante)
 {
     static std::mutex mutex;
-    static std::map<std::pair<int, int>, std::unique_ptr<PushFold>> solved;
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<PushFold>> solved;
     const int halfBlinds = std::max(2, int(std::lround(stack * 2)));
     const int anteCents = int(std::lround(ante * 100));
     const std::lock_guard<std::mutex> lock(mutex);
-    std::unique_ptr<PushFold> &entry = solved[{halfBlinds, anteCents}];
+    std::unique_ptr<PushFold> &entry = solved[{players, halfBlinds, anteCents}];
     if (!entry)
-        entry = std::make_unique<PushFold>(PushFold::solve({halfBlinds / 2.0, anteCents / 100.0}));
+        entry = std::make_unique<PushFold>(PushFold::solve({halfBlinds / 2.0, anteCents / 100.0, players}));
     return *entry;
 }
 
@@ -69,6 +71,8 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
             range.removeCard(card);
     }
     m_pushOrFold = spot.street == 0 && effectiveStack() <= PushFoldStack;
+    if (m_pushOrFold)
+        findPushFoldNode();
     buildLevels();
 
     std::vector<const Range *> list;
@@ -231,10 +235,17 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
         const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
         Range kept;
         if (m_pushOrFold && callsAllIn) {
-            const double stack = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
-            const PushFold &equilibrium = pushFoldFor(stack, m_spot.ante);
+            // The first player in pushing: each player behind calls as the table's equilibrium
+            // does. Other all-ins are answered as heads-up at the depth of the two stacks.
+            const PushFold::Strategy *calls = nullptr;
+            if (m_pushFoldNode == PushFoldNode::FirstIn) {
+                calls = &m_pushFold->call(m_pusherOrder, m_spot.preflopOrder(seatIndex));
+            } else {
+                const double stack = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
+                calls = &pushFoldFor(2, stack, m_spot.ante).call(0, 1);
+            }
             for (int h = 0; h < HoldingCount; ++h)
-                kept[h] = range.weight(h) * equilibrium.call()[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
+                kept[h] = range.weight(h) * (*calls)[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
         } else {
             // He continues when his share against the hands that make this move, as much of
             // it as he will realise, pays for the call.
@@ -453,14 +464,18 @@ Advice SpotModel::advise(int holding) const
     advice.strength = std::clamp(live * showdown, 0.0, 2.0);
 
     std::array<bool, ChoiceCount> open{};
-    double bestRaise = -1e300;
     for (int c = 0; c < ChoiceCount; ++c)
         open[std::size_t(c)] = considers(c);
     for (int b = 0; b < LevelCount; ++b) {
         const std::size_t c = std::size_t(FirstRaiseChoice + b);
-        if (!m_levels[std::size_t(b)].possible)
-            continue;
-        advice.value[c] = evaluate(m_raise[std::size_t(b)], holding, &advice.winChance[c], &advice.calldown[std::size_t(b)]);
+        if (m_levels[std::size_t(b)].possible)
+            advice.value[c] = evaluate(m_raise[std::size_t(b)], holding, &advice.winChance[c], &advice.calldown[std::size_t(b)]);
+    }
+    for (int c = 0; c < ChoiceCount; ++c)
+        pushFoldValue(c, holding, advice.value[std::size_t(c)], advice.winChance[std::size_t(c)]);
+    double bestRaise = -1e300;
+    for (int b = 0; b < LevelCount; ++b) {
+        const std::size_t c = std::size_t(FirstRaiseChoice + b);
         if (open[c] && advice.value[c] > bestRaise) {
             bestRaise = advice.value[c];
             advice.bestLevel = b;
@@ -490,6 +505,11 @@ bool SpotModel::considers(int choice) const
 {
     if (choice == FoldChoice)
         return m_spot.toCall > Epsilon;
+    // The short-stack game knows two moves at each of its decisions.
+    if (m_pushFoldNode == PushFoldNode::FirstIn)
+        return choice == FirstRaiseChoice + LevelCount - 1;
+    if (m_pushFoldNode == PushFoldNode::FacingPush)
+        return choice == CallChoice;
     if (choice == CallChoice)
         return true;
     const RaiseLevel &level = m_levels[std::size_t(choice - FirstRaiseChoice)];
@@ -502,8 +522,15 @@ double SpotModel::raiseValue(int holding, double raiseTo, double *winChance) con
 {
     const double to = std::clamp(raiseTo, m_spot.minRaiseTo, m_spot.maxRaiseTo);
     for (int b = 0; b < LevelCount; ++b) {
-        if (m_levels[std::size_t(b)].possible && std::abs(m_levels[std::size_t(b)].raiseTo - to) < 1e-6)
+        if (m_levels[std::size_t(b)].possible && std::abs(m_levels[std::size_t(b)].raiseTo - to) < 1e-6) {
+            double value = 0, win = 0;
+            if (pushFoldValue(FirstRaiseChoice + b, holding, value, win)) {
+                if (winChance)
+                    *winChance = win;
+                return value;
+            }
             return evaluate(m_raise[std::size_t(b)], holding, winChance, nullptr);
+        }
     }
     // Read as the strength of the nearest size.
     Response response = respond(to);
@@ -516,6 +543,68 @@ double SpotModel::raiseValue(int holding, double raiseTo, double *winChance) con
     chooseContinuations(response, *moverShares, 0);
     measureContinuations({&response});
     return evaluate(response, holding, winChance, nullptr);
+}
+
+void SpotModel::findPushFoldNode()
+{
+    const int n = int(m_spot.seats.size());
+    const int actorOrder = m_spot.preflopOrder(m_spot.actor);
+    const SeatView &actor = m_spot.actorSeat();
+    int pusher = -1;
+    for (int i = 0; i < n; ++i) {
+        const SeatView &seat = m_spot.seats[std::size_t(i)];
+        if (i == m_spot.actor)
+            continue;
+        if (m_spot.preflopOrder(i) > actorOrder) {
+            // The players behind have not acted yet: only their blinds are in.
+            if (seat.folded || seat.committed > 1 + Epsilon)
+                return;
+        } else if (!seat.folded) {
+            if (pusher >= 0)
+                return; // two players are in already
+            pusher = i;
+        }
+    }
+    if (actor.committed > 1 + Epsilon)
+        return; // the actor has acted before
+    double stack = 0;
+    if (pusher < 0) {
+        if (actorOrder >= n - 1 || m_spot.currentBet() > 1 + Epsilon)
+            return;
+        m_pushFoldNode = PushFoldNode::FirstIn;
+        m_pusherOrder = actorOrder;
+        stack = effectiveStack();
+    } else {
+        // Only an all-in raise that puts the actor to the test for his stack is a push.
+        const SeatView &seat = m_spot.seats[std::size_t(pusher)];
+        if (seat.committed <= 1 + Epsilon || !(seat.allIn || m_spot.toCall >= actor.behind - Epsilon))
+            return;
+        m_pushFoldNode = PushFoldNode::FacingPush;
+        m_pusherOrder = m_spot.preflopOrder(pusher);
+        stack = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
+    }
+    m_pushFold = &pushFoldFor(n, stack, m_spot.ante);
+}
+
+bool SpotModel::pushFoldValue(int choice, int holding, double &value, double &winChance) const
+{
+    if (m_pushFoldNode == PushFoldNode::None)
+        return false;
+    const int handClass = PreflopClasses::classOf(Holdings::at(holding));
+    if (choice == FoldChoice) {
+        value = 0;
+        winChance = 0;
+        return true;
+    }
+    if (m_pushFoldNode == PushFoldNode::FirstIn && choice == FirstRaiseChoice + LevelCount - 1) {
+        value = m_pushFold->pushValue(m_pusherOrder, handClass, &winChance);
+        return true;
+    }
+    if (m_pushFoldNode == PushFoldNode::FacingPush && choice == CallChoice) {
+        value = m_pushFold->callValue(m_pusherOrder, m_spot.preflopOrder(m_spot.actor), handClass, &winChance);
+        return true;
+    }
+    return false;
 }
 
 int SpotModel::levelNearest(double raiseTo) const

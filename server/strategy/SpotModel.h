@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PushFold.h"
 #include "ShowdownShares.h"
 #include "Spot.h"
 
@@ -97,12 +98,21 @@ private:
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
     double realisation() const;
     double effectiveStack() const;
+    // The short-stack game's own values where the spot is one of its decisions: the push of
+    // the first player in, or the call of a player who faces that push alone. False elsewhere.
+    bool pushFoldValue(int choice, int holding, double &value, double &winChance) const;
+    void findPushFoldNode();
 
     Spot m_spot;
     std::vector<Range> m_ranges;
     ShowdownShares m_showdown;
     std::array<RaiseLevel, LevelCount> m_levels{};
     bool m_pushOrFold = false;
+    // The push/fold equilibrium for this table, and the actor's decision in it.
+    enum class PushFoldNode { None, FirstIn, FacingPush };
+    const PushFold *m_pushFold = nullptr;
+    PushFoldNode m_pushFoldNode = PushFoldNode::None;
+    int m_pusherOrder = -1; // the pusher's place in the order of acting (the actor's when first in)
     std::vector<ShowdownShares::Shares> m_vsOpponent; // per seat (empty for the actor and the folded)
     ShowdownShares::Shares m_vsActor{};               // every holding against the actor's range
     std::vector<ShowdownShares::Shares> m_vsMove;     // ... against the hands that make each move
