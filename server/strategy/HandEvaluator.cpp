@@ -254,7 +254,9 @@ void HandEvaluator::evaluateMany(const Card *hands, std::size_t count, HandValue
 
 // GCC 12's 512-bit intrinsics start from undefined registers and warn about them.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 // The same keys and tables as evaluate(), sixteen hands per round: the cards are picked out of
 // the 112 bytes with byte permutes, and the rank keys, suit counts and flush ranks are summed in
 // vector lanes. Returns how many hands it did.
