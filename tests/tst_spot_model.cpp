@@ -73,6 +73,8 @@ private slots:
     void policyIsADistributionOverOpenMoves();
     void followingAMoveNeverEmptiesARange();
     void shortStacksPlayTheTablesEquilibrium();
+    void answersToABetAreMixed_data();
+    void answersToABetAreMixed();
 };
 
 void SpotModelTest::sharesAgreeWithExactEquity_data()
@@ -97,6 +99,8 @@ void SpotModelTest::sharesAgreeWithExactEquity()
     const Range villainA = randomRange(random, 60), villainB = randomRange(random, 300);
     const ShowdownShares showdown(cards, 9);
     const std::vector<ShowdownShares::Shares> shares = showdown.against({&villainA, &villainB});
+    // Ranges asked about together (and shared between threads) come out as one at a time.
+    QVERIFY(showdown.against(villainB) == shares[1]);
     const Range *villains[] = {&villainA, &villainB};
     double worst = 0, total = 0;
     int counted = 0;
@@ -268,6 +272,78 @@ void SpotModelTest::shortStacksPlayTheTablesEquilibrium()
             }
         }
     }
+}
+
+namespace {
+
+// The strongest starting hands, by their share against all hands, up to a part of all hands.
+Range openingRange(double part)
+{
+    std::vector<std::pair<double, int>> order;
+    for (int a = 0; a < PreflopClasses::Count; ++a) {
+        double won = 0, met = 0;
+        for (int b = 0; b < PreflopClasses::Count; ++b) {
+            won += PreflopEquity::meetings(a, b) * PreflopEquity::classVsClass(a, b);
+            met += PreflopEquity::meetings(a, b);
+        }
+        order.push_back({won / met, a});
+    }
+    std::sort(order.rbegin(), order.rend());
+    std::vector<bool> in(PreflopClasses::Count, false);
+    double combos = 0;
+    for (const auto &entry : order) {
+        if (combos >= part * HoldingCount)
+            break;
+        in[std::size_t(entry.second)] = true;
+        combos += PreflopClasses::comboCount(entry.second);
+    }
+    Range range;
+    for (int h = 0; h < HoldingCount; ++h)
+        range.setWeight(h, in[std::size_t(PreflopClasses::classOf(Holdings::at(h)))] ? 1.0 : 0.0);
+    return range;
+}
+
+} // namespace
+
+void SpotModelTest::answersToABetAreMixed_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::newRow("dry") << QStringLiteral("Kh 7d 2c");
+    QTest::newRow("connected") << QStringLiteral("9h 8h 6c");
+    QTest::newRow("two broadways") << QStringLiteral("As Kd 5s");
+    QTest::newRow("paired") << QStringLiteral("Qc Qd 4h");
+}
+
+void SpotModelTest::answersToABetAreMixed()
+{
+    // Heads-up on the flop, the player who called before the flop (the best 35% of hands)
+    // facing a half-pot bet from the raiser (the best 20%): he folds, calls and raises, and
+    // raises with well under half of his hands.
+    QFETCH(QString, board);
+    Spot spot = headsUp(board, 97, 6.5);
+    spot.seats[1].committed = 3.25;
+    spot.seats[1].behind -= 3.25;
+    spot.pot += 3.25;
+    spot.toCall = 3.25;
+    spot.minRaiseTo = 6.5;
+    const std::vector<Range> ranges{openingRange(0.35), openingRange(0.2)};
+    const SpotModel model(spot, ranges, 1);
+    double total = 0;
+    std::array<double, ChoiceCount> played{};
+    for (int h = 0; h < HoldingCount; ++h) {
+        const Holding &holding = Holdings::at(h);
+        const double weight = ranges[0].weight(h);
+        if (weight <= 0 || std::find(spot.board.begin(), spot.board.end(), holding.low) != spot.board.end()
+            || std::find(spot.board.begin(), spot.board.end(), holding.high) != spot.board.end())
+            continue;
+        const Advice advice = model.advise(h);
+        for (int c = 0; c < ChoiceCount; ++c)
+            played[std::size_t(c)] += weight * advice.probability[std::size_t(c)];
+        total += weight;
+    }
+    const double raises = 1 - (played[FoldChoice] + played[CallChoice]) / total;
+    QVERIFY2(raises < 0.4, qPrintable(QString::number(raises)));
+    QVERIFY(played[CallChoice] / total > 0.1);
 }
 
 QTEST_GUILESS_MAIN(SpotModelTest)

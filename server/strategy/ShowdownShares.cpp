@@ -1,6 +1,7 @@
 #include "ShowdownShares.h"
 
 #include "PreflopClasses.h"
+#include "ParallelFor.h"
 #include "PreflopEquity.h"
 
 #include <algorithm>
@@ -132,84 +133,85 @@ std::vector<ShowdownShares::Shares> ShowdownShares::against(const std::vector<co
         preflop(ranges, result);
         return result;
     }
-    std::vector<Shares> won(ranges.size()), met(ranges.size());
-    for (std::size_t v = 0; v < ranges.size(); ++v) {
-        won[v].fill(0.0);
-        met[v].fill(0.0);
-    }
+    // Each range sweeps every runout on its own, so the ranges can be shared between two cores.
+    parallelFor(ranges.size(), [&](std::size_t v) { result[v] = sweep(*ranges[v]); });
+    return result;
+}
+
+ShowdownShares::Shares ShowdownShares::sweep(const Range &range) const
+{
+    Shares won, met;
+    won.fill(0.0);
+    met.fill(0.0);
     std::array<double, 52> cardTotal, cardBelow, cardGroup;
     cardGroup.fill(0.0);
     std::array<double, HoldingCount> weights; // in the runout's order
     for (const Runout &runout : m_runouts) {
         const std::vector<Entry> &entries = runout.entries;
-        for (std::size_t v = 0; v < ranges.size(); ++v) {
-            const Range &range = *ranges[v];
-            double *wonBy = won[v].data();
-            double *metBy = met[v].data();
-            cardTotal.fill(0.0);
-            double total = 0;
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                const double w = range.weight(entries[i].holding);
-                weights[i] = w;
-                total += w;
-                cardTotal[entries[i].low] += w;
-                cardTotal[entries[i].high] += w;
-            }
-            if (total <= 0)
-                continue;
-            cardBelow.fill(0.0);
-            double below = 0;
-            std::size_t start = 0;
-            for (const std::size_t end : runout.groupEnds) {
-                if (end == start + 1) {
-                    // Alone with its value (the common case on the river): nothing ties.
-                    const Entry &e = entries[start];
-                    const double own = weights[start];
-                    wonBy[e.holding] += below - cardBelow[e.low] - cardBelow[e.high];
-                    metBy[e.holding] += total - cardTotal[e.low] - cardTotal[e.high] + own;
-                    cardBelow[e.low] += own;
-                    cardBelow[e.high] += own;
-                    below += own;
-                    start = end;
-                    continue;
-                }
-                double group = 0;
-                for (std::size_t i = start; i < end; ++i) {
-                    group += weights[i];
-                    cardGroup[entries[i].low] += weights[i];
-                    cardGroup[entries[i].high] += weights[i];
-                }
-                for (std::size_t i = start; i < end; ++i) {
-                    const Entry &e = entries[i];
-                    const double own = weights[i];
-                    // Holdings sharing a card with h never meet it; h is the only one with both.
-                    const double less = below - cardBelow[e.low] - cardBelow[e.high];
-                    const double ties = group - cardGroup[e.low] - cardGroup[e.high] + own;
-                    wonBy[e.holding] += less + 0.5 * ties;
-                    metBy[e.holding] += total - cardTotal[e.low] - cardTotal[e.high] + own;
-                }
-                for (std::size_t i = start; i < end; ++i) {
-                    const Entry &e = entries[i];
-                    cardBelow[e.low] += weights[i];
-                    cardBelow[e.high] += weights[i];
-                    cardGroup[e.low] = 0;
-                    cardGroup[e.high] = 0;
-                }
-                below += group;
+        double *wonBy = won.data();
+        double *metBy = met.data();
+        cardTotal.fill(0.0);
+        double total = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const double w = range.weight(entries[i].holding);
+            weights[i] = w;
+            total += w;
+            cardTotal[entries[i].low] += w;
+            cardTotal[entries[i].high] += w;
+        }
+        if (total <= 0)
+            continue;
+        cardBelow.fill(0.0);
+        double below = 0;
+        std::size_t start = 0;
+        for (const std::size_t end : runout.groupEnds) {
+            if (end == start + 1) {
+                // Alone with its value (the common case on the river): nothing ties.
+                const Entry &e = entries[start];
+                const double own = weights[start];
+                wonBy[e.holding] += below - cardBelow[e.low] - cardBelow[e.high];
+                metBy[e.holding] += total - cardTotal[e.low] - cardTotal[e.high] + own;
+                cardBelow[e.low] += own;
+                cardBelow[e.high] += own;
+                below += own;
                 start = end;
+                continue;
             }
+            double group = 0;
+            for (std::size_t i = start; i < end; ++i) {
+                group += weights[i];
+                cardGroup[entries[i].low] += weights[i];
+                cardGroup[entries[i].high] += weights[i];
+            }
+            for (std::size_t i = start; i < end; ++i) {
+                const Entry &e = entries[i];
+                const double own = weights[i];
+                // Holdings sharing a card with h never meet it; h is the only one with both.
+                const double less = below - cardBelow[e.low] - cardBelow[e.high];
+                const double ties = group - cardGroup[e.low] - cardGroup[e.high] + own;
+                wonBy[e.holding] += less + 0.5 * ties;
+                metBy[e.holding] += total - cardTotal[e.low] - cardTotal[e.high] + own;
+            }
+            for (std::size_t i = start; i < end; ++i) {
+                const Entry &e = entries[i];
+                cardBelow[e.low] += weights[i];
+                cardBelow[e.high] += weights[i];
+                cardGroup[e.low] = 0;
+                cardGroup[e.high] = 0;
+            }
+            below += group;
+            start = end;
         }
     }
     const std::uint64_t used = maskOf(m_board);
-    for (std::size_t v = 0; v < ranges.size(); ++v) {
-        for (int h = 0; h < HoldingCount; ++h) {
-            const Holding &holding = Holdings::at(h);
-            const bool onBoard = (used >> holding.low) & 1 || (used >> holding.high) & 1;
-            const double m = met[v][std::size_t(h)];
-            result[v][std::size_t(h)] = onBoard ? -1.0 : m > 1e-12 ? won[v][std::size_t(h)] / m : 0.5;
-        }
+    Shares shares;
+    for (int h = 0; h < HoldingCount; ++h) {
+        const Holding &holding = Holdings::at(h);
+        const bool onBoard = (used >> holding.low) & 1 || (used >> holding.high) & 1;
+        const double m = met[std::size_t(h)];
+        shares[std::size_t(h)] = onBoard ? -1.0 : m > 1e-12 ? won[std::size_t(h)] / m : 0.5;
     }
-    return result;
+    return shares;
 }
 
 } // namespace strategy

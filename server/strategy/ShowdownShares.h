@@ -40,6 +40,8 @@ public:
 
 private:
     void preflop(const std::vector<const Range *> &ranges, std::vector<Shares> &out) const;
+    // One range against every runout.
+    Shares sweep(const Range &range) const;
 
     std::vector<Card> m_board;
     std::vector<Runout> m_runouts;

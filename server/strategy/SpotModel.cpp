@@ -28,10 +28,10 @@ constexpr double Trace = 1e-4;
 // and later bets take some of it away; on the river there is nothing left to realise.
 constexpr std::array<double, 4> Realisation{0.85, 0.9, 0.95, 1.0};
 constexpr double Epsilon = 1e-9;
-// Rounds of fictitious play for the others' answers: cheap before the flop, where a holding
-// counts by its class.
-constexpr int PreflopRounds = 6;
-constexpr int PostflopRounds = 3;
+// Rounds of fictitious play for the others' answers. With fewer rounds the answers after the
+// flop still swing between extremes: a player facing a half-pot bet would raise with most of
+// his range.
+constexpr int FictitiousRounds = 6;
 // All-in for more than this many pots is offered to the player but never played: with deep
 // stacks the values of such overbets rest on answers the model knows least well.
 constexpr double MaxOverbet = 2.5;
@@ -108,9 +108,8 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     // response would swing between calling everything and folding everything.
     for (Response *response : responses)
         chooseContinuations(*response, m_vsActor, 0);
-    const int rounds = spot.street == 0 ? PreflopRounds : PostflopRounds;
     std::vector<Policy> average(HoldingCount, Policy{});
-    for (int round = 1; round < rounds; ++round) {
+    for (int round = 1; round < FictitiousRounds; ++round) {
         measureContinuations(responses);
         const std::vector<Policy> policies = policyForAll(m_ranges[std::size_t(spot.actor)]);
         for (int h = 0; h < HoldingCount; ++h) {

@@ -34,8 +34,8 @@ struct Tally
     std::vector<double> millis;
     // How the strategy plays: first-in decisions before the flop and how often they raise,
     // flops seen, bets when nothing is to be called after the flop and how often they are
-    // all-in, folds when facing a bet after the flop.
-    std::array<int, 8> style{};
+    // all-in, folds and raises when facing a bet after the flop.
+    std::array<int, 9> style{};
     void add(const Tally &other)
     {
         for (std::size_t i = 0; i < style.size(); ++i)
@@ -139,6 +139,7 @@ Tally policyHand(int hand)
         if (street > 0 && spot.toCall > 0) {
             ++tally.style[6];
             tally.style[7] += move == MoveCode::Fold;
+            tally.style[8] += move == MoveCode::Raise;
         }
         tally.rate[std::size_t(street)] += eval.level().error().rate();
         ++tally.moves[std::size_t(street)];
@@ -220,9 +221,9 @@ void report(const char *name, Tally tally, int hands, qint64 ms)
     const auto share = [&](int part, int whole) { return tally.style[std::size_t(whole)] ? 100.0 * tally.style[std::size_t(part)] / tally.style[std::size_t(whole)] : 0.0; };
     if (tally.style[0])
         std::printf("  first in: raises %.1f%% of %d; flops seen in %.1f%% of hands; checked to: bets %.1f%% of %d "
-                    "(all-in %.1f%% of the bets); facing a bet: folds %.1f%% of %d\n",
+                    "(all-in %.1f%% of the bets); facing a bet: folds %.1f%%, raises %.1f%% of %d\n",
                     share(1, 0), tally.style[0], 100.0 * tally.style[2] / hands, share(4, 3), tally.style[3], share(5, 4),
-                    share(7, 6), tally.style[6]);
+                    share(7, 6), share(8, 6), tally.style[6]);
 }
 
 Tally playAll(int hands, Tally (*play)(int))
