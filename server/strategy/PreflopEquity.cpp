@@ -1,5 +1,7 @@
 #include "PreflopEquity.h"
 
+#include "ParallelFor.h"
+
 #include <algorithm>
 #include <array>
 
@@ -120,8 +122,14 @@ void sumsAgainst(const std::vector<ClassDensity> &densities, std::vector<ClassTo
     won.resize(blocks * RangeBlock);
     met.resize(blocks * RangeBlock);
     const MeetingTables &tables = meetingTables();
-    classSums(tables.won.data(), tables.count.data(), padded.data(), int(blocks), won.front().data(),
-              met.front().data());
+    // Blocks of densities are independent: two cores share them when there are several.
+    const float *density = padded.data();
+    double *wonRows = won.front().data();
+    double *metRows = met.front().data();
+    parallelFor(blocks, [&](std::size_t block) {
+        classSums(tables.won.data(), tables.count.data(), density + block * RangeBlock * PaddedClasses, 1,
+                  wonRows + block * RangeBlock * ClassCount, metRows + block * RangeBlock * ClassCount);
+    });
     won.resize(densities.size());
     met.resize(densities.size());
 }
