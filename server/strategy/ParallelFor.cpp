@@ -22,14 +22,16 @@ struct Loop
     }
 };
 
-// One thread that joins whichever loop is offered to it, one loop at a time.
+// One thread that joins whichever loop is offered to it, one loop at a time. It is never
+// destroyed: a computation still running on another thread while the program exits may still
+// offer it a loop, and the thread just waits until the process ends.
 class Helper
 {
 public:
     static Helper &instance()
     {
-        static Helper helper;
-        return helper;
+        static Helper *helper = new Helper;
+        return *helper;
     }
 
     // False when the helper is taken by another loop.
@@ -52,24 +54,13 @@ public:
     }
 
 private:
-    Helper() : m_thread([this] { run(); }) {}
-    ~Helper()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
+    Helper() { std::thread([this] { run(); }).detach(); }
 
     void run()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_stop || (m_loop && !m_finished); });
-            if (m_stop)
-                return;
+            m_wake.wait(lock, [this] { return m_loop && !m_finished; });
             Loop *loop = m_loop;
             lock.unlock();
             loop->work();
@@ -84,8 +75,6 @@ private:
     std::condition_variable m_done;
     Loop *m_loop = nullptr;
     bool m_finished = false;
-    bool m_stop = false;
-    std::thread m_thread;
 };
 
 } // namespace
