@@ -30,7 +30,6 @@ public:
 
     static PushFold solve(const Spot &spot, int iterations = 200);
 
-    const Spot &spot() const { return m_spot; }
     const Strategy &push(int position) const { return m_push[std::size_t(position)]; }
     // The caller's strategy when he faces the push alone.
     const Strategy &call(int pusher, int caller) const { return m_call[pairIndex(pusher, caller)]; }
