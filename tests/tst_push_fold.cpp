@@ -18,15 +18,6 @@ int classOf(const char *label)
     return -1;
 }
 
-// The share of all starting hands played.
-double share(const PushFold::Strategy &strategy)
-{
-    double played = 0;
-    for (int c = 0; c < PreflopClasses::Count; ++c)
-        played += strategy[std::size_t(c)] * PreflopClasses::comboCount(c);
-    return played / HoldingCount;
-}
-
 } // namespace
 
 class PushFoldTest : public QObject
@@ -64,13 +55,13 @@ void PushFoldTest::tenBigBlindsIsAnEquilibrium()
     }
     // The known chip-value equilibrium: the small blind pushes about 58% of hands, the big blind
     // calls about 37%.
-    QVERIFY(qAbs(share(solution.push(0)) - 0.58) < 0.02);
-    QVERIFY(qAbs(share(solution.call(0, 1)) - 0.37) < 0.02);
+    QVERIFY(qAbs(PushFold::handsPlayed(solution.push(0)) - 0.58) < 0.02);
+    QVERIFY(qAbs(PushFold::handsPlayed(solution.call(0, 1)) - 0.37) < 0.02);
     QCOMPARE(solution.push(0)[std::size_t(classOf("AA"))], 1.0);
     QCOMPARE(solution.call(0, 1)[std::size_t(classOf("AA"))], 1.0);
     QVERIFY(solution.call(0, 1)[std::size_t(classOf("72o"))] < 0.01);
     // The pusher risks the whole stack to win the blinds: he plays more hands than the caller.
-    QVERIFY(share(solution.push(0)) > share(solution.call(0, 1)));
+    QVERIFY(PushFold::handsPlayed(solution.push(0)) > PushFold::handsPlayed(solution.call(0, 1)));
 }
 
 void PushFoldTest::moreSeatsAreAnEquilibriumToo_data()
@@ -102,10 +93,10 @@ void PushFoldTest::moreSeatsAreAnEquilibriumToo()
     // With more players behind, a push must get through more of them: the first position pushes
     // the fewest hands, the small blind the most.
     for (int position = 1; position + 1 < players; ++position)
-        QVERIFY2(share(solution.push(position)) > share(solution.push(position - 1)), qPrintable(QString::number(position)));
+        QVERIFY2(PushFold::handsPlayed(solution.push(position)) > PushFold::handsPlayed(solution.push(position - 1)), qPrintable(QString::number(position)));
     // The big blind calls a tight early push with fewer hands than the small blind's push.
     if (players > 2)
-        QVERIFY(share(solution.call(0, players - 1)) < share(solution.call(players - 2, players - 1)));
+        QVERIFY(PushFold::handsPlayed(solution.call(0, players - 1)) < PushFold::handsPlayed(solution.call(players - 2, players - 1)));
 }
 
 void PushFoldTest::headsUpValuesAreTheGame()
@@ -127,12 +118,12 @@ void PushFoldTest::depthChangesTheRanges()
 {
     const PushFold shallow = PushFold::solve({3, 0, 2});
     const PushFold deeper = PushFold::solve({15, 0, 2});
-    QVERIFY2(share(shallow.push(0)) > 0.75, qPrintable(QString::number(share(shallow.push(0)))));
-    QVERIFY(share(shallow.push(0)) > share(deeper.push(0)));
-    QVERIFY(share(shallow.call(0, 1)) > share(deeper.call(0, 1)));
+    QVERIFY2(PushFold::handsPlayed(shallow.push(0)) > 0.75, qPrintable(QString::number(PushFold::handsPlayed(shallow.push(0)))));
+    QVERIFY(PushFold::handsPlayed(shallow.push(0)) > PushFold::handsPlayed(deeper.push(0)));
+    QVERIFY(PushFold::handsPlayed(shallow.call(0, 1)) > PushFold::handsPlayed(deeper.call(0, 1)));
     // Antes make the pot worth fighting for.
     const PushFold withAntes = PushFold::solve({15, 0.125, 2});
-    QVERIFY(share(withAntes.push(0)) > share(deeper.push(0)));
+    QVERIFY(PushFold::handsPlayed(withAntes.push(0)) > PushFold::handsPlayed(deeper.push(0)));
 }
 
 QTEST_GUILESS_MAIN(PushFoldTest)

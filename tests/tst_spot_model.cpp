@@ -210,14 +210,6 @@ double playedShare(const SpotModel &model, int choice)
     return played / HoldingCount;
 }
 
-double share(const PushFold::Strategy &strategy)
-{
-    double played = 0;
-    for (int c = 0; c < PreflopClasses::Count; ++c)
-        played += strategy[std::size_t(c)] * PreflopClasses::comboCount(c);
-    return played / HoldingCount;
-}
-
 // Seat `pusher` all-in for the whole stack, everybody else before the actor folded.
 Spot facingPush(Spot spot, int pusher, int actor)
 {
@@ -247,13 +239,13 @@ void SpotModelTest::shortStacksPlayTheTablesEquilibrium()
     // First in: push or fold, nothing else, as often as the six-handed equilibrium pushes.
     QVERIFY(firstIn.considers(allIn));
     QVERIFY(!firstIn.considers(CallChoice));
-    QVERIFY2(qAbs(playedShare(firstIn, allIn) - share(equilibrium.push(0))) < 0.01,
+    QVERIFY2(qAbs(playedShare(firstIn, allIn) - PushFold::handsPlayed(equilibrium.push(0))) < 0.01,
              qPrintable(QString::number(playedShare(firstIn, allIn))));
 
     // The big blind calls the first seat's push with fewer hands than the small blind's.
     const SpotModel againstEarly(facingPush(sixHandedPreflop(10), 2, 1), {}, 1);
     const SpotModel againstBlind(facingPush(sixHandedPreflop(10), 0, 1), {}, 1);
-    QVERIFY2(qAbs(playedShare(againstEarly, CallChoice) - share(equilibrium.call(0, 5))) < 0.01,
+    QVERIFY2(qAbs(playedShare(againstEarly, CallChoice) - PushFold::handsPlayed(equilibrium.call(0, 5))) < 0.01,
              qPrintable(QString::number(playedShare(againstEarly, CallChoice))));
     QVERIFY(playedShare(againstEarly, CallChoice) < playedShare(againstBlind, CallChoice) - 0.1);
 

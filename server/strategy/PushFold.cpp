@@ -178,9 +178,7 @@ PushFold::Reach PushFold::reach(const Table &table) const
     double foldedTo = 1;
     for (int i = 0; i + 1 < n; ++i) {
         reach.firstIn[std::size_t(i)] = foldedTo;
-        double pushRate = 0;
-        for (int a = 0; a < N; ++a)
-            pushRate += classWeight(a) * push(i)[std::size_t(a)];
+        const double pushRate = handsPlayed(push(i));
         double noCall = foldedTo * pushRate;
         for (int j = i + 1; j < n; ++j) {
             const std::size_t pair = pairIndex(i, j);
@@ -207,6 +205,14 @@ double PushFold::callValue(int pusher, int caller, int handClass, double *winCha
     if (winChance)
         *winChance = m_table.callWin[pairIndex(pusher, caller)][std::size_t(handClass)];
     return m_table.callValue[pairIndex(pusher, caller)][std::size_t(handClass)];
+}
+
+double PushFold::handsPlayed(const Strategy &strategy)
+{
+    double played = 0;
+    for (int c = 0; c < N; ++c)
+        played += classWeight(c) * strategy[std::size_t(c)];
+    return played;
 }
 
 double PushFold::bestResponseGain(int position) const

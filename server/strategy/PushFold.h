@@ -39,6 +39,9 @@ public:
     double pushValue(int position, int handClass, double *winChance = nullptr) const;
     double callValue(int pusher, int caller, int handClass, double *winChance = nullptr) const;
 
+    // The part of all starting hands a strategy plays (each class by its combinations).
+    static double handsPlayed(const Strategy &strategy);
+
     // What a position would gain per hand, over all deals, by answering the others' strategies
     // with its best response: near zero for every position at equilibrium.
     double bestResponseGain(int position) const;
