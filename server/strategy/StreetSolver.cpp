@@ -1,0 +1,352 @@
+#include "StreetSolver.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace strategy {
+
+namespace {
+
+constexpr double Epsilon = 1e-9;
+// Bets and raises after the first move; then only calls and folds.
+constexpr int MaxRaises = 3;
+// After the first move, all-in is one of the sizes when it is at most this many pots.
+constexpr double MaxJam = 2.0;
+// Bet sizes after the first move, as fractions of the pot.
+constexpr std::array<double, 2> BetFractions{0.5, 1.0};
+
+double sum(const double *values, int count)
+{
+    return std::accumulate(values, values + count, 0.0);
+}
+
+} // namespace
+
+StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
+                           std::vector<double> shares)
+    : m_game(game), m_weights{std::move(firstWeights), std::move(otherWeights)}, m_shares(std::move(shares))
+{
+    m_groups = {int(m_weights[0].size()), int(m_weights[1].size())};
+    State root;
+    root.committed = game.committed;
+    root.behind = game.behind;
+    root.closeOnCheck = game.otherActed;
+    m_rootCanFold = game.committed[1] > game.committed[0] + Epsilon;
+    build(root, 0);
+    for (int p = 0; p < 2; ++p)
+        m_average[std::size_t(p)].assign(m_regrets[std::size_t(p)].size(), 0.0);
+}
+
+std::array<double, 2> StreetSolver::putOf(const State &state) const
+{
+    return {state.committed[0] - m_game.committed[0], state.committed[1] - m_game.committed[1]};
+}
+
+int StreetSolver::terminal(const State &state, int folder)
+{
+    Node node;
+    node.folder = folder;
+    node.allIn = state.behind[0] <= Epsilon || state.behind[1] <= Epsilon;
+    State settled = state;
+    if (folder < 0) {
+        // At showdown a bet nobody could match goes back to its owner.
+        const double matched = std::min(state.committed[0], state.committed[1]);
+        settled.committed = {matched, matched};
+    }
+    node.put = putOf(settled);
+    m_nodes.push_back(node);
+    return int(m_nodes.size()) - 1;
+}
+
+std::vector<double> StreetSolver::raiseTargets(const State &state) const
+{
+    const int p = state.toAct, o = 1 - p;
+    std::vector<double> targets;
+    const double cap = std::min(state.committed[std::size_t(p)] + state.behind[std::size_t(p)],
+                                state.committed[std::size_t(o)] + state.behind[std::size_t(o)]);
+    const double current = state.committed[std::size_t(o)];
+    if (state.raises >= MaxRaises || cap <= current + Epsilon)
+        return targets;
+    const std::array<double, 2> put = putOf(state);
+    const double facing = current - state.committed[std::size_t(p)];
+    const double base = m_game.pot + put[0] + put[1] + std::max(facing, 0.0);
+    auto add = [&](double to) {
+        to = std::min(to, cap);
+        if (targets.empty() || to > targets.back() + Epsilon)
+            targets.push_back(to);
+    };
+    if (facing > Epsilon) {
+        add(current + base);
+    } else {
+        for (double fraction : BetFractions)
+            add(current + std::max(fraction * base, 1.0));
+    }
+    if (cap - current <= MaxJam * base)
+        add(cap);
+    return targets;
+}
+
+int StreetSolver::build(const State &state, int depth)
+{
+    m_depth = std::max(m_depth, depth + 1);
+    const int index = int(m_nodes.size());
+    m_nodes.emplace_back();
+    m_nodes.back().player = state.toAct;
+    m_nodes.back().put = putOf(state);
+    const int p = state.toAct, o = 1 - p;
+    const double facing = state.committed[std::size_t(o)] - state.committed[std::size_t(p)];
+    std::vector<int> children;
+    if (facing > Epsilon) {
+        children.push_back(terminal(state, p));
+        State call = state;
+        const double amount = std::min(facing, state.behind[std::size_t(p)]);
+        call.committed[std::size_t(p)] += amount;
+        call.behind[std::size_t(p)] -= amount;
+        children.push_back(terminal(call, -1));
+    } else if (state.closeOnCheck) {
+        children.push_back(terminal(state, -1));
+    } else {
+        State check = state;
+        check.toAct = o;
+        check.closeOnCheck = true;
+        children.push_back(build(check, depth + 1));
+    }
+    for (double to : index == 0 ? m_game.raises : raiseTargets(state)) {
+        State raise = state;
+        raise.behind[std::size_t(p)] = std::max(0.0, state.behind[std::size_t(p)] - (to - state.committed[std::size_t(p)]));
+        raise.committed[std::size_t(p)] = to;
+        raise.toAct = o;
+        raise.raises = state.raises + 1;
+        raise.closeOnCheck = true;
+        children.push_back(build(raise, depth + 1));
+    }
+    Node &node = m_nodes[std::size_t(index)];
+    node.children = std::move(children);
+    node.table = m_regrets[std::size_t(p)].size();
+    m_regrets[std::size_t(p)].resize(node.table + node.children.size() * std::size_t(m_groups[std::size_t(p)]), 0.0);
+    return index;
+}
+
+void StreetSolver::strategyAt(const Node &node, Play play, std::vector<double> &out) const
+{
+    const std::size_t p = std::size_t(node.player);
+    const std::size_t actions = node.children.size();
+    const std::vector<double> &source = play == Play::Average ? m_average[p] : m_regrets[p];
+    out.resize(std::size_t(m_groups[p]) * actions);
+    for (std::size_t g = 0; g < std::size_t(m_groups[p]); ++g) {
+        const double *row = source.data() + node.table + g * actions;
+        double total = 0;
+        for (std::size_t a = 0; a < actions; ++a)
+            total += std::max(row[a], 0.0);
+        for (std::size_t a = 0; a < actions; ++a)
+            out[g * actions + a] = total > 0 ? std::max(row[a], 0.0) / total : 1.0 / double(actions);
+    }
+}
+
+void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value,
+                        const std::array<Play, 2> &play, int updating)
+{
+    const Node &node = m_nodes[std::size_t(index)];
+    const int g0 = m_groups[0], g1 = m_groups[1];
+    if (node.player < 0) {
+        const double total0 = sum(reach[0], g0), total1 = sum(reach[1], g1);
+        if (node.folder >= 0) {
+            // The folder loses what he put in; the other takes the pot as it was plus that.
+            const int f = node.folder, w = 1 - f;
+            const double totals[2] = {total0, total1};
+            std::fill(value[std::size_t(f)], value[std::size_t(f)] + m_groups[std::size_t(f)],
+                      -node.put[std::size_t(f)] * totals[w]);
+            std::fill(value[std::size_t(w)], value[std::size_t(w)] + m_groups[std::size_t(w)],
+                      (m_game.pot + node.put[std::size_t(f)]) * totals[f]);
+            return;
+        }
+        const double finalPot = m_game.pot + node.put[0] + node.put[1];
+        const double realised = (node.allIn ? 1.0 : m_game.realisation) * finalPot;
+        std::fill(value[1], value[1] + g1, 0.0);
+        for (int i = 0; i < g0; ++i) {
+            const double *row = m_shares.data() + std::size_t(i) * std::size_t(g1);
+            double won = 0;
+            for (int j = 0; j < g1; ++j) {
+                won += row[j] * reach[1][j];
+                value[1][j] += row[j] * reach[0][i];
+            }
+            value[0][i] = realised * won - node.put[0] * total1;
+        }
+        for (int j = 0; j < g1; ++j)
+            value[1][j] = realised * (total0 - value[1][j]) - node.put[1] * total0;
+        return;
+    }
+
+    const int p = node.player, o = 1 - p;
+    const std::size_t actions = node.children.size();
+    const int gp = m_groups[std::size_t(p)], go = m_groups[std::size_t(o)];
+    std::vector<double> strategy;
+    strategyAt(node, play[std::size_t(p)] == Play::Average ? Play::Average : Play::Current, strategy);
+    const std::size_t stride = std::size_t(g0 + g1);
+    std::vector<double> childValues(actions * stride);
+    std::vector<double> childReach(static_cast<std::size_t>(gp));
+    for (std::size_t a = 0; a < actions; ++a) {
+        for (int g = 0; g < gp; ++g)
+            childReach[std::size_t(g)] = reach[std::size_t(p)][g] * strategy[std::size_t(g) * actions + a];
+        std::array<const double *, 2> next = reach;
+        next[std::size_t(p)] = childReach.data();
+        double *v = childValues.data() + a * stride;
+        walk(node.children[a], next, {v, v + g0}, play, updating);
+    }
+    const std::size_t ownAt = p == 0 ? 0 : std::size_t(g0);
+    const std::size_t otherAt = p == 0 ? std::size_t(g0) : 0;
+    double *own = value[std::size_t(p)];
+    double *other = value[std::size_t(o)];
+    for (int g = 0; g < gp; ++g) {
+        double v = play[std::size_t(p)] == Play::Best ? -1e300 : 0.0;
+        for (std::size_t a = 0; a < actions; ++a) {
+            const double child = childValues[a * stride + ownAt + std::size_t(g)];
+            if (play[std::size_t(p)] == Play::Best)
+                v = std::max(v, child);
+            else
+                v += strategy[std::size_t(g) * actions + a] * child;
+        }
+        own[g] = v;
+    }
+    for (int g = 0; g < go; ++g) {
+        double v = 0;
+        for (std::size_t a = 0; a < actions; ++a)
+            v += childValues[a * stride + otherAt + std::size_t(g)];
+        other[g] = v;
+    }
+    if (p != updating)
+        return;
+    double *regret = m_regrets[std::size_t(p)].data() + node.table;
+    double *average = m_average[std::size_t(p)].data() + node.table;
+    for (int g = 0; g < gp; ++g) {
+        for (std::size_t a = 0; a < actions; ++a) {
+            const std::size_t at = std::size_t(g) * actions + a;
+            regret[at] = std::max(0.0, regret[at] + childValues[a * stride + ownAt + std::size_t(g)] - own[g]);
+            average[at] += double(m_round) * reach[std::size_t(p)][g] * strategy[at];
+        }
+    }
+}
+
+void StreetSolver::solve(int rounds)
+{
+    std::vector<double> value0(static_cast<std::size_t>(m_groups[0]));
+    std::vector<double> value1(static_cast<std::size_t>(m_groups[1]));
+    // The players take turns: each round one of them learns against the other's current play.
+    for (int r = 0; r < rounds; ++r) {
+        ++m_round;
+        walk(0, {m_weights[0].data(), m_weights[1].data()}, {value0.data(), value1.data()},
+             {Play::Current, Play::Current}, m_round % 2);
+    }
+}
+
+std::vector<double> StreetSolver::rootStrategy(int group) const
+{
+    std::vector<double> all;
+    strategyAt(m_nodes.front(), Play::Average, all);
+    const std::size_t actions = rootMoves();
+    return std::vector<double>(all.begin() + std::ptrdiff_t(std::size_t(group) * actions),
+                               all.begin() + std::ptrdiff_t(std::size_t(group + 1) * actions));
+}
+
+std::array<double, 2> StreetSolver::gains()
+{
+    const std::array<const double *, 2> prior{m_weights[0].data(), m_weights[1].data()};
+    std::array<std::vector<double>, 2> average{std::vector<double>(std::size_t(m_groups[0])),
+                                               std::vector<double>(std::size_t(m_groups[1]))};
+    walk(0, prior, {average[0].data(), average[1].data()}, {Play::Average, Play::Average}, -1);
+    std::array<double, 2> gains{};
+    const double totals[2] = {sum(prior[0], m_groups[0]), sum(prior[1], m_groups[1])};
+    for (std::size_t q = 0; q < 2; ++q) {
+        std::array<std::vector<double>, 2> best = average;
+        std::array<Play, 2> play{Play::Average, Play::Average};
+        play[q] = Play::Best;
+        walk(0, prior, {best[0].data(), best[1].data()}, play, -1);
+        double gained = 0;
+        for (int g = 0; g < m_groups[q]; ++g)
+            gained += prior[q][g] * (best[q][std::size_t(g)] - average[q][std::size_t(g)]);
+        gains[q] = gained / (totals[0] * totals[1]);
+    }
+    return gains;
+}
+
+void StreetSolver::walkHand(int index, const double *reach, const double *shares, int group, double &value,
+                            double &win, double *scratch) const
+{
+    const Node &node = m_nodes[std::size_t(index)];
+    const int g1 = m_groups[1];
+    value = win = 0;
+    if (node.player < 0) {
+        const double total = sum(reach, g1);
+        if (node.folder == 1) {
+            value = (m_game.pot + node.put[1]) * total;
+            win = total;
+        } else if (node.folder == 0) {
+            value = -node.put[0] * total;
+        } else {
+            for (int j = 0; j < g1; ++j)
+                win += shares[j] * reach[j];
+            const double finalPot = m_game.pot + node.put[0] + node.put[1];
+            value = (node.allIn ? 1.0 : m_game.realisation) * finalPot * win - node.put[0] * total;
+        }
+        return;
+    }
+    const std::size_t actions = node.children.size();
+    std::vector<double> strategy;
+    strategyAt(node, Play::Average, strategy);
+    for (std::size_t a = 0; a < actions; ++a) {
+        double childValue = 0, childWin = 0;
+        if (node.player == 0) {
+            const double probability = strategy[std::size_t(group) * actions + a];
+            if (probability <= 0)
+                continue;
+            walkHand(node.children[a], reach, shares, group, childValue, childWin, scratch);
+            value += probability * childValue;
+            win += probability * childWin;
+        } else {
+            for (int j = 0; j < g1; ++j)
+                scratch[j] = reach[j] * strategy[std::size_t(j) * actions + a];
+            walkHand(node.children[a], scratch, shares, group, childValue, childWin, scratch + g1);
+            value += childValue;
+            win += childWin;
+        }
+    }
+}
+
+StreetSolver::HandValues StreetSolver::evaluateHand(const std::vector<double> &shares,
+                                                    const std::vector<double> &otherWeights, int group) const
+{
+    const Node &root = m_nodes.front();
+    const std::size_t moves = root.children.size();
+    HandValues out;
+    out.value.assign(moves, 0.0);
+    out.win.assign(moves, 0.0);
+    out.calledShare.assign(moves, 0.0);
+    const int g1 = m_groups[1];
+    const double total = sum(otherWeights.data(), g1);
+    if (total <= 0)
+        return out;
+    std::vector<double> scratch(std::size_t(m_depth) * std::size_t(g1));
+    std::vector<double> strategy;
+    for (std::size_t k = 0; k < moves; ++k) {
+        double value = 0, win = 0;
+        walkHand(root.children[k], otherWeights.data(), shares.data(), group, value, win, scratch.data());
+        out.value[k] = value / total;
+        out.win[k] = win / total;
+        // The hands that do not fold to the move: all of them unless the move asks for chips.
+        const Node &next = m_nodes[std::size_t(root.children[k])];
+        const bool canFold = next.player == 1 && m_nodes[std::size_t(next.children.front())].folder == 1;
+        if (canFold)
+            strategyAt(next, Play::Average, strategy);
+        double kept = 0, share = 0;
+        for (int j = 0; j < g1; ++j) {
+            const double w = otherWeights[std::size_t(j)]
+                             * (canFold ? 1 - strategy[std::size_t(j) * next.children.size()] : 1.0);
+            kept += w;
+            share += w * shares[std::size_t(j)];
+        }
+        out.calledShare[k] = kept > 0 ? share / kept : 0.0;
+    }
+    return out;
+}
+
+} // namespace strategy

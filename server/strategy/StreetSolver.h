@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace strategy {
+
+// One street's betting between two players, as it stands at a decision.
+struct StreetGame
+{
+    double pot = 0;                    // everything in the middle now, this street's bets included
+    std::array<double, 2> committed{}; // put in on this street: [0] the player to act, [1] the other
+    std::array<double, 2> behind{};    // chips not yet put in
+    bool otherActed = false;           // the other has acted on this street, so a check ends it
+    std::vector<double> raises;        // street totals the player to act may raise to
+    double realisation = 1;            // part of his showdown share a hand wins with streets to come
+};
+
+// The rest of a street's betting, solved by counterfactual regret minimisation (regrets floored
+// at zero, later rounds weighing more in the average). Each player's hands are grouped by
+// strength, and a group is one information set: the solution is a balanced strategy in which
+// bets hold value hands and bluffs in proportion and bets meet as much defence as they deserve,
+// because each side's answer is a best answer to the other's whole strategy. After the first
+// move the players choose among fewer sizes (bets of half the pot and the pot, raises of the
+// pot, all-in up to a limit) and at most three bets or raises; when the street ends the pot goes
+// to showdown, each side winning its realised share.
+class StreetSolver
+{
+public:
+    // weights: how much of each player's range each of his groups holds; shares: the first
+    // player's share of the pot at showdown, group against group, row by row of his groups.
+    StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
+                 std::vector<double> shares);
+
+    void solve(int rounds);
+
+    // The first player's moves now: fold (only when something is to be called), check or call,
+    // then the raises in the order the game lists them.
+    bool rootCanFold() const { return m_rootCanFold; }
+    std::size_t rootMoves() const { return m_nodes.front().children.size(); }
+    std::vector<double> rootStrategy(int group) const;
+
+    // One holding of the first player, given its share against each of the other's groups and how
+    // much of each group its cards leave possible; from now on it plays as its group does.
+    struct HandValues
+    {
+        std::vector<double> value;        // per root move, in chips, against folding now
+        std::vector<double> win;          // the chance to take the pot
+        std::vector<double> calledShare;  // its share against the hands that do not fold to the move
+    };
+    HandValues evaluateHand(const std::vector<double> &shares, const std::vector<double> &otherWeights, int group) const;
+
+    // How much each player would gain per hand, in chips, by answering the other's average
+    // strategy as well as possible.
+    std::array<double, 2> gains();
+
+private:
+    struct Node
+    {
+        int player = -1;              // who decides; -1 at the end of the street
+        int folder = -1;              // the end by a fold: who folded
+        bool allIn = false;           // a showdown with a player all-in
+        std::array<double, 2> put{};  // chips added since now
+        std::vector<int> children;
+        std::size_t table = 0;        // where the node's rows start in its player's tables
+    };
+    struct State
+    {
+        int toAct = 0;
+        std::array<double, 2> committed{};
+        std::array<double, 2> behind{};
+        int raises = 0;
+        bool closeOnCheck = false;
+    };
+    enum class Play { Current, Average, Best };
+
+    int build(const State &state, int depth);
+    int terminal(const State &state, int folder);
+    std::vector<double> raiseTargets(const State &state) const;
+    std::array<double, 2> putOf(const State &state) const;
+    void strategyAt(const Node &node, Play play, std::vector<double> &out) const;
+    void walk(int node, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value,
+              const std::array<Play, 2> &play, int updating);
+    void walkHand(int node, const double *reach, const double *shares, int group, double &value, double &win,
+                  double *scratch) const;
+
+    StreetGame m_game;
+    std::array<std::vector<double>, 2> m_weights;
+    std::vector<double> m_shares;
+    std::array<int, 2> m_groups{};
+    std::vector<Node> m_nodes;
+    std::array<std::vector<double>, 2> m_regrets;
+    std::array<std::vector<double>, 2> m_average;
+    bool m_rootCanFold = false;
+    int m_depth = 0;
+    int m_round = 0;
+};
+
+} // namespace strategy

@@ -1,0 +1,122 @@
+// The betting of one street, solved between two players' groups of hands: the known answers of
+// the polarised river game, values where the street ends at once, and small gains from
+// deviating in a larger game.
+#include "StreetSolver.h"
+
+#include <QtTest>
+
+using namespace strategy;
+
+namespace {
+
+// A river: the first player holds the nuts or nothing, half and half; the other a hand that
+// beats nothing and loses to the nuts. The first player may bet `bet` into a pot of 10.
+StreetSolver polarisedRiver(double bet)
+{
+    StreetGame game;
+    game.pot = 10;
+    game.behind = {100, 100};
+    game.raises = {bet};
+    return StreetSolver(game, {1, 1}, {1}, {1, 0});
+}
+
+} // namespace
+
+class StreetSolverTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void polarisedRiverMeetsTheTheory_data();
+    void polarisedRiverMeetsTheTheory();
+    void valuesWhereTheStreetEnds();
+    void largerGameSettlesNearEquilibrium();
+};
+
+void StreetSolverTest::polarisedRiverMeetsTheTheory_data()
+{
+    QTest::addColumn<double>("bet");
+    QTest::newRow("pot") << 10.0;
+    QTest::newRow("half pot") << 5.0;
+    QTest::newRow("double pot") << 20.0;
+}
+
+void StreetSolverTest::polarisedRiverMeetsTheTheory()
+{
+    // A bet of s pots holds s / (1 + 2s) bluffs and is called 1 / (1 + s) of the time.
+    QFETCH(double, bet);
+    StreetSolver solver = polarisedRiver(bet);
+    solver.solve(1000);
+    const double s = bet / 10;
+    QCOMPARE(solver.rootMoves(), std::size_t(2)); // check, bet
+    QVERIFY(!solver.rootCanFold());
+    QVERIFY(solver.rootStrategy(0)[1] > 0.97);
+    const double bluffs = solver.rootStrategy(1)[1];
+    const double bluffShare = bluffs / (1 + bluffs);
+    QVERIFY2(qAbs(bluffShare - s / (1 + 2 * s)) < 0.03, qPrintable(QString::number(bluffShare)));
+    // A bluff wins when the other folds.
+    const double folds = solver.evaluateHand({0.0}, {1.0}, 1).win[1];
+    QVERIFY2(qAbs((1 - folds) - 1 / (1 + s)) < 0.03, qPrintable(QString::number(folds)));
+    const std::array<double, 2> gains = solver.gains();
+    QVERIFY2(gains[0] < 0.1 && gains[1] < 0.1, qPrintable(QStringLiteral("%1 %2").arg(gains[0]).arg(gains[1])));
+}
+
+void StreetSolverTest::valuesWhereTheStreetEnds()
+{
+    // Facing a bet of 60 with 30 behind: the call is all-in, the 30 nobody matched goes back,
+    // and the pot at showdown is 10 + 30 + 30.
+    StreetGame game;
+    game.pot = 70;
+    game.committed = {0, 60};
+    game.behind = {30, 40};
+    game.realisation = 0.5; // all-in: no later street takes any of it away
+    StreetSolver allIn(game, {1}, {1}, {0.5});
+    allIn.solve(10);
+    QVERIFY(allIn.rootCanFold());
+    QCOMPARE(allIn.rootMoves(), std::size_t(2));
+    const StreetSolver::HandValues called = allIn.evaluateHand({0.5}, {1.0}, 0);
+    QCOMPARE(called.value[0], 0.0);
+    QCOMPARE(called.value[1], 0.5 * 70 - 30);
+
+    // Last to act and checked to: a check ends the street, the realised share of the pot.
+    StreetGame checked;
+    checked.pot = 8;
+    checked.behind = {50, 50};
+    checked.otherActed = true;
+    checked.realisation = 0.9;
+    StreetSolver last(checked, {1}, {1}, {0.6});
+    last.solve(10);
+    QCOMPARE(last.rootMoves(), std::size_t(1));
+    QCOMPARE(last.evaluateHand({0.6}, {1.0}, 0).value[0], 0.9 * 0.6 * 8);
+}
+
+void StreetSolverTest::largerGameSettlesNearEquilibrium()
+{
+    // Ten groups each side, strength rising with the group; a flop pot of 6 with deep stacks
+    // and the five sizes of the first move. Each side's gain from deviating falls below 1% of
+    // the pot, far below that of a single round.
+    StreetGame game;
+    game.pot = 6;
+    game.behind = {97, 97};
+    game.raises = {2, 3, 4.5, 6, 97};
+    game.realisation = 0.9;
+    const int groups = 10;
+    std::vector<double> shares;
+    for (int i = 0; i < groups; ++i) {
+        for (int j = 0; j < groups; ++j)
+            shares.push_back(std::clamp(0.5 + 0.1 * (i - j) + 0.05 * ((i * 7 + j * 3) % 5 - 2) / 2.0, 0.0, 1.0));
+    }
+    const std::vector<double> weights(groups, 1.0);
+    StreetSolver once(game, weights, weights, shares);
+    once.solve(1);
+    StreetSolver solved(game, weights, weights, shares);
+    solved.solve(400);
+    const std::array<double, 2> early = once.gains();
+    const std::array<double, 2> late = solved.gains();
+    QVERIFY2(late[0] < 0.01 * game.pot && late[1] < 0.01 * game.pot,
+             qPrintable(QStringLiteral("%1 %2").arg(late[0]).arg(late[1])));
+    QVERIFY(early[0] + early[1] > 10 * (late[0] + late[1]));
+}
+
+QTEST_GUILESS_MAIN(StreetSolverTest)
+#include "tst_street_solver.moc"
