@@ -73,8 +73,8 @@ private slots:
     void policyIsADistributionOverOpenMoves();
     void followingAMoveNeverEmptiesARange();
     void shortStacksPlayTheTablesEquilibrium();
-    void answersToABetAreMixed_data();
-    void answersToABetAreMixed();
+    void headsUpFlopPlayIsBalanced_data();
+    void headsUpFlopPlayIsBalanced();
 };
 
 void SpotModelTest::sharesAgreeWithExactEquity_data()
@@ -297,7 +297,44 @@ Range openingRange(double part)
 
 } // namespace
 
-void SpotModelTest::answersToABetAreMixed_data()
+namespace {
+
+// How often the actor makes each choice over his range (holdings with a board card left out),
+// and how much of that range his bets hold below an even share.
+struct Played
+{
+    std::array<double, ChoiceCount> share{};
+    double weakRaises = 0;
+};
+
+Played playedOver(const SpotModel &model, const Range &range)
+{
+    Played played;
+    double total = 0, raised = 0;
+    for (int h = 0; h < HoldingCount; ++h) {
+        const Advice advice = model.advise(h);
+        double sum = 0;
+        for (double p : advice.probability)
+            sum += p;
+        if (range.weight(h) <= 0 || sum == 0)
+            continue;
+        for (int c = 0; c < ChoiceCount; ++c)
+            played.share[std::size_t(c)] += range.weight(h) * advice.probability[std::size_t(c)];
+        const double raise = 1 - advice.probability[FoldChoice] - advice.probability[CallChoice];
+        raised += range.weight(h) * raise;
+        if (advice.strength < 1)
+            played.weakRaises += range.weight(h) * raise;
+        total += range.weight(h);
+    }
+    for (double &p : played.share)
+        p /= total;
+    played.weakRaises /= raised;
+    return played;
+}
+
+} // namespace
+
+void SpotModelTest::headsUpFlopPlayIsBalanced_data()
 {
     QTest::addColumn<QString>("board");
     QTest::newRow("dry") << QStringLiteral("Kh 7d 2c");
@@ -306,36 +343,34 @@ void SpotModelTest::answersToABetAreMixed_data()
     QTest::newRow("paired") << QStringLiteral("Qc Qd 4h");
 }
 
-void SpotModelTest::answersToABetAreMixed()
+void SpotModelTest::headsUpFlopPlayIsBalanced()
 {
-    // Heads-up on the flop, the player who called before the flop (the best 35% of hands)
-    // facing a half-pot bet from the raiser (the best 20%): he folds, calls and raises, and
-    // raises with well under half of his hands.
+    // Heads-up on the flop: the player who called before the flop holds the best 35% of hands,
+    // the raiser the best 20%.
     QFETCH(QString, board);
-    Spot spot = headsUp(board, 97, 6.5);
-    spot.seats[1].committed = 3.25;
-    spot.seats[1].behind -= 3.25;
-    spot.pot += 3.25;
-    spot.toCall = 3.25;
-    spot.minRaiseTo = 6.5;
     const std::vector<Range> ranges{openingRange(0.35), openingRange(0.2)};
-    const SpotModel model(spot, ranges, 1);
-    double total = 0;
-    std::array<double, ChoiceCount> played{};
-    for (int h = 0; h < HoldingCount; ++h) {
-        const Holding &holding = Holdings::at(h);
-        const double weight = ranges[0].weight(h);
-        if (weight <= 0 || std::find(spot.board.begin(), spot.board.end(), holding.low) != spot.board.end()
-            || std::find(spot.board.begin(), spot.board.end(), holding.high) != spot.board.end())
-            continue;
-        const Advice advice = model.advise(h);
-        for (int c = 0; c < ChoiceCount; ++c)
-            played[std::size_t(c)] += weight * advice.probability[std::size_t(c)];
-        total += weight;
-    }
-    const double raises = 1 - (played[FoldChoice] + played[CallChoice]) / total;
-    QVERIFY2(raises < 0.4, qPrintable(QString::number(raises)));
-    QVERIFY(played[CallChoice] / total > 0.1);
+
+    // The caller facing a half-pot bet defends about as often as the bet's size demands,
+    // 1 / (1 + 0.5), and calls more often than he raises.
+    Spot facing = headsUp(board, 97, 6.5);
+    facing.seats[1].committed = 3.25;
+    facing.seats[1].behind -= 3.25;
+    facing.pot += 3.25;
+    facing.toCall = 3.25;
+    facing.minRaiseTo = 6.5;
+    const Played defence = playedOver(SpotModel(facing, ranges, 1), ranges[0]);
+    const double raises = 1 - defence.share[FoldChoice] - defence.share[CallChoice];
+    QVERIFY2(defence.share[FoldChoice] < 1 - 1 / 1.5 + 0.05, qPrintable(QString::number(defence.share[FoldChoice])));
+    QVERIFY2(defence.share[CallChoice] > raises, qPrintable(QString::number(raises)));
+
+    // The raiser, checked to, bets some hands and checks others, and bluffs with some of the
+    // hands he bets.
+    Spot checkedTo = headsUp(board, 97, 6.5);
+    checkedTo.actor = 1;
+    const Played bets = playedOver(SpotModel(checkedTo, ranges, 1), ranges[1]);
+    QVERIFY2(bets.share[CallChoice] > 0.25 && bets.share[CallChoice] < 0.75,
+             qPrintable(QString::number(bets.share[CallChoice])));
+    QVERIFY2(bets.weakRaises > 0.05, qPrintable(QString::number(bets.weakRaises)));
 }
 
 QTEST_GUILESS_MAIN(SpotModelTest)

@@ -69,7 +69,6 @@ void StreetSolverTest::valuesWhereTheStreetEnds()
     game.pot = 70;
     game.committed = {0, 60};
     game.behind = {30, 40};
-    game.realisation = 0.5; // all-in: no later street takes any of it away
     StreetSolver allIn(game, {1}, {1}, {0.5});
     allIn.solve(10);
     QVERIFY(allIn.rootCanFold());
@@ -78,16 +77,15 @@ void StreetSolverTest::valuesWhereTheStreetEnds()
     QCOMPARE(called.value[0], 0.0);
     QCOMPARE(called.value[1], 0.5 * 70 - 30);
 
-    // Last to act and checked to: a check ends the street, the realised share of the pot.
+    // Last to act and checked to: a check ends the street, his share of the pot.
     StreetGame checked;
     checked.pot = 8;
     checked.behind = {50, 50};
     checked.otherActed = true;
-    checked.realisation = 0.9;
     StreetSolver last(checked, {1}, {1}, {0.6});
     last.solve(10);
     QCOMPARE(last.rootMoves(), std::size_t(1));
-    QCOMPARE(last.evaluateHand({0.6}, {1.0}, 0).value[0], 0.9 * 0.6 * 8);
+    QCOMPARE(last.evaluateHand({0.6}, {1.0}, 0).value[0], 0.6 * 8);
 }
 
 void StreetSolverTest::largerGameSettlesNearEquilibrium()
@@ -99,7 +97,6 @@ void StreetSolverTest::largerGameSettlesNearEquilibrium()
     game.pot = 6;
     game.behind = {97, 97};
     game.raises = {2, 3, 4.5, 6, 97};
-    game.realisation = 0.9;
     const int groups = 10;
     std::vector<double> shares;
     for (int i = 0; i < groups; ++i) {

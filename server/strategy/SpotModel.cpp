@@ -37,6 +37,11 @@ constexpr int FictitiousRounds = 6;
 constexpr double MaxOverbet = 2.5;
 // A player answering a move raises with the hands that hold this share against the mover's.
 constexpr double RaiseShare = 0.7;
+// Heads-up after the flop: how many groups of hands each range is split into for solving the
+// street, and the rounds of the solution.
+constexpr int ActorGroups = 40;
+constexpr int OpponentGroups = 24;
+constexpr int StreetRounds = 300;
 
 // The push/fold equilibrium for a table size and an effective stack, solved once per half big
 // blind and ante.
@@ -58,6 +63,37 @@ bool onBoard(int holding, const std::vector<Card> &board)
     const Holding &h = Holdings::at(holding);
     return std::find(board.begin(), board.end(), h.low) != board.end()
            || std::find(board.begin(), board.end(), h.high) != board.end();
+}
+
+// Upper bounds of strength that split a range into about `count` groups of equal weight; holdings
+// of equal strength stay together, and anything stronger than the range belongs to the top group.
+std::vector<double> groupBounds(const Range &range, const ShowdownShares::Shares &strength, int count)
+{
+    std::vector<std::pair<double, double>> hands;
+    double total = 0;
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (range.weight(h) > 0 && strength[std::size_t(h)] >= 0) {
+            hands.push_back({strength[std::size_t(h)], range.weight(h)});
+            total += range.weight(h);
+        }
+    }
+    std::sort(hands.begin(), hands.end());
+    std::vector<double> bounds;
+    double cumulative = 0;
+    for (const auto &hand : hands) {
+        cumulative += hand.second;
+        if (cumulative >= total * double(bounds.size() + 1) / count && (bounds.empty() || hand.first > bounds.back()))
+            bounds.push_back(hand.first);
+    }
+    if (bounds.empty())
+        bounds.push_back(0);
+    bounds.back() = 2; // above any share
+    return bounds;
+}
+
+int groupOf(const std::vector<double> &bounds, double strength)
+{
+    return int(std::lower_bound(bounds.begin(), bounds.end() - 1, strength) - bounds.begin());
 }
 
 } // namespace
@@ -89,6 +125,8 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     m_vsOpponent.resize(spot.seats.size());
     for (std::size_t k = 0; k < seatOf.size(); ++k)
         m_vsOpponent[std::size_t(seatOf[k])] = shares[k];
+    if (solveHeadsUpStreet())
+        return;
 
     std::vector<Response *> responses;
     m_call = respond(spot.currentBet());
@@ -443,7 +481,25 @@ Advice SpotModel::advise(int holding) const
     if (onBoard(holding, m_spot.board))
         return advice;
     const std::size_t h = std::size_t(holding);
-    advice.value[CallChoice] = evaluate(m_call, holding, &advice.winChance[CallChoice], nullptr);
+    // The solved street's mixed strategy for the holding's group, where there is one.
+    std::array<double, ChoiceCount> mix{};
+    if (m_street) {
+        streetValues(holding, advice, mix);
+        for (int b = 0; b < LevelCount; ++b) {
+            const std::size_t c = std::size_t(FirstRaiseChoice + b);
+            if (m_levels[std::size_t(b)].possible && !considers(int(c)))
+                advice.value[c] = evaluate(m_raise[std::size_t(b)], holding, &advice.winChance[c], &advice.calldown[std::size_t(b)]);
+        }
+    } else {
+        advice.value[CallChoice] = evaluate(m_call, holding, &advice.winChance[CallChoice], nullptr);
+        for (int b = 0; b < LevelCount; ++b) {
+            const std::size_t c = std::size_t(FirstRaiseChoice + b);
+            if (m_levels[std::size_t(b)].possible)
+                advice.value[c] = evaluate(m_raise[std::size_t(b)], holding, &advice.winChance[c], &advice.calldown[std::size_t(b)]);
+        }
+        for (int c = 0; c < ChoiceCount; ++c)
+            pushFoldValue(c, holding, advice.value[std::size_t(c)], advice.winChance[std::size_t(c)]);
+    }
     if (m_spot.toCall > Epsilon) {
         advice.value[FoldChoice] = 0;
         advice.winChance[FoldChoice] = 0;
@@ -465,13 +521,6 @@ Advice SpotModel::advise(int holding) const
     std::array<bool, ChoiceCount> open{};
     for (int c = 0; c < ChoiceCount; ++c)
         open[std::size_t(c)] = considers(c);
-    for (int b = 0; b < LevelCount; ++b) {
-        const std::size_t c = std::size_t(FirstRaiseChoice + b);
-        if (m_levels[std::size_t(b)].possible)
-            advice.value[c] = evaluate(m_raise[std::size_t(b)], holding, &advice.winChance[c], &advice.calldown[std::size_t(b)]);
-    }
-    for (int c = 0; c < ChoiceCount; ++c)
-        pushFoldValue(c, holding, advice.value[std::size_t(c)], advice.winChance[std::size_t(c)]);
     double bestRaise = -1e300;
     for (int b = 0; b < LevelCount; ++b) {
         const std::size_t c = std::size_t(FirstRaiseChoice + b);
@@ -487,16 +536,28 @@ Advice SpotModel::advise(int holding) const
             advice.best = c;
         }
     }
+    // The solved mix, kept to the moves within the tolerance of this holding's best one (its
+    // group may hold hands for which a move is worse); otherwise the near-best moves, weighed
+    // by how close they come.
     const double scale = Temperature * std::max(m_spot.pot, 1.0);
-    double sum = 0;
-    for (int c = 0; c < ChoiceCount; ++c) {
-        const double loss = best - advice.value[std::size_t(c)];
-        const double weight = open[std::size_t(c)] && loss <= tolerance() ? std::exp(-loss / scale) : 0.0;
-        advice.probability[std::size_t(c)] = weight;
-        sum += weight;
+    for (bool solved : {true, false}) {
+        if (solved && !m_street)
+            continue;
+        double sum = 0;
+        for (int c = 0; c < ChoiceCount; ++c) {
+            const double loss = best - advice.value[std::size_t(c)];
+            double weight = 0;
+            if (open[std::size_t(c)] && loss <= tolerance())
+                weight = solved ? mix[std::size_t(c)] : std::exp(-loss / scale);
+            advice.probability[std::size_t(c)] = weight;
+            sum += weight;
+        }
+        if (sum > Epsilon) {
+            for (double &p : advice.probability)
+                p /= sum;
+            break;
+        }
     }
-    for (double &p : advice.probability)
-        p /= sum;
     return advice;
 }
 
@@ -520,6 +581,27 @@ bool SpotModel::considers(int choice) const
 double SpotModel::raiseValue(int holding, double raiseTo, double *winChance) const
 {
     const double to = std::clamp(raiseTo, m_spot.minRaiseTo, m_spot.maxRaiseTo);
+    if (m_street) {
+        // Between the two sizes around the amount, in proportion.
+        const Advice advice = advise(holding);
+        int lower = -1, upper = -1;
+        for (int b = 0; b < LevelCount; ++b) {
+            if (!m_levels[std::size_t(b)].possible)
+                continue;
+            if (m_levels[std::size_t(b)].raiseTo <= to + Epsilon)
+                lower = b;
+            if (upper < 0 && m_levels[std::size_t(b)].raiseTo >= to - Epsilon)
+                upper = b;
+        }
+        lower = lower < 0 ? upper : lower;
+        upper = upper < 0 ? lower : upper;
+        const double from = m_levels[std::size_t(lower)].raiseTo, until = m_levels[std::size_t(upper)].raiseTo;
+        const double t = until > from + Epsilon ? (to - from) / (until - from) : 0.0;
+        const std::size_t a = std::size_t(FirstRaiseChoice + lower), b = std::size_t(FirstRaiseChoice + upper);
+        if (winChance)
+            *winChance = (1 - t) * advice.winChance[a] + t * advice.winChance[b];
+        return (1 - t) * advice.value[a] + t * advice.value[b];
+    }
     for (int b = 0; b < LevelCount; ++b) {
         if (m_levels[std::size_t(b)].possible && std::abs(m_levels[std::size_t(b)].raiseTo - to) < 1e-6) {
             double value = 0, win = 0;
@@ -604,6 +686,133 @@ bool SpotModel::pushFoldValue(int choice, int holding, double &value, double &wi
         return true;
     }
     return false;
+}
+
+bool SpotModel::solveHeadsUpStreet()
+{
+    if (m_spot.street == 0)
+        return false;
+    auto street = std::make_unique<HeadsUpStreet>();
+    for (int i = 0; i < int(m_spot.seats.size()); ++i) {
+        if (i == m_spot.actor || m_spot.seats[std::size_t(i)].folded)
+            continue;
+        if (street->opponent >= 0)
+            return false;
+        street->opponent = i;
+    }
+    if (street->opponent < 0)
+        return false;
+    const SeatView &actor = m_spot.actorSeat();
+    const SeatView &other = m_spot.seats[std::size_t(street->opponent)];
+    const Range &mine = m_ranges[std::size_t(m_spot.actor)];
+    const Range &theirs = m_ranges[std::size_t(street->opponent)];
+    const ShowdownShares::Shares &myStrength = m_vsOpponent[std::size_t(street->opponent)];
+
+    street->actorBounds = groupBounds(mine, myStrength, ActorGroups);
+    const std::vector<double> theirBounds = groupBounds(theirs, m_vsActor, OpponentGroups);
+    const std::size_t g0 = street->actorBounds.size(), g1 = theirBounds.size();
+    std::vector<Range> groups(g1);
+    street->opponentGroup.assign(HoldingCount, -1);
+    street->groupWeight.assign(g1, 0.0);
+    street->groupCards.assign(g1, {});
+    for (int h = 0; h < HoldingCount; ++h) {
+        const double w = theirs.weight(h);
+        if (w <= 0 || m_vsActor[std::size_t(h)] < 0)
+            continue;
+        const int j = groupOf(theirBounds, m_vsActor[std::size_t(h)]);
+        const Holding &holding = Holdings::at(h);
+        groups[std::size_t(j)][h] = w;
+        street->opponentGroup[std::size_t(h)] = j;
+        street->groupWeight[std::size_t(j)] += w;
+        street->groupCards[std::size_t(j)][std::size_t(holding.low)] += w;
+        street->groupCards[std::size_t(j)][std::size_t(holding.high)] += w;
+    }
+    std::vector<const Range *> list;
+    for (const Range &group : groups)
+        list.push_back(&group);
+    street->vsGroup = m_showdown.against(list);
+    m_street = std::move(street);
+
+    // Group against group: each holding's shares, weighed by what its cards leave possible.
+    std::vector<double> won(g0 * g1, 0.0), met(g0 * g1, 0.0), weights(g0, 0.0);
+    for (int h = 0; h < HoldingCount; ++h) {
+        const double w = mine.weight(h);
+        if (w <= 0 || myStrength[std::size_t(h)] < 0)
+            continue;
+        const std::size_t i = std::size_t(groupOf(m_street->actorBounds, myStrength[std::size_t(h)]));
+        weights[i] += w;
+        const std::vector<double> possible = groupsPossibleWith(h);
+        for (std::size_t j = 0; j < g1; ++j) {
+            won[i * g1 + j] += w * possible[j] * std::max(0.0, m_street->vsGroup[j][std::size_t(h)]);
+            met[i * g1 + j] += w * possible[j];
+        }
+    }
+    std::vector<double> shares(g0 * g1);
+    for (std::size_t k = 0; k < shares.size(); ++k)
+        shares[k] = met[k] > 0 ? won[k] / met[k] : 0.5;
+
+    StreetGame game;
+    game.pot = m_spot.pot;
+    game.committed = {actor.committed, other.committed};
+    game.behind = {actor.behind, other.behind};
+    // After the flop the seat nearer the button acts last: facing no bet, the actor ends the
+    // street by checking when the other, ahead of him, has checked.
+    game.otherActed = m_spot.toCall > Epsilon || m_street->opponent < m_spot.actor;
+    if (m_spot.toCall > Epsilon)
+        m_street->choices.push_back(FoldChoice);
+    m_street->choices.push_back(CallChoice);
+    for (int b = 0; b < LevelCount; ++b) {
+        if (!m_levels[std::size_t(b)].possible)
+            continue;
+        if (considers(FirstRaiseChoice + b)) {
+            game.raises.push_back(m_levels[std::size_t(b)].raiseTo);
+            m_street->choices.push_back(FirstRaiseChoice + b);
+        } else {
+            // A move the policy never plays gets no place in the solution (its answers would
+            // shape the others); it is valued by the others' answers to the actor's whole range.
+            Response &response = m_raise[std::size_t(b)];
+            response = respond(m_levels[std::size_t(b)].raiseTo);
+            chooseContinuations(response, m_vsActor, 0);
+            measureContinuations({&response});
+        }
+    }
+    m_street->solver = std::make_unique<StreetSolver>(game, weights, m_street->groupWeight, shares);
+    m_street->solver->solve(StreetRounds);
+    return true;
+}
+
+std::vector<double> SpotModel::groupsPossibleWith(int holding) const
+{
+    const Holding &cards = Holdings::at(holding);
+    const Range &theirs = m_ranges[std::size_t(m_street->opponent)];
+    std::vector<double> possible(m_street->groupWeight);
+    for (std::size_t j = 0; j < possible.size(); ++j) {
+        // The holding itself has both cards and was taken away twice.
+        const double same = m_street->opponentGroup[std::size_t(holding)] == int(j) ? theirs.weight(holding) : 0.0;
+        possible[j] = std::max(0.0, possible[j] - m_street->groupCards[j][std::size_t(cards.low)]
+                                        - m_street->groupCards[j][std::size_t(cards.high)] + same);
+    }
+    return possible;
+}
+
+void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const
+{
+    const HeadsUpStreet &street = *m_street;
+    std::vector<double> shares(street.vsGroup.size());
+    for (std::size_t j = 0; j < shares.size(); ++j)
+        shares[j] = std::max(0.0, street.vsGroup[j][std::size_t(holding)]);
+    const int group = groupOf(street.actorBounds, m_vsOpponent[std::size_t(street.opponent)][std::size_t(holding)]);
+    const StreetSolver::HandValues values = street.solver->evaluateHand(shares, groupsPossibleWith(holding), group);
+    const std::vector<double> strategy = street.solver->rootStrategy(group);
+    for (std::size_t k = 0; k < street.choices.size(); ++k) {
+        const std::size_t c = std::size_t(street.choices[k]);
+        advice.value[c] = values.value[k];
+        advice.winChance[c] = values.win[k];
+        mix[c] = strategy[k];
+        // Heads-up, twice the share is the strength measure: 1 is an even share.
+        if (c >= FirstRaiseChoice)
+            advice.calldown[c - FirstRaiseChoice] = std::clamp(2 * values.calledShare[k], 0.0, 2.0);
+    }
 }
 
 int SpotModel::levelNearest(double raiseTo) const

@@ -3,10 +3,12 @@
 #include "PushFold.h"
 #include "ShowdownShares.h"
 #include "Spot.h"
+#include "StreetSolver.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace strategy {
@@ -34,8 +36,10 @@ struct Advice
     int bestLevel = 0;                             // the raise size of highest value
 };
 
-// The strategy at one decision point. The opponents' answers to each move come from their
-// ranges: each continues with the top of his range (ranked by showdown share against the
+// The strategy at one decision point. Heads-up after the flop, the rest of the street is solved
+// between the two ranges (StreetSolver), and the actor's values and his mixed strategy come
+// from that solution. Elsewhere the opponents' answers to each move come from their ranges:
+// each continues with the top of his range (ranked by showdown share against the
 // actor's range) as often as the minimum defence against that bet size demands; short-stacked
 // all-ins before the flop are answered with the push/fold equilibrium's calling ranges. A
 // move's value is the pot won when everybody folds, plus the share of the final pot against
@@ -103,6 +107,25 @@ private:
     bool pushFoldValue(int choice, int holding, double &value, double &winChance) const;
     void findPushFoldNode();
 
+    // Heads-up after the flop: each range split into groups of about equal weight by showdown
+    // share against the other, and the street's betting solved between the groups.
+    struct HeadsUpStreet
+    {
+        int opponent = -1;
+        std::vector<double> actorBounds;    // upper strength bounds of the actor's groups
+        std::vector<int> opponentGroup;     // each holding's group in the opponent's range (-1: none)
+        std::vector<double> groupWeight;    // the weight of each of the opponent's groups
+        std::vector<std::array<double, 52>> groupCards; // ... of its holdings holding each card
+        std::vector<ShowdownShares::Shares> vsGroup;    // every holding against each of his groups
+        std::vector<int> choices;           // the actor's choice behind each move of the solution
+        std::unique_ptr<StreetSolver> solver;
+    };
+    bool solveHeadsUpStreet();
+    // How much of each of the opponent's groups a holding's cards leave possible.
+    std::vector<double> groupsPossibleWith(int holding) const;
+    // The values of the solved street, and the mixed strategy of the holding's group.
+    void streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const;
+
     Spot m_spot;
     std::vector<Range> m_ranges;
     ShowdownShares m_showdown;
@@ -119,6 +142,7 @@ private:
     std::vector<int> m_moveChoices;
     Response m_call;
     std::array<Response, LevelCount> m_raise;
+    std::unique_ptr<HeadsUpStreet> m_street;
 };
 
 } // namespace strategy

@@ -46,7 +46,6 @@ int StreetSolver::terminal(const State &state, int folder)
 {
     Node node;
     node.folder = folder;
-    node.allIn = state.behind[0] <= Epsilon || state.behind[1] <= Epsilon;
     State settled = state;
     if (folder < 0) {
         // At showdown a bet nobody could match goes back to its owner.
@@ -161,7 +160,6 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
             return;
         }
         const double finalPot = m_game.pot + node.put[0] + node.put[1];
-        const double realised = (node.allIn ? 1.0 : m_game.realisation) * finalPot;
         std::fill(value[1], value[1] + g1, 0.0);
         for (int i = 0; i < g0; ++i) {
             const double *row = m_shares.data() + std::size_t(i) * std::size_t(g1);
@@ -170,10 +168,10 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
                 won += row[j] * reach[1][j];
                 value[1][j] += row[j] * reach[0][i];
             }
-            value[0][i] = realised * won - node.put[0] * total1;
+            value[0][i] = finalPot * won - node.put[0] * total1;
         }
         for (int j = 0; j < g1; ++j)
-            value[1][j] = realised * (total0 - value[1][j]) - node.put[1] * total0;
+            value[1][j] = finalPot * (total0 - value[1][j]) - node.put[1] * total0;
         return;
     }
 
@@ -286,7 +284,7 @@ void StreetSolver::walkHand(int index, const double *reach, const double *shares
             for (int j = 0; j < g1; ++j)
                 win += shares[j] * reach[j];
             const double finalPot = m_game.pot + node.put[0] + node.put[1];
-            value = (node.allIn ? 1.0 : m_game.realisation) * finalPot * win - node.put[0] * total;
+            value = finalPot * win - node.put[0] * total;
         }
         return;
     }

@@ -14,7 +14,6 @@ struct StreetGame
     std::array<double, 2> behind{};    // chips not yet put in
     bool otherActed = false;           // the other has acted on this street, so a check ends it
     std::vector<double> raises;        // street totals the player to act may raise to
-    double realisation = 1;            // part of his showdown share a hand wins with streets to come
 };
 
 // The rest of a street's betting, solved by counterfactual regret minimisation (regrets floored
@@ -24,7 +23,8 @@ struct StreetGame
 // because each side's answer is a best answer to the other's whole strategy. After the first
 // move the players choose among fewer sizes (bets of half the pot and the pot, raises of the
 // pot, all-in up to a limit) and at most three bets or raises; when the street ends the pot goes
-// to showdown, each side winning its realised share.
+// to showdown, each side winning its share. Taking a part of that share away for the streets to
+// come would tax every pot that is not all-in, and the solution would move all-in to escape it.
 class StreetSolver
 {
 public:
@@ -60,7 +60,6 @@ private:
     {
         int player = -1;              // who decides; -1 at the end of the street
         int folder = -1;              // the end by a fold: who folded
-        bool allIn = false;           // a showdown with a player all-in
         std::array<double, 2> put{};  // chips added since now
         std::vector<int> children;
         std::size_t table = 0;        // where the node's rows start in its player's tables
