@@ -338,6 +338,7 @@ void SpotModelTest::headsUpFlopPlayIsBalanced_data()
 {
     QTest::addColumn<QString>("board");
     QTest::newRow("dry") << QStringLiteral("Kh 7d 2c");
+    QTest::newRow("two-tone") << QStringLiteral("Kh 7h 2c");
     QTest::newRow("connected") << QStringLiteral("9h 8h 6c");
     QTest::newRow("two broadways") << QStringLiteral("As Kd 5s");
     QTest::newRow("paired") << QStringLiteral("Qc Qd 4h");

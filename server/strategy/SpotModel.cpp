@@ -39,7 +39,8 @@ constexpr double MaxOverbet = 2.5;
 constexpr double RaiseShare = 0.7;
 // Heads-up after the flop: how many groups of hands each range is split into for solving the
 // street, and the rounds of the solution.
-constexpr int ActorGroups = 40;
+constexpr int ActorBands = 20; // each split in two groups
+
 constexpr int OpponentGroups = 24;
 constexpr int StreetRounds = 300;
 
@@ -708,9 +709,8 @@ bool SpotModel::solveHeadsUpStreet()
     const Range &theirs = m_ranges[std::size_t(street->opponent)];
     const ShowdownShares::Shares &myStrength = m_vsOpponent[std::size_t(street->opponent)];
 
-    street->actorBounds = groupBounds(mine, myStrength, ActorGroups);
     const std::vector<double> theirBounds = groupBounds(theirs, m_vsActor, OpponentGroups);
-    const std::size_t g0 = street->actorBounds.size(), g1 = theirBounds.size();
+    const std::size_t g1 = theirBounds.size();
     std::vector<Range> groups(g1);
     street->opponentGroup.assign(HoldingCount, -1);
     street->groupWeight.assign(g1, 0.0);
@@ -731,7 +731,44 @@ bool SpotModel::solveHeadsUpStreet()
     for (const Range &group : groups)
         list.push_back(&group);
     street->vsGroup = m_showdown.against(list);
+    // The stronger half of his range, by weight.
+    street->strongGroup.assign(g1, false);
+    double strong = 0;
+    for (std::size_t j = g1; j-- > 0 && strong < 0.5 * theirs.total();) {
+        street->strongGroup[j] = true;
+        strong += street->groupWeight[j];
+    }
     m_street = std::move(street);
+
+    // The actor's hands in bands of strength, each split at its median share against the
+    // stronger half of the opponent's: hands of equal strength may hold up against strong hands
+    // (draws) or only beat weak ones, and they play differently.
+    m_street->actorBounds = groupBounds(mine, myStrength, ActorBands);
+    const std::size_t bands = m_street->actorBounds.size(), g0 = 2 * bands;
+    std::vector<std::vector<std::pair<double, double>>> profiles(bands);
+    std::vector<std::vector<double>> possibles(HoldingCount);
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (mine.weight(h) <= 0 || myStrength[std::size_t(h)] < 0)
+            continue;
+        possibles[std::size_t(h)] = groupsPossibleWith(h);
+        const int band = groupOf(m_street->actorBounds, myStrength[std::size_t(h)]);
+        profiles[std::size_t(band)].push_back({againstStrong(h, possibles[std::size_t(h)]), mine.weight(h)});
+    }
+    m_street->profileSplit.assign(bands, 0.0);
+    for (std::size_t b = 0; b < bands; ++b) {
+        std::vector<std::pair<double, double>> &band = profiles[b];
+        std::sort(band.begin(), band.end());
+        double total = 0, seen = 0;
+        for (const auto &entry : band)
+            total += entry.second;
+        for (const auto &entry : band) {
+            seen += entry.second;
+            if (seen >= 0.5 * total) {
+                m_street->profileSplit[b] = entry.first;
+                break;
+            }
+        }
+    }
 
     // Group against group: each holding's shares, weighed by what its cards leave possible.
     std::vector<double> won(g0 * g1, 0.0), met(g0 * g1, 0.0), weights(g0, 0.0);
@@ -739,9 +776,9 @@ bool SpotModel::solveHeadsUpStreet()
         const double w = mine.weight(h);
         if (w <= 0 || myStrength[std::size_t(h)] < 0)
             continue;
-        const std::size_t i = std::size_t(groupOf(m_street->actorBounds, myStrength[std::size_t(h)]));
+        const std::vector<double> &possible = possibles[std::size_t(h)];
+        const std::size_t i = std::size_t(actorGroup(h, possible));
         weights[i] += w;
-        const std::vector<double> possible = groupsPossibleWith(h);
         for (std::size_t j = 0; j < g1; ++j) {
             won[i * g1 + j] += w * possible[j] * std::max(0.0, m_street->vsGroup[j][std::size_t(h)]);
             met[i * g1 + j] += w * possible[j];
@@ -795,14 +832,33 @@ std::vector<double> SpotModel::groupsPossibleWith(int holding) const
     return possible;
 }
 
+double SpotModel::againstStrong(int holding, const std::vector<double> &possible) const
+{
+    double won = 0, met = 0;
+    for (std::size_t j = 0; j < possible.size(); ++j) {
+        if (m_street->strongGroup[j]) {
+            won += possible[j] * std::max(0.0, m_street->vsGroup[j][std::size_t(holding)]);
+            met += possible[j];
+        }
+    }
+    return met > 0 ? won / met : 0.5;
+}
+
+int SpotModel::actorGroup(int holding, const std::vector<double> &possible) const
+{
+    const int band = groupOf(m_street->actorBounds, m_vsOpponent[std::size_t(m_street->opponent)][std::size_t(holding)]);
+    return 2 * band + (againstStrong(holding, possible) > m_street->profileSplit[std::size_t(band)] ? 1 : 0);
+}
+
 void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const
 {
     const HeadsUpStreet &street = *m_street;
     std::vector<double> shares(street.vsGroup.size());
     for (std::size_t j = 0; j < shares.size(); ++j)
         shares[j] = std::max(0.0, street.vsGroup[j][std::size_t(holding)]);
-    const int group = groupOf(street.actorBounds, m_vsOpponent[std::size_t(street.opponent)][std::size_t(holding)]);
-    const StreetSolver::HandValues values = street.solver->evaluateHand(shares, groupsPossibleWith(holding), group);
+    const std::vector<double> possible = groupsPossibleWith(holding);
+    const int group = actorGroup(holding, possible);
+    const StreetSolver::HandValues values = street.solver->evaluateHand(shares, possible, group);
     const std::vector<double> strategy = street.solver->rootStrategy(group);
     for (std::size_t k = 0; k < street.choices.size(); ++k) {
         const std::size_t c = std::size_t(street.choices[k]);

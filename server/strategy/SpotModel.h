@@ -107,12 +107,14 @@ private:
     bool pushFoldValue(int choice, int holding, double &value, double &winChance) const;
     void findPushFoldNode();
 
-    // Heads-up after the flop: each range split into groups of about equal weight by showdown
-    // share against the other, and the street's betting solved between the groups.
+    // Heads-up after the flop: each range split into groups by showdown share against the
+    // other, and the street's betting solved between the groups.
     struct HeadsUpStreet
     {
         int opponent = -1;
-        std::vector<double> actorBounds;    // upper strength bounds of the actor's groups
+        std::vector<double> actorBounds;    // upper strength bounds of the actor's bands
+        std::vector<double> profileSplit;   // per band: the share against the stronger hands that halves it
+        std::vector<bool> strongGroup;      // the opponent's groups that make the stronger half of his range
         std::vector<int> opponentGroup;     // each holding's group in the opponent's range (-1: none)
         std::vector<double> groupWeight;    // the weight of each of the opponent's groups
         std::vector<std::array<double, 52>> groupCards; // ... of its holdings holding each card
@@ -123,6 +125,9 @@ private:
     bool solveHeadsUpStreet();
     // How much of each of the opponent's groups a holding's cards leave possible.
     std::vector<double> groupsPossibleWith(int holding) const;
+    // A holding's share against the stronger half of the opponent's range, and its group.
+    double againstStrong(int holding, const std::vector<double> &possible) const;
+    int actorGroup(int holding, const std::vector<double> &possible) const;
     // The values of the solved street, and the mixed strategy of the holding's group.
     void streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const;
 

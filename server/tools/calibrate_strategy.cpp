@@ -34,8 +34,10 @@ struct Tally
     std::vector<double> millis;
     // How the strategy plays: first-in decisions before the flop and how often they raise,
     // flops seen, bets when nothing is to be called after the flop and how often they are
-    // all-in, folds and raises when facing a bet after the flop.
-    std::array<int, 9> style{};
+    // all-in, folds and raises when facing a bet after the flop; decisions after the flop and
+    // how many of them are heads-up; decisions facing a single raise before the flop, and how
+    // often they fold, call and raise.
+    std::array<int, 15> style{};
     void add(const Tally &other)
     {
         for (std::size_t i = 0; i < style.size(); ++i)
@@ -117,16 +119,29 @@ Tally policyHand(int hand)
     }
     tally.millis.push_back(double(timer.nsecsElapsed()) / 1e6);
     HandReplay replay(request.situation(), QString::number(hand));
-    bool opened = false, flop = false;
+    bool flop = false;
+    int raises = 0;
     for (const KVT::Papi::EvalResult &eval : result.evals()) {
         const strategy::Spot spot = replay.spot();
         const int street = spot.street;
         const int move = eval.random().move();
-        if (street == 0 && !opened && spot.toCall <= 1.0 + 1e-9) {
+        if (street == 0 && raises == 0 && spot.toCall <= 1.0 + 1e-9) {
             ++tally.style[0];
             tally.style[1] += move == MoveCode::Raise;
         }
-        opened = opened || move == MoveCode::Raise;
+        if (street == 0 && raises == 1) {
+            ++tally.style[11];
+            tally.style[12] += move == MoveCode::Fold;
+            tally.style[13] += move == MoveCode::Call;
+            tally.style[14] += move == MoveCode::Raise;
+        }
+        raises += street == 0 && move == MoveCode::Raise;
+        if (street > 0) {
+            ++tally.style[9];
+            tally.style[10] += std::count_if(spot.seats.begin(), spot.seats.end(),
+                                             [](const strategy::SeatView &seat) { return !seat.folded; })
+                               == 2;
+        }
         if (street > 0 && !flop) {
             flop = true;
             ++tally.style[2];
@@ -224,6 +239,10 @@ void report(const char *name, Tally tally, int hands, qint64 ms)
                     "(all-in %.1f%% of the bets); facing a bet: folds %.1f%%, raises %.1f%% of %d\n",
                     share(1, 0), tally.style[0], 100.0 * tally.style[2] / hands, share(4, 3), tally.style[3], share(5, 4),
                     share(7, 6), share(8, 6), tally.style[6]);
+    if (tally.style[11])
+        std::printf("  facing one raise before the flop: folds %.1f%%, calls %.1f%%, raises %.1f%% of %d; "
+                    "heads-up: %.1f%% of %d decisions after the flop\n",
+                    share(12, 11), share(13, 11), share(14, 11), tally.style[11], share(10, 9), tally.style[9]);
 }
 
 Tally playAll(int hands, Tally (*play)(int))
