@@ -39,9 +39,8 @@ constexpr double MaxOverbet = 2.5;
 constexpr double RaiseShare = 0.7;
 // Heads-up after the flop: how many groups of hands each range is split into for solving the
 // street, and the rounds of the solution.
-constexpr int ActorBands = 20; // each split in two groups
-
-constexpr int OpponentGroups = 24;
+constexpr int ActorBands = 20; // each halved
+constexpr int OpponentBands = 12;
 constexpr int StreetRounds = 300;
 
 // The push/fold equilibrium for a table size and an effective stack, solved once per half big
@@ -709,8 +708,23 @@ bool SpotModel::solveHeadsUpStreet()
     const Range &theirs = m_ranges[std::size_t(street->opponent)];
     const ShowdownShares::Shares &myStrength = m_vsOpponent[std::size_t(street->opponent)];
 
-    const std::vector<double> theirBounds = groupBounds(theirs, m_vsActor, OpponentGroups);
-    const std::size_t g1 = theirBounds.size();
+    // Each side's stronger half, for telling apart hands of equal strength.
+    std::array<Range, 2> stronger;
+    for (int side = 0; side < 2; ++side) {
+        const Range &range = side == 0 ? mine : theirs;
+        const ShowdownShares::Shares &strength = side == 0 ? myStrength : m_vsActor;
+        const std::vector<double> halves = groupBounds(range, strength, 2);
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (strength[std::size_t(h)] > halves.front())
+                stronger[std::size_t(side)][h] = range.weight(h);
+        }
+    }
+    const std::vector<ShowdownShares::Shares> againstStronger = m_showdown.against({&stronger[0], &stronger[1]});
+    street->actor = groupRange(mine, myStrength, ActorBands, againstStronger[1]);
+    street->actorAgainstStrong = againstStronger[1];
+    const Grouping theirGroups = groupRange(theirs, m_vsActor, OpponentBands, againstStronger[0]);
+
+    const std::size_t g0 = street->actor.count(), g1 = theirGroups.count();
     std::vector<Range> groups(g1);
     street->opponentGroup.assign(HoldingCount, -1);
     street->groupWeight.assign(g1, 0.0);
@@ -719,7 +733,7 @@ bool SpotModel::solveHeadsUpStreet()
         const double w = theirs.weight(h);
         if (w <= 0 || m_vsActor[std::size_t(h)] < 0)
             continue;
-        const int j = groupOf(theirBounds, m_vsActor[std::size_t(h)]);
+        const int j = theirGroups.of(m_vsActor[std::size_t(h)], againstStronger[0][std::size_t(h)]);
         const Holding &holding = Holdings::at(h);
         groups[std::size_t(j)][h] = w;
         street->opponentGroup[std::size_t(h)] = j;
@@ -731,44 +745,7 @@ bool SpotModel::solveHeadsUpStreet()
     for (const Range &group : groups)
         list.push_back(&group);
     street->vsGroup = m_showdown.against(list);
-    // The stronger half of his range, by weight.
-    street->strongGroup.assign(g1, false);
-    double strong = 0;
-    for (std::size_t j = g1; j-- > 0 && strong < 0.5 * theirs.total();) {
-        street->strongGroup[j] = true;
-        strong += street->groupWeight[j];
-    }
     m_street = std::move(street);
-
-    // The actor's hands in bands of strength, each split at its median share against the
-    // stronger half of the opponent's: hands of equal strength may hold up against strong hands
-    // (draws) or only beat weak ones, and they play differently.
-    m_street->actorBounds = groupBounds(mine, myStrength, ActorBands);
-    const std::size_t bands = m_street->actorBounds.size(), g0 = 2 * bands;
-    std::vector<std::vector<std::pair<double, double>>> profiles(bands);
-    std::vector<std::vector<double>> possibles(HoldingCount);
-    for (int h = 0; h < HoldingCount; ++h) {
-        if (mine.weight(h) <= 0 || myStrength[std::size_t(h)] < 0)
-            continue;
-        possibles[std::size_t(h)] = groupsPossibleWith(h);
-        const int band = groupOf(m_street->actorBounds, myStrength[std::size_t(h)]);
-        profiles[std::size_t(band)].push_back({againstStrong(h, possibles[std::size_t(h)]), mine.weight(h)});
-    }
-    m_street->profileSplit.assign(bands, 0.0);
-    for (std::size_t b = 0; b < bands; ++b) {
-        std::vector<std::pair<double, double>> &band = profiles[b];
-        std::sort(band.begin(), band.end());
-        double total = 0, seen = 0;
-        for (const auto &entry : band)
-            total += entry.second;
-        for (const auto &entry : band) {
-            seen += entry.second;
-            if (seen >= 0.5 * total) {
-                m_street->profileSplit[b] = entry.first;
-                break;
-            }
-        }
-    }
 
     // Group against group: each holding's shares, weighed by what its cards leave possible.
     std::vector<double> won(g0 * g1, 0.0), met(g0 * g1, 0.0), weights(g0, 0.0);
@@ -776,8 +753,8 @@ bool SpotModel::solveHeadsUpStreet()
         const double w = mine.weight(h);
         if (w <= 0 || myStrength[std::size_t(h)] < 0)
             continue;
-        const std::vector<double> &possible = possibles[std::size_t(h)];
-        const std::size_t i = std::size_t(actorGroup(h, possible));
+        const std::vector<double> possible = groupsPossibleWith(h);
+        const std::size_t i = std::size_t(m_street->actor.of(myStrength[std::size_t(h)], m_street->actorAgainstStrong[std::size_t(h)]));
         weights[i] += w;
         for (std::size_t j = 0; j < g1; ++j) {
             won[i * g1 + j] += w * possible[j] * std::max(0.0, m_street->vsGroup[j][std::size_t(h)]);
@@ -832,22 +809,38 @@ std::vector<double> SpotModel::groupsPossibleWith(int holding) const
     return possible;
 }
 
-double SpotModel::againstStrong(int holding, const std::vector<double> &possible) const
+int SpotModel::Grouping::of(double strength, double againstStrong) const
 {
-    double won = 0, met = 0;
-    for (std::size_t j = 0; j < possible.size(); ++j) {
-        if (m_street->strongGroup[j]) {
-            won += possible[j] * std::max(0.0, m_street->vsGroup[j][std::size_t(holding)]);
-            met += possible[j];
-        }
-    }
-    return met > 0 ? won / met : 0.5;
+    const int band = groupOf(bounds, strength);
+    return 2 * band + (againstStrong > splits[std::size_t(band)] ? 1 : 0);
 }
 
-int SpotModel::actorGroup(int holding, const std::vector<double> &possible) const
+SpotModel::Grouping SpotModel::groupRange(const Range &range, const ShowdownShares::Shares &strength, int bands,
+                                          const ShowdownShares::Shares &againstStrong)
 {
-    const int band = groupOf(m_street->actorBounds, m_vsOpponent[std::size_t(m_street->opponent)][std::size_t(holding)]);
-    return 2 * band + (againstStrong(holding, possible) > m_street->profileSplit[std::size_t(band)] ? 1 : 0);
+    Grouping grouping;
+    grouping.bounds = groupBounds(range, strength, bands);
+    std::vector<std::vector<std::pair<double, double>>> members(grouping.bounds.size());
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (range.weight(h) > 0 && strength[std::size_t(h)] >= 0)
+            members[std::size_t(groupOf(grouping.bounds, strength[std::size_t(h)]))].push_back(
+                {againstStrong[std::size_t(h)], range.weight(h)});
+    }
+    grouping.splits.assign(members.size(), 0.0);
+    for (std::size_t b = 0; b < members.size(); ++b) {
+        std::sort(members[b].begin(), members[b].end());
+        double total = 0, seen = 0;
+        for (const auto &member : members[b])
+            total += member.second;
+        for (const auto &member : members[b]) {
+            seen += member.second;
+            if (seen >= 0.5 * total) {
+                grouping.splits[b] = member.first;
+                break;
+            }
+        }
+    }
+    return grouping;
 }
 
 void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const
@@ -857,7 +850,8 @@ void SpotModel::streetValues(int holding, Advice &advice, std::array<double, Cho
     for (std::size_t j = 0; j < shares.size(); ++j)
         shares[j] = std::max(0.0, street.vsGroup[j][std::size_t(holding)]);
     const std::vector<double> possible = groupsPossibleWith(holding);
-    const int group = actorGroup(holding, possible);
+    const int group = street.actor.of(m_vsOpponent[std::size_t(street.opponent)][std::size_t(holding)],
+                                      street.actorAgainstStrong[std::size_t(holding)]);
     const StreetSolver::HandValues values = street.solver->evaluateHand(shares, possible, group);
     const std::vector<double> strategy = street.solver->rootStrategy(group);
     for (std::size_t k = 0; k < street.choices.size(); ++k) {

@@ -107,14 +107,25 @@ private:
     bool pushFoldValue(int choice, int holding, double &value, double &winChance) const;
     void findPushFoldNode();
 
-    // Heads-up after the flop: each range split into groups by showdown share against the
-    // other, and the street's betting solved between the groups.
+    // A range in groups for solving a street: bands of about equal weight by strength, each
+    // halved at its median share against the other's stronger hands. Hands of equal strength
+    // may hold up against strong hands (draws) or only beat weak ones, and they play apart.
+    struct Grouping
+    {
+        std::vector<double> bounds; // upper strength bounds of the bands
+        std::vector<double> splits; // per band: the share against stronger hands that halves it
+        std::size_t count() const { return 2 * bounds.size(); }
+        int of(double strength, double againstStrong) const;
+    };
+    static Grouping groupRange(const Range &range, const ShowdownShares::Shares &strength, int bands,
+                               const ShowdownShares::Shares &againstStrong);
+
+    // Heads-up after the flop: both ranges in groups, and the street's betting solved between them.
     struct HeadsUpStreet
     {
         int opponent = -1;
-        std::vector<double> actorBounds;    // upper strength bounds of the actor's bands
-        std::vector<double> profileSplit;   // per band: the share against the stronger hands that halves it
-        std::vector<bool> strongGroup;      // the opponent's groups that make the stronger half of his range
+        Grouping actor;
+        ShowdownShares::Shares actorAgainstStrong{}; // every holding against the opponent's stronger half
         std::vector<int> opponentGroup;     // each holding's group in the opponent's range (-1: none)
         std::vector<double> groupWeight;    // the weight of each of the opponent's groups
         std::vector<std::array<double, 52>> groupCards; // ... of its holdings holding each card
@@ -125,9 +136,6 @@ private:
     bool solveHeadsUpStreet();
     // How much of each of the opponent's groups a holding's cards leave possible.
     std::vector<double> groupsPossibleWith(int holding) const;
-    // A holding's share against the stronger half of the opponent's range, and its group.
-    double againstStrong(int holding, const std::vector<double> &possible) const;
-    int actorGroup(int holding, const std::vector<double> &possible) const;
     // The values of the solved street, and the mixed strategy of the holding's group.
     void streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const;
 

@@ -33,8 +33,25 @@ StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeig
     root.closeOnCheck = game.otherActed;
     m_rootCanFold = game.committed[1] > game.committed[0] + Epsilon;
     build(root, 0);
-    for (int p = 0; p < 2; ++p)
+    m_buffers.resize(m_nodes.size());
+    for (std::size_t n = 0; n < m_nodes.size(); ++n) {
+        const Node &node = m_nodes[n];
+        if (node.player < 0)
+            continue;
+        const std::size_t groups = std::size_t(m_groups[std::size_t(node.player)]);
+        m_buffers[n].strategy.resize(groups * node.children.size());
+        m_buffers[n].values.resize(node.children.size() * std::size_t(m_groups[0] + m_groups[1]));
+        m_buffers[n].reach.resize(groups);
+    }
+    for (int p = 0; p < 2; ++p) {
         m_average[std::size_t(p)].assign(m_regrets[std::size_t(p)].size(), 0.0);
+        // Before any round the policy is uniform.
+        m_policy[std::size_t(p)].assign(m_regrets[std::size_t(p)].size(), 0.0);
+    }
+    for (const Node &node : m_nodes) {
+        if (node.player >= 0)
+            normalise(node, m_average[std::size_t(node.player)].data(), m_policy[std::size_t(node.player)].data() + node.table);
+    }
 }
 
 std::array<double, 2> StreetSolver::putOf(const State &state) const
@@ -126,20 +143,22 @@ int StreetSolver::build(const State &state, int depth)
     return index;
 }
 
-void StreetSolver::strategyAt(const Node &node, Play play, std::vector<double> &out) const
+void StreetSolver::normalise(const Node &node, const double *source, double *out) const
 {
-    const std::size_t p = std::size_t(node.player);
     const std::size_t actions = node.children.size();
-    const std::vector<double> &source = play == Play::Average ? m_average[p] : m_regrets[p];
-    out.resize(std::size_t(m_groups[p]) * actions);
-    for (std::size_t g = 0; g < std::size_t(m_groups[p]); ++g) {
-        const double *row = source.data() + node.table + g * actions;
+    for (std::size_t g = 0; g < std::size_t(m_groups[std::size_t(node.player)]); ++g) {
+        const double *row = source + node.table + g * actions;
         double total = 0;
         for (std::size_t a = 0; a < actions; ++a)
             total += std::max(row[a], 0.0);
         for (std::size_t a = 0; a < actions; ++a)
             out[g * actions + a] = total > 0 ? std::max(row[a], 0.0) / total : 1.0 / double(actions);
     }
+}
+
+const double *StreetSolver::policyAt(const Node &node) const
+{
+    return m_policy[std::size_t(node.player)].data() + node.table;
 }
 
 void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value,
@@ -178,11 +197,16 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     const int p = node.player, o = 1 - p;
     const std::size_t actions = node.children.size();
     const int gp = m_groups[std::size_t(p)], go = m_groups[std::size_t(o)];
-    std::vector<double> strategy;
-    strategyAt(node, play[std::size_t(p)] == Play::Average ? Play::Average : Play::Current, strategy);
+    // Each node has its own buffers: a walk passes through a node once.
+    Buffers &buffers = m_buffers[std::size_t(index)];
+    const double *strategy = policyAt(node);
+    if (play[std::size_t(p)] != Play::Average) {
+        normalise(node, m_regrets[std::size_t(p)].data(), buffers.strategy.data());
+        strategy = buffers.strategy.data();
+    }
     const std::size_t stride = std::size_t(g0 + g1);
-    std::vector<double> childValues(actions * stride);
-    std::vector<double> childReach(static_cast<std::size_t>(gp));
+    std::vector<double> &childValues = buffers.values;
+    std::vector<double> &childReach = buffers.reach;
     for (std::size_t a = 0; a < actions; ++a) {
         for (int g = 0; g < gp; ++g)
             childReach[std::size_t(g)] = reach[std::size_t(p)][g] * strategy[std::size_t(g) * actions + a];
@@ -235,15 +259,16 @@ void StreetSolver::solve(int rounds)
         walk(0, {m_weights[0].data(), m_weights[1].data()}, {value0.data(), value1.data()},
              {Play::Current, Play::Current}, m_round % 2);
     }
+    for (const Node &node : m_nodes) {
+        if (node.player >= 0)
+            normalise(node, m_average[std::size_t(node.player)].data(), m_policy[std::size_t(node.player)].data() + node.table);
+    }
 }
 
 std::vector<double> StreetSolver::rootStrategy(int group) const
 {
-    std::vector<double> all;
-    strategyAt(m_nodes.front(), Play::Average, all);
-    const std::size_t actions = rootMoves();
-    return std::vector<double>(all.begin() + std::ptrdiff_t(std::size_t(group) * actions),
-                               all.begin() + std::ptrdiff_t(std::size_t(group + 1) * actions));
+    const double *row = policyAt(m_nodes.front()) + std::size_t(group) * rootMoves();
+    return std::vector<double>(row, row + rootMoves());
 }
 
 std::array<double, 2> StreetSolver::gains()
@@ -289,8 +314,7 @@ void StreetSolver::walkHand(int index, const double *reach, const double *shares
         return;
     }
     const std::size_t actions = node.children.size();
-    std::vector<double> strategy;
-    strategyAt(node, Play::Average, strategy);
+    const double *strategy = policyAt(node);
     for (std::size_t a = 0; a < actions; ++a) {
         double childValue = 0, childWin = 0;
         if (node.player == 0) {
@@ -324,7 +348,6 @@ StreetSolver::HandValues StreetSolver::evaluateHand(const std::vector<double> &s
     if (total <= 0)
         return out;
     std::vector<double> scratch(std::size_t(m_depth) * std::size_t(g1));
-    std::vector<double> strategy;
     for (std::size_t k = 0; k < moves; ++k) {
         double value = 0, win = 0;
         walkHand(root.children[k], otherWeights.data(), shares.data(), group, value, win, scratch.data());
@@ -333,8 +356,7 @@ StreetSolver::HandValues StreetSolver::evaluateHand(const std::vector<double> &s
         // The hands that do not fold to the move: all of them unless the move asks for chips.
         const Node &next = m_nodes[std::size_t(root.children[k])];
         const bool canFold = next.player == 1 && m_nodes[std::size_t(next.children.front())].folder == 1;
-        if (canFold)
-            strategyAt(next, Play::Average, strategy);
+        const double *strategy = canFold ? policyAt(next) : nullptr;
         double kept = 0, share = 0;
         for (int j = 0; j < g1; ++j) {
             const double w = otherWeights[std::size_t(j)]

@@ -78,7 +78,10 @@ private:
     int terminal(const State &state, int folder);
     std::vector<double> raiseTargets(const State &state) const;
     std::array<double, 2> putOf(const State &state) const;
-    void strategyAt(const Node &node, Play play, std::vector<double> &out) const;
+    // A node's rows of weights made into probabilities (uniform where all are zero).
+    void normalise(const Node &node, const double *source, double *out) const;
+    // The average strategy, as of the last solve.
+    const double *policyAt(const Node &node) const;
     void walk(int node, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value,
               const std::array<Play, 2> &play, int updating);
     void walkHand(int node, const double *reach, const double *shares, int group, double &value, double &win,
@@ -91,6 +94,12 @@ private:
     std::vector<Node> m_nodes;
     std::array<std::vector<double>, 2> m_regrets;
     std::array<std::vector<double>, 2> m_average;
+    std::array<std::vector<double>, 2> m_policy;
+    struct Buffers
+    {
+        std::vector<double> strategy, values, reach;
+    };
+    std::vector<Buffers> m_buffers;
     bool m_rootCanFold = false;
     int m_depth = 0;
     int m_round = 0;
