@@ -17,17 +17,18 @@ using SCard = strategy::Card;
 
 namespace {
 
-// Heads-up after the flop: the actor (seat 0) first to act in a pot of `pot` big blinds.
-Spot headsUp(const QString &board, double behind, double pot)
+// After the flop, heads-up unless told otherwise: the actor (seat 0) first to act in a pot of
+// `pot` big blinds.
+Spot headsUp(const QString &board, double behind, double pot, int players = 2)
 {
     Spot spot;
     spot.street = board.count(' ') >= 4 ? 3 : board.count(' ') == 3 ? 2 : 1;
     spot.board = strategyCards(board);
-    spot.seats.resize(2);
-    spot.seats[0].slot = 0;
-    spot.seats[1].slot = 1;
-    for (SeatView &seat : spot.seats)
-        seat.behind = behind;
+    spot.seats.resize(std::size_t(players));
+    for (int i = 0; i < players; ++i) {
+        spot.seats[std::size_t(i)].slot = i;
+        spot.seats[std::size_t(i)].behind = behind;
+    }
     spot.pot = pot;
     spot.minRaiseTo = 1;
     spot.maxRaiseTo = behind;
@@ -73,8 +74,8 @@ private slots:
     void policyIsADistributionOverOpenMoves();
     void followingAMoveNeverEmptiesARange();
     void shortStacksPlayTheTablesEquilibrium();
-    void headsUpFlopPlayIsBalanced_data();
-    void headsUpFlopPlayIsBalanced();
+    void flopPlayIsBalanced_data();
+    void flopPlayIsBalanced();
 };
 
 void SpotModelTest::sharesAgreeWithExactEquity_data()
@@ -300,17 +301,20 @@ Range openingRange(double part)
 namespace {
 
 // How often the actor makes each choice over his range (holdings with a board card left out),
-// and how much of that range his bets hold below an even share.
+// how much of what he bets or raises is below an even share, and how often he bets or raises
+// with weak hands (strength below 0.5) and with strong ones (above 1.5).
 struct Played
 {
     std::array<double, ChoiceCount> share{};
     double weakRaises = 0;
+    double raisesWhenWeak = 0;
+    double raisesWhenStrong = 0;
 };
 
 Played playedOver(const SpotModel &model, const Range &range)
 {
     Played played;
-    double total = 0, raised = 0;
+    double total = 0, raised = 0, weak = 0, strong = 0;
     for (int h = 0; h < HoldingCount; ++h) {
         const Advice advice = model.advise(h);
         double sum = 0;
@@ -324,17 +328,26 @@ Played playedOver(const SpotModel &model, const Range &range)
         raised += range.weight(h) * raise;
         if (advice.strength < 1)
             played.weakRaises += range.weight(h) * raise;
+        if (advice.strength < 0.5) {
+            played.raisesWhenWeak += range.weight(h) * raise;
+            weak += range.weight(h);
+        } else if (advice.strength > 1.5) {
+            played.raisesWhenStrong += range.weight(h) * raise;
+            strong += range.weight(h);
+        }
         total += range.weight(h);
     }
     for (double &p : played.share)
         p /= total;
     played.weakRaises /= raised;
+    played.raisesWhenWeak /= weak;
+    played.raisesWhenStrong /= strong;
     return played;
 }
 
 } // namespace
 
-void SpotModelTest::headsUpFlopPlayIsBalanced_data()
+void SpotModelTest::flopPlayIsBalanced_data()
 {
     QTest::addColumn<QString>("board");
     QTest::newRow("dry") << QStringLiteral("Kh 7d 2c");
@@ -344,7 +357,7 @@ void SpotModelTest::headsUpFlopPlayIsBalanced_data()
     QTest::newRow("paired") << QStringLiteral("Qc Qd 4h");
 }
 
-void SpotModelTest::headsUpFlopPlayIsBalanced()
+void SpotModelTest::flopPlayIsBalanced()
 {
     // Heads-up on the flop: the player who called before the flop holds the best 35% of hands,
     // the raiser the best 20%.
@@ -372,6 +385,17 @@ void SpotModelTest::headsUpFlopPlayIsBalanced()
     QVERIFY2(bets.share[CallChoice] > 0.25 && bets.share[CallChoice] < 0.75,
              qPrintable(QString::number(bets.share[CallChoice])));
     QVERIFY2(bets.weakRaises > 0.05, qPrintable(QString::number(bets.weakRaises)));
+
+    // Three-way, the last player checked to bets his strong hands far more often than his weak
+    // ones, bluffs with some, and checks more than half of his hands.
+    Spot threeWay = headsUp(board, 97, 9.75, 3);
+    threeWay.actor = 2;
+    const Range called = openingRange(0.35);
+    const Played field = playedOver(SpotModel(threeWay, {called, called, called}, 1), called);
+    QVERIFY2(field.raisesWhenStrong > 2 * field.raisesWhenWeak,
+             qPrintable(QStringLiteral("%1 %2").arg(field.raisesWhenStrong).arg(field.raisesWhenWeak)));
+    QVERIFY2(field.weakRaises > 0.05, qPrintable(QString::number(field.weakRaises)));
+    QVERIFY2(field.share[CallChoice] > 0.5, qPrintable(QString::number(field.share[CallChoice])));
 }
 
 QTEST_GUILESS_MAIN(SpotModelTest)

@@ -37,8 +37,8 @@ constexpr int FictitiousRounds = 6;
 constexpr double MaxOverbet = 2.5;
 // A player answering a move raises with the hands that hold this share against the mover's.
 constexpr double RaiseShare = 0.7;
-// Heads-up after the flop: how many groups of hands each range is split into for solving the
-// street, and the rounds of the solution.
+// After the flop: how many bands of hands each range is split into for solving the street,
+// and the rounds of the solution.
 constexpr int ActorBands = 20; // each halved
 constexpr int OpponentBands = 12;
 constexpr int StreetRounds = 300;
@@ -125,7 +125,7 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     m_vsOpponent.resize(spot.seats.size());
     for (std::size_t k = 0; k < seatOf.size(); ++k)
         m_vsOpponent[std::size_t(seatOf[k])] = shares[k];
-    if (solveHeadsUpStreet())
+    if (solveStreet())
         return;
 
     std::vector<Response *> responses;
@@ -688,25 +688,45 @@ bool SpotModel::pushFoldValue(int choice, int holding, double &value, double &wi
     return false;
 }
 
-bool SpotModel::solveHeadsUpStreet()
+bool SpotModel::solveStreet()
 {
     if (m_spot.street == 0)
         return false;
-    auto street = std::make_unique<HeadsUpStreet>();
+    std::vector<int> opponents;
     for (int i = 0; i < int(m_spot.seats.size()); ++i) {
-        if (i == m_spot.actor || m_spot.seats[std::size_t(i)].folded)
-            continue;
-        if (street->opponent >= 0)
-            return false;
-        street->opponent = i;
+        if (i != m_spot.actor && !m_spot.seats[std::size_t(i)].folded)
+            opponents.push_back(i);
     }
-    if (street->opponent < 0)
+    if (opponents.empty())
         return false;
+    // Among several opponents, the field stands for them all only where one answer covers
+    // them: not when an all-in player has his own pot, nor when the actor faces a bet with
+    // players still to answer it behind him (his call would not end the street).
+    for (int i : opponents) {
+        const SeatView &seat = m_spot.seats[std::size_t(i)];
+        const bool toAnswer = m_spot.toCall > Epsilon && seat.committed < m_spot.currentBet() - Epsilon;
+        if (opponents.size() > 1 && (seat.allIn || seat.behind <= Epsilon || toAnswer))
+            return false;
+    }
+    auto street = std::make_unique<SolvedStreet>();
     const SeatView &actor = m_spot.actorSeat();
-    const SeatView &other = m_spot.seats[std::size_t(street->opponent)];
     const Range &mine = m_ranges[std::size_t(m_spot.actor)];
-    const Range &theirs = m_ranges[std::size_t(street->opponent)];
-    const ShowdownShares::Shares &myStrength = m_vsOpponent[std::size_t(street->opponent)];
+    // The field holds each opponent's hands, each as likely as it is the best of them all
+    // (the opponents' hands taken as independent).
+    for (int k : opponents) {
+        for (int h = 0; h < HoldingCount; ++h) {
+            double weight = m_ranges[std::size_t(k)].weight(h);
+            for (int l : opponents) {
+                if (l != k)
+                    weight *= std::max(0.0, m_vsOpponent[std::size_t(l)][std::size_t(h)]);
+            }
+            street->field[h] += weight;
+        }
+    }
+    street->actorStrength = opponents.size() == 1 ? m_vsOpponent[std::size_t(opponents.front())]
+                                                  : m_showdown.against(street->field);
+    const Range &theirs = street->field;
+    const ShowdownShares::Shares &myStrength = street->actorStrength;
 
     // Each side's stronger half, for telling apart hands of equal strength.
     std::array<Range, 2> stronger;
@@ -726,7 +746,7 @@ bool SpotModel::solveHeadsUpStreet()
 
     const std::size_t g0 = street->actor.count(), g1 = theirGroups.count();
     std::vector<Range> groups(g1);
-    street->opponentGroup.assign(HoldingCount, -1);
+    street->fieldGroup.assign(HoldingCount, -1);
     street->groupWeight.assign(g1, 0.0);
     street->groupCards.assign(g1, {});
     for (int h = 0; h < HoldingCount; ++h) {
@@ -736,7 +756,7 @@ bool SpotModel::solveHeadsUpStreet()
         const int j = theirGroups.of(m_vsActor[std::size_t(h)], againstStronger[0][std::size_t(h)]);
         const Holding &holding = Holdings::at(h);
         groups[std::size_t(j)][h] = w;
-        street->opponentGroup[std::size_t(h)] = j;
+        street->fieldGroup[std::size_t(h)] = j;
         street->groupWeight[std::size_t(j)] += w;
         street->groupCards[std::size_t(j)][std::size_t(holding.low)] += w;
         street->groupCards[std::size_t(j)][std::size_t(holding.high)] += w;
@@ -765,13 +785,22 @@ bool SpotModel::solveHeadsUpStreet()
     for (std::size_t k = 0; k < shares.size(); ++k)
         shares[k] = met[k] > 0 ? won[k] / met[k] : 0.5;
 
+    // The field bets as the highest bet among the opponents and has the deepest stack. After
+    // the flop the seats nearer the button act later: facing no bet, the actor ends the street
+    // by checking when every opponent, ahead of him, has checked.
     StreetGame game;
     game.pot = m_spot.pot;
-    game.committed = {actor.committed, other.committed};
-    game.behind = {actor.behind, other.behind};
-    // After the flop the seat nearer the button acts last: facing no bet, the actor ends the
-    // street by checking when the other, ahead of him, has checked.
-    game.otherActed = m_spot.toCall > Epsilon || m_street->opponent < m_spot.actor;
+    double fieldBet = 0, fieldStack = 0;
+    bool othersActed = true;
+    for (int i : opponents) {
+        const SeatView &seat = m_spot.seats[std::size_t(i)];
+        fieldBet = std::max(fieldBet, seat.committed);
+        fieldStack = std::max(fieldStack, seat.committed + seat.behind);
+        othersActed = othersActed && i < m_spot.actor;
+    }
+    game.committed = {actor.committed, fieldBet};
+    game.behind = {actor.behind, fieldStack - fieldBet};
+    game.otherActed = m_spot.toCall > Epsilon || othersActed;
     if (m_spot.toCall > Epsilon)
         m_street->choices.push_back(FoldChoice);
     m_street->choices.push_back(CallChoice);
@@ -798,11 +827,11 @@ bool SpotModel::solveHeadsUpStreet()
 std::vector<double> SpotModel::groupsPossibleWith(int holding) const
 {
     const Holding &cards = Holdings::at(holding);
-    const Range &theirs = m_ranges[std::size_t(m_street->opponent)];
+    const Range &theirs = m_street->field;
     std::vector<double> possible(m_street->groupWeight);
     for (std::size_t j = 0; j < possible.size(); ++j) {
         // The holding itself has both cards and was taken away twice.
-        const double same = m_street->opponentGroup[std::size_t(holding)] == int(j) ? theirs.weight(holding) : 0.0;
+        const double same = m_street->fieldGroup[std::size_t(holding)] == int(j) ? theirs.weight(holding) : 0.0;
         possible[j] = std::max(0.0, possible[j] - m_street->groupCards[j][std::size_t(cards.low)]
                                         - m_street->groupCards[j][std::size_t(cards.high)] + same);
     }
@@ -845,23 +874,24 @@ SpotModel::Grouping SpotModel::groupRange(const Range &range, const ShowdownShar
 
 void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const
 {
-    const HeadsUpStreet &street = *m_street;
+    const SolvedStreet &street = *m_street;
     std::vector<double> shares(street.vsGroup.size());
     for (std::size_t j = 0; j < shares.size(); ++j)
         shares[j] = std::max(0.0, street.vsGroup[j][std::size_t(holding)]);
     const std::vector<double> possible = groupsPossibleWith(holding);
-    const int group = street.actor.of(m_vsOpponent[std::size_t(street.opponent)][std::size_t(holding)],
-                                      street.actorAgainstStrong[std::size_t(holding)]);
+    const int group = street.actor.of(street.actorStrength[std::size_t(holding)], street.actorAgainstStrong[std::size_t(holding)]);
     const StreetSolver::HandValues values = street.solver->evaluateHand(shares, possible, group);
+    const double players = double(std::count_if(m_spot.seats.begin(), m_spot.seats.end(),
+                                                 [](const SeatView &seat) { return !seat.folded; }));
     const std::vector<double> strategy = street.solver->rootStrategy(group);
     for (std::size_t k = 0; k < street.choices.size(); ++k) {
         const std::size_t c = std::size_t(street.choices[k]);
         advice.value[c] = values.value[k];
         advice.winChance[c] = values.win[k];
         mix[c] = strategy[k];
-        // Heads-up, twice the share is the strength measure: 1 is an even share.
+        // The strength measure: the players in the hand times the share, 1 a fair share.
         if (c >= FirstRaiseChoice)
-            advice.calldown[c - FirstRaiseChoice] = std::clamp(2 * values.calledShare[k], 0.0, 2.0);
+            advice.calldown[c - FirstRaiseChoice] = std::clamp(players * values.calledShare[k], 0.0, 2.0);
     }
 }
 

@@ -36,17 +36,18 @@ struct Advice
     int bestLevel = 0;                             // the raise size of highest value
 };
 
-// The strategy at one decision point. Heads-up after the flop, the rest of the street is solved
-// between the two ranges (StreetSolver), and the actor's values and his mixed strategy come
-// from that solution. Elsewhere the opponents' answers to each move come from their ranges:
-// each continues with the top of his range (ranked by showdown share against the
-// actor's range) as often as the minimum defence against that bet size demands; short-stacked
-// all-ins before the flop are answered with the push/fold equilibrium's calling ranges. A
-// move's value is the pot won when everybody folds, plus the share of the final pot against
-// the hands that continue (reduced by how much equity a hand realises with streets to come),
-// minus the chips it costs. The policy plays the best moves, mixing those whose values are
-// nearly equal. Only public information and the ranges enter: a holding is looked at only
-// when advise() is asked about it.
+// The strategy at one decision point. After the flop, the rest of the street is solved between
+// the actor's range and the field's (StreetSolver; the field is his one opponent or the best
+// hand of several), and the actor's values and his mixed strategy come from that solution.
+// Elsewhere the opponents' answers to each move come from their ranges: each continues with
+// the hands whose showdown share against the actor's pays for the call (after the flop, at
+// least as many as the minimum defence against that bet size demands); short-stacked all-ins
+// before the flop are answered with the push/fold equilibrium's calling ranges. There a move's
+// value is the pot won when everybody folds, plus the share of the final pot against the hands
+// that continue (reduced by how much equity a hand realises with streets to come), minus the
+// chips it costs, and the policy plays the best moves, mixing those whose values are nearly
+// equal. Only public information and the ranges enter: a holding is looked at only when
+// advise() is asked about it.
 class SpotModel
 {
 public:
@@ -120,21 +121,23 @@ private:
     static Grouping groupRange(const Range &range, const ShowdownShares::Shares &strength, int bands,
                                const ShowdownShares::Shares &againstStrong);
 
-    // Heads-up after the flop: both ranges in groups, and the street's betting solved between them.
-    struct HeadsUpStreet
+    // After the flop: the actor against the field (his one opponent, or the best hand of
+    // several), both ranges in groups, and the street's betting solved between them.
+    struct SolvedStreet
     {
-        int opponent = -1;
+        Range field;                        // the hands the field holds at its best
+        ShowdownShares::Shares actorStrength{};      // every holding against the field
+        ShowdownShares::Shares actorAgainstStrong{}; // every holding against the field's stronger half
         Grouping actor;
-        ShowdownShares::Shares actorAgainstStrong{}; // every holding against the opponent's stronger half
-        std::vector<int> opponentGroup;     // each holding's group in the opponent's range (-1: none)
-        std::vector<double> groupWeight;    // the weight of each of the opponent's groups
+        std::vector<int> fieldGroup;        // each holding's group in the field's range (-1: none)
+        std::vector<double> groupWeight;    // the weight of each of the field's groups
         std::vector<std::array<double, 52>> groupCards; // ... of its holdings holding each card
-        std::vector<ShowdownShares::Shares> vsGroup;    // every holding against each of his groups
+        std::vector<ShowdownShares::Shares> vsGroup;    // every holding against each of its groups
         std::vector<int> choices;           // the actor's choice behind each move of the solution
         std::unique_ptr<StreetSolver> solver;
     };
-    bool solveHeadsUpStreet();
-    // How much of each of the opponent's groups a holding's cards leave possible.
+    bool solveStreet();
+    // How much of each of the field's groups a holding's cards leave possible.
     std::vector<double> groupsPossibleWith(int holding) const;
     // The values of the solved street, and the mixed strategy of the holding's group.
     void streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const;
@@ -155,7 +158,7 @@ private:
     std::vector<int> m_moveChoices;
     Response m_call;
     std::array<Response, LevelCount> m_raise;
-    std::unique_ptr<HeadsUpStreet> m_street;
+    std::unique_ptr<SolvedStreet> m_street;
 };
 
 } // namespace strategy
