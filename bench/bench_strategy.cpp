@@ -1,7 +1,8 @@
 // The strategy engine's building blocks: the seven-card evaluator over ten million random hands
-// made beforehand, and exact range-against-range equity on a flop.
+// made beforehand, exact range-against-range equity on a flop, and the solution of a street.
 #include "Equity.h"
 #include "HandEvaluator.h"
+#include "StreetSolver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,29 @@ void FlopRangeAgainstRange(benchmark::State &state)
         benchmark::DoNotOptimize(Equity::rangeVsRange(all, all, board));
 }
 BENCHMARK(FlopRangeAgainstRange)->Unit(benchmark::kMillisecond);
+
+// A flop's betting solved as a decision does: 40 groups of hands against 24, the first player
+// first to act with four bet sizes, 300 rounds.
+void FlopStreetSolve(benchmark::State &state)
+{
+    using namespace strategy;
+    StreetGame game;
+    game.pot = 6.5;
+    game.behind = {97, 97};
+    game.raises = {2.15, 3.25, 4.88, 6.5};
+    constexpr int First = 40, Other = 24;
+    std::vector<double> shares;
+    for (int i = 0; i < First; ++i) {
+        for (int j = 0; j < Other; ++j)
+            shares.push_back(std::clamp(0.5 + 0.9 * (double(i) / First - double(j) / Other) + 0.03 * ((i + 2 * j) % 5 - 2), 0.0, 1.0));
+    }
+    for (auto _ : state) {
+        StreetSolver solver(game, std::vector<double>(First, 1.0), std::vector<double>(Other, 1.0), shares);
+        solver.solve(300);
+        benchmark::DoNotOptimize(solver.rootStrategy(0));
+    }
+}
+BENCHMARK(FlopStreetSolve)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
