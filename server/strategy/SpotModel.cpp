@@ -28,10 +28,11 @@ constexpr double Trace = 1e-4;
 // and later bets take some of it away; on the river there is nothing left to realise.
 constexpr std::array<double, 4> Realisation{0.85, 0.9, 0.95, 1.0};
 constexpr double Epsilon = 1e-9;
-// Rounds of fictitious play for the others' answers. With fewer rounds the answers after the
-// flop still swing between extremes: a player facing a half-pot bet would raise with most of
-// his range.
-constexpr int FictitiousRounds = 6;
+// Rounds of fictitious play for the others' answers, before and after the flop. Before the flop,
+// with 6 rounds the answers to a raise had not settled: in self-play players facing one raise
+// re-raised 22% and called 8%; with 12 rounds 8% and 17%, with 24 rounds 9% and 14%. After the
+// flop, with 3 rounds a player facing a half-pot bet would still raise with most of his range.
+constexpr std::array<int, 2> FictitiousRounds{12, 6};
 // All-in for more than this many pots is offered to the player but never played: with deep
 // stacks the values of such overbets rest on answers the model knows least well.
 constexpr double MaxOverbet = 2.5;
@@ -147,7 +148,7 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     for (Response *response : responses)
         chooseContinuations(*response, m_vsActor, 0);
     std::vector<Policy> average(HoldingCount, Policy{});
-    for (int round = 1; round < FictitiousRounds; ++round) {
+    for (int round = 1; round < FictitiousRounds[spot.street > 0 ? 1 : 0]; ++round) {
         measureContinuations(responses);
         const std::vector<Policy> policies = policyForAll(m_ranges[std::size_t(spot.actor)]);
         for (int h = 0; h < HoldingCount; ++h) {
@@ -353,16 +354,20 @@ void SpotModel::measureContinuations(const std::vector<Response *> &responses) c
         for (std::size_t k = 0; k < n; ++k) {
             const SeatView &seat = m_spot.seats[std::size_t(response->deciding[k])];
             const double total = m_ranges[std::size_t(response->deciding[k])].total();
-            Range calling = response->kept[k];
-            for (int h = 0; h < HoldingCount; ++h)
-                calling[h] -= response->raising[k].weight(h);
-            const double raisingTotal = response->raising[k].total();
-            response->carryOn[k] = total > 0 ? calling.total() / total : 0;
+            callers.push_back(response->kept[k]);
+            Range &calling = callers.back();
+            double callingTotal = 0, raisingTotal = 0;
+            for (int h = 0; h < HoldingCount; ++h) {
+                const double raising = response->raising[k].weight(h);
+                calling[h] -= raising;
+                callingTotal += calling.weight(h);
+                raisingTotal += raising;
+            }
+            response->carryOn[k] = total > 0 ? callingTotal / total : 0;
             response->raiseOdds[k] = total > 0 ? raisingTotal / total : 0;
             const double potRaise = response->actorTo + m_spot.pot + response->put + response->facing[k];
             response->raiseTo[k] = std::min({potRaise, seat.behind + seat.committed, actor.behind + actor.committed});
-            callers.push_back(calling);
-            list.push_back(&callers.back());
+            list.push_back(&calling);
             list.push_back(&response->raising[k]);
         }
     }
