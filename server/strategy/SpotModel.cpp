@@ -31,7 +31,8 @@ constexpr double Epsilon = 1e-9;
 // Rounds of fictitious play for the others' answers, before and after the flop. Before the flop,
 // with 6 rounds the answers to a raise had not settled: in self-play players facing one raise
 // re-raised 22% and called 8%; with 12 rounds 8% and 17%, with 24 rounds 9% and 14%. After the
-// flop, with 3 rounds a player facing a half-pot bet would still raise with most of his range.
+// flop, when these answers still decided heads-up spots, a player facing a half-pot bet raised
+// with most of his range after 3 rounds, and with a fifth to a third after 6.
 constexpr std::array<int, 2> FictitiousRounds{12, 6};
 // All-in for more than this many pots is offered to the player but never played: with deep
 // stacks the values of such overbets rest on answers the model knows least well.
