@@ -35,9 +35,9 @@ struct Tally
     // How the strategy plays: first-in decisions before the flop and how often they raise,
     // flops seen, bets when nothing is to be called after the flop and how often they are
     // all-in, folds and raises when facing a bet after the flop; decisions after the flop and
-    // how many of them are heads-up; decisions facing a single raise before the flop, and how
-    // often they fold, call and raise.
-    std::array<int, 15> style{};
+    // how many of them are heads-up; decisions facing one raise before the flop, and how often
+    // they fold, call and raise; the same facing two raises.
+    std::array<int, 19> style{};
     void add(const Tally &other)
     {
         for (std::size_t i = 0; i < style.size(); ++i)
@@ -129,11 +129,12 @@ Tally policyHand(int hand)
             ++tally.style[0];
             tally.style[1] += move == MoveCode::Raise;
         }
-        if (street == 0 && raises == 1) {
-            ++tally.style[11];
-            tally.style[12] += move == MoveCode::Fold;
-            tally.style[13] += move == MoveCode::Call;
-            tally.style[14] += move == MoveCode::Raise;
+        if (street == 0 && (raises == 1 || raises == 2)) {
+            const std::size_t at = raises == 1 ? 11 : 15;
+            ++tally.style[at];
+            tally.style[at + 1] += move == MoveCode::Fold;
+            tally.style[at + 2] += move == MoveCode::Call;
+            tally.style[at + 3] += move == MoveCode::Raise;
         }
         raises += street == 0 && move == MoveCode::Raise;
         if (street > 0) {
@@ -240,9 +241,11 @@ void report(const char *name, Tally tally, int hands, qint64 ms)
                     share(1, 0), tally.style[0], 100.0 * tally.style[2] / hands, share(4, 3), tally.style[3], share(5, 4),
                     share(7, 6), share(8, 6), tally.style[6]);
     if (tally.style[11])
-        std::printf("  facing one raise before the flop: folds %.1f%%, calls %.1f%%, raises %.1f%% of %d; "
+        std::printf("  before the flop, facing one raise: folds %.1f%%, calls %.1f%%, raises %.1f%% of %d; "
+                    "facing two: folds %.1f%%, calls %.1f%%, raises %.1f%% of %d; "
                     "heads-up: %.1f%% of %d decisions after the flop\n",
-                    share(12, 11), share(13, 11), share(14, 11), tally.style[11], share(10, 9), tally.style[9]);
+                    share(12, 11), share(13, 11), share(14, 11), tally.style[11], share(16, 15), share(17, 15),
+                    share(18, 15), tally.style[15], share(10, 9), tally.style[9]);
 }
 
 Tally playAll(int hands, Tally (*play)(int))
