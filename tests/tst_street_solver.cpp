@@ -31,6 +31,7 @@ private slots:
     void polarisedRiverMeetsTheTheory();
     void valuesWhereTheStreetEnds();
     void largerGameSettlesNearEquilibrium();
+    void aMoveTheGroupNeverMakesIsPlayedOnWell();
 };
 
 void StreetSolverTest::polarisedRiverMeetsTheTheory_data()
@@ -113,6 +114,22 @@ void StreetSolverTest::largerGameSettlesNearEquilibrium()
     QVERIFY2(late[0] < 0.01 * game.pot && late[1] < 0.01 * game.pot,
              qPrintable(QStringLiteral("%1 %2").arg(late[0]).arg(late[1])));
     QVERIFY(early[0] + early[1] > 10 * (late[0] + late[1]));
+}
+
+void StreetSolverTest::aMoveTheGroupNeverMakesIsPlayedOnWell()
+{
+    // A river bluff-catcher against strong hands and air, half and half: it never bets. Had it
+    // bet, it would fold to a raise, so the bet costs at most the 10 it puts in; played on as
+    // its group's first rounds did (calling and raising at random) it would cost far more.
+    StreetGame game;
+    game.pot = 10;
+    game.behind = {100, 100};
+    game.raises = {10};
+    StreetSolver solver(game, {1}, {1, 1}, {0, 1});
+    solver.solve(1000);
+    QVERIFY(solver.rootStrategy(0)[1] < 0.01);
+    const double bet = solver.evaluateHand({0, 1}, {1, 1}, 0).value[1];
+    QVERIFY2(bet >= -10 - 1e-9, qPrintable(QString::number(bet)));
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)

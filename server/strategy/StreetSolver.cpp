@@ -14,6 +14,8 @@ constexpr int MaxRaises = 3;
 constexpr double MaxJam = 2.0;
 // Bet sizes after the first move, as fractions of the pot.
 constexpr std::array<double, 2> BetFractions{0.5, 1.0};
+// A group that reaches a node less often than this has no strategy there worth following.
+constexpr double ReachedShare = 1e-3;
 
 double sum(const double *values, int count)
 {
@@ -292,6 +294,17 @@ std::array<double, 2> StreetSolver::gains()
     return gains;
 }
 
+bool StreetSolver::groupReaches(const Node &node, int group) const
+{
+    // The average strategy's rows add up each round's chance of reaching the node, weighted as
+    // the rounds are: against the root's row, the average chance of getting there.
+    const auto rowSum = [this, group](const Node &at) {
+        const double *row = m_average[0].data() + at.table + std::size_t(group) * at.children.size();
+        return std::accumulate(row, row + at.children.size(), 0.0);
+    };
+    return rowSum(node) > ReachedShare * rowSum(m_nodes.front());
+}
+
 void StreetSolver::walkHand(int index, const double *reach, const double *shares, int group, double &value,
                             double &win, double *scratch) const
 {
@@ -315,9 +328,20 @@ void StreetSolver::walkHand(int index, const double *reach, const double *shares
     }
     const std::size_t actions = node.children.size();
     const double *strategy = policyAt(node);
+    // Where his group (almost) never comes, its average strategy is that of the first rounds,
+    // close to uniform: there the holding plays its best move instead.
+    const bool ownBest = node.player == 0 && !groupReaches(node, group);
+    if (ownBest)
+        value = -1e300;
     for (std::size_t a = 0; a < actions; ++a) {
         double childValue = 0, childWin = 0;
-        if (node.player == 0) {
+        if (ownBest) {
+            walkHand(node.children[a], reach, shares, group, childValue, childWin, scratch);
+            if (childValue > value) {
+                value = childValue;
+                win = childWin;
+            }
+        } else if (node.player == 0) {
             const double probability = strategy[std::size_t(group) * actions + a];
             if (probability <= 0)
                 continue;

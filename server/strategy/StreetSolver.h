@@ -42,7 +42,8 @@ public:
     std::vector<double> rootStrategy(int group) const;
 
     // One holding of the first player, given its share against each of the other's groups and how
-    // much of each group its cards leave possible; from now on it plays as its group does.
+    // much of each group its cards leave possible; from now on it plays as its group does, or,
+    // where its group hardly ever comes, its best move.
     struct HandValues
     {
         std::vector<double> value;        // per root move, in chips, against folding now
@@ -84,6 +85,8 @@ private:
     const double *policyAt(const Node &node) const;
     void walk(int node, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value,
               const std::array<Play, 2> &play, int updating);
+    // Whether a group of the first player's comes to a node often enough for its strategy there.
+    bool groupReaches(const Node &node, int group) const;
     void walkHand(int node, const double *reach, const double *shares, int group, double &value, double &win,
                   double *scratch) const;
 
