@@ -76,6 +76,7 @@ private slots:
     void shortStacksPlayTheTablesEquilibrium();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
+    void rangesCountByTheirShapeOnly();
 };
 
 void SpotModelTest::sharesAgreeWithExactEquity_data()
@@ -396,6 +397,32 @@ void SpotModelTest::flopPlayIsBalanced()
              qPrintable(QStringLiteral("%1 %2").arg(field.raisesWhenStrong).arg(field.raisesWhenWeak)));
     QVERIFY2(field.weakRaises > 0.05, qPrintable(QString::number(field.weakRaises)));
     QVERIFY2(field.share[CallChoice] > 0.5, qPrintable(QString::number(field.share[CallChoice])));
+}
+
+void SpotModelTest::rangesCountByTheirShapeOnly()
+{
+    // A range's weights mean something only relative to one another: one player's range a
+    // thousand times heavier (he made fewer or likelier moves) changes no advice, three-way or
+    // heads-up.
+    for (int players : {2, 3}) {
+        Spot spot = headsUp(QStringLiteral("Kh 7d 2c"), 97, 9.75, players);
+        spot.actor = players - 1;
+        std::vector<Range> ranges(std::size_t(players), openingRange(0.35));
+        ranges[0] = openingRange(0.2);
+        const SpotModel plain(spot, ranges, 1);
+        for (int h = 0; h < HoldingCount; ++h)
+            ranges[0][h] *= 1000;
+        const SpotModel heavier(spot, ranges, 1);
+        for (int h = 0; h < HoldingCount; h += 11) {
+            const Advice a = plain.advise(h), b = heavier.advise(h);
+            for (int c = 0; c < ChoiceCount; ++c) {
+                QVERIFY2(std::abs(a.value[std::size_t(c)] - b.value[std::size_t(c)]) < 1e-6,
+                         qPrintable(QStringLiteral("%1 players, holding %2, choice %3: %4 against %5")
+                                        .arg(players).arg(h).arg(c).arg(a.value[std::size_t(c)]).arg(b.value[std::size_t(c)])));
+                QVERIFY(std::abs(a.probability[std::size_t(c)] - b.probability[std::size_t(c)]) < 1e-6);
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(SpotModelTest)

@@ -67,37 +67,6 @@ bool onBoard(int holding, const std::vector<Card> &board)
            || std::find(board.begin(), board.end(), h.high) != board.end();
 }
 
-// Upper bounds of strength that split a range into about `count` groups of equal weight; holdings
-// of equal strength stay together, and anything stronger than the range belongs to the top group.
-std::vector<double> groupBounds(const Range &range, const ShowdownShares::Shares &strength, int count)
-{
-    std::vector<std::pair<double, double>> hands;
-    double total = 0;
-    for (int h = 0; h < HoldingCount; ++h) {
-        if (range.weight(h) > 0 && strength[std::size_t(h)] >= 0) {
-            hands.push_back({strength[std::size_t(h)], range.weight(h)});
-            total += range.weight(h);
-        }
-    }
-    std::sort(hands.begin(), hands.end());
-    std::vector<double> bounds;
-    double cumulative = 0;
-    for (const auto &hand : hands) {
-        cumulative += hand.second;
-        if (cumulative >= total * double(bounds.size() + 1) / count && (bounds.empty() || hand.first > bounds.back()))
-            bounds.push_back(hand.first);
-    }
-    if (bounds.empty())
-        bounds.push_back(0);
-    bounds.back() = 2; // above any share
-    return bounds;
-}
-
-int groupOf(const std::vector<double> &bounds, double strength)
-{
-    return int(std::lower_bound(bounds.begin(), bounds.end() - 1, strength) - bounds.begin());
-}
-
 } // namespace
 
 SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::uint64_t seed)
@@ -708,9 +677,12 @@ bool SpotModel::solveStreet()
     // Among several opponents, the field stands for them all only where one answer covers
     // them: not when an all-in player has his own pot, nor when the actor faces a bet with
     // players still to answer it behind him (his call would not end the street).
+    double highestBet = 0;
+    for (int i : opponents)
+        highestBet = std::max(highestBet, m_spot.seats[std::size_t(i)].committed);
     for (int i : opponents) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
-        const bool toAnswer = m_spot.toCall > Epsilon && seat.committed < m_spot.currentBet() - Epsilon;
+        const bool toAnswer = m_spot.toCall > Epsilon && seat.committed < highestBet - Epsilon;
         if (opponents.size() > 1 && (seat.allIn || seat.behind <= Epsilon || toAnswer))
             return false;
     }
@@ -718,10 +690,14 @@ bool SpotModel::solveStreet()
     const SeatView &actor = m_spot.actorSeat();
     const Range &mine = m_ranges[std::size_t(m_spot.actor)];
     // The field holds each opponent's hands, each as likely as it is the best of them all
-    // (the opponents' hands taken as independent).
+    // (the opponents' hands taken as independent). A range's weights count only relative to
+    // its own total.
     for (int k : opponents) {
+        const double total = m_ranges[std::size_t(k)].total();
+        if (total <= 0)
+            continue;
         for (int h = 0; h < HoldingCount; ++h) {
-            double weight = m_ranges[std::size_t(k)].weight(h);
+            double weight = m_ranges[std::size_t(k)].weight(h) / total;
             for (int l : opponents) {
                 if (l != k)
                     weight *= std::max(0.0, m_vsOpponent[std::size_t(l)][std::size_t(h)]);
@@ -735,20 +711,11 @@ bool SpotModel::solveStreet()
     const ShowdownShares::Shares &myStrength = street->actorStrength;
 
     // Each side's stronger half, for telling apart hands of equal strength.
-    std::array<Range, 2> stronger;
-    for (int side = 0; side < 2; ++side) {
-        const Range &range = side == 0 ? mine : theirs;
-        const ShowdownShares::Shares &strength = side == 0 ? myStrength : m_vsActor;
-        const std::vector<double> halves = groupBounds(range, strength, 2);
-        for (int h = 0; h < HoldingCount; ++h) {
-            if (strength[std::size_t(h)] > halves.front())
-                stronger[std::size_t(side)][h] = range.weight(h);
-        }
-    }
+    const Range stronger[2] = {RangeGroups::strongerHalf(mine, myStrength), RangeGroups::strongerHalf(theirs, m_vsActor)};
     const std::vector<ShowdownShares::Shares> againstStronger = m_showdown.against({&stronger[0], &stronger[1]});
-    street->actor = groupRange(mine, myStrength, ActorBands, againstStronger[1]);
+    street->actor = RangeGroups(mine, myStrength, ActorBands, againstStronger[1]);
     street->actorAgainstStrong = againstStronger[1];
-    const Grouping theirGroups = groupRange(theirs, m_vsActor, OpponentBands, againstStronger[0]);
+    const RangeGroups theirGroups(theirs, m_vsActor, OpponentBands, againstStronger[0]);
 
     const std::size_t g0 = street->actor.count(), g1 = theirGroups.count();
     std::vector<Range> groups(g1);
@@ -796,16 +763,15 @@ bool SpotModel::solveStreet()
     // by checking when every opponent, ahead of him, has checked.
     StreetGame game;
     game.pot = m_spot.pot;
-    double fieldBet = 0, fieldStack = 0;
+    double fieldStack = 0;
     bool othersActed = true;
     for (int i : opponents) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
-        fieldBet = std::max(fieldBet, seat.committed);
         fieldStack = std::max(fieldStack, seat.committed + seat.behind);
         othersActed = othersActed && i < m_spot.actor;
     }
-    game.committed = {actor.committed, fieldBet};
-    game.behind = {actor.behind, fieldStack - fieldBet};
+    game.committed = {actor.committed, highestBet};
+    game.behind = {actor.behind, fieldStack - highestBet};
     game.otherActed = m_spot.toCall > Epsilon || othersActed;
     if (m_spot.toCall > Epsilon)
         m_street->choices.push_back(FoldChoice);
@@ -842,40 +808,6 @@ std::vector<double> SpotModel::groupsPossibleWith(int holding) const
                                         - m_street->groupCards[j][std::size_t(cards.high)] + same);
     }
     return possible;
-}
-
-int SpotModel::Grouping::of(double strength, double againstStrong) const
-{
-    const int band = groupOf(bounds, strength);
-    return 2 * band + (againstStrong > splits[std::size_t(band)] ? 1 : 0);
-}
-
-SpotModel::Grouping SpotModel::groupRange(const Range &range, const ShowdownShares::Shares &strength, int bands,
-                                          const ShowdownShares::Shares &againstStrong)
-{
-    Grouping grouping;
-    grouping.bounds = groupBounds(range, strength, bands);
-    std::vector<std::vector<std::pair<double, double>>> members(grouping.bounds.size());
-    for (int h = 0; h < HoldingCount; ++h) {
-        if (range.weight(h) > 0 && strength[std::size_t(h)] >= 0)
-            members[std::size_t(groupOf(grouping.bounds, strength[std::size_t(h)]))].push_back(
-                {againstStrong[std::size_t(h)], range.weight(h)});
-    }
-    grouping.splits.assign(members.size(), 0.0);
-    for (std::size_t b = 0; b < members.size(); ++b) {
-        std::sort(members[b].begin(), members[b].end());
-        double total = 0, seen = 0;
-        for (const auto &member : members[b])
-            total += member.second;
-        for (const auto &member : members[b]) {
-            seen += member.second;
-            if (seen >= 0.5 * total) {
-                grouping.splits[b] = member.first;
-                break;
-            }
-        }
-    }
-    return grouping;
 }
 
 void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const

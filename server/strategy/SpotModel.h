@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PushFold.h"
+#include "RangeGroups.h"
 #include "ShowdownShares.h"
 #include "Spot.h"
 #include "StreetSolver.h"
@@ -108,19 +109,6 @@ private:
     bool pushFoldValue(int choice, int holding, double &value, double &winChance) const;
     void findPushFoldNode();
 
-    // A range in groups for solving a street: bands of about equal weight by strength, each
-    // halved at its median share against the other's stronger hands. Hands of equal strength
-    // may hold up against strong hands (draws) or only beat weak ones, and they play apart.
-    struct Grouping
-    {
-        std::vector<double> bounds; // upper strength bounds of the bands
-        std::vector<double> splits; // per band: the share against stronger hands that halves it
-        std::size_t count() const { return 2 * bounds.size(); }
-        int of(double strength, double againstStrong) const;
-    };
-    static Grouping groupRange(const Range &range, const ShowdownShares::Shares &strength, int bands,
-                               const ShowdownShares::Shares &againstStrong);
-
     // After the flop: the actor against the field (his one opponent, or the best hand of
     // several), both ranges in groups, and the street's betting solved between them.
     struct SolvedStreet
@@ -128,7 +116,7 @@ private:
         Range field;                        // the hands the field holds at its best
         ShowdownShares::Shares actorStrength{};      // every holding against the field
         ShowdownShares::Shares actorAgainstStrong{}; // every holding against the field's stronger half
-        Grouping actor;
+        RangeGroups actor;
         std::vector<int> fieldGroup;        // each holding's group in the field's range (-1: none)
         std::vector<double> groupWeight;    // the weight of each of the field's groups
         std::vector<std::array<double, 52>> groupCards; // ... of its holdings holding each card
