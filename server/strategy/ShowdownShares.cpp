@@ -119,10 +119,11 @@ void ShowdownShares::preflop(const std::vector<const Range *> &ranges, std::vect
     std::vector<PreflopEquity::ClassTotals> won, met;
     PreflopEquity::sumsAgainst(densities, won, met);
     for (std::size_t v = 0; v < ranges.size(); ++v) {
-        for (int h = 0; h < HoldingCount; ++h) {
-            const std::size_t c = classes[std::size_t(h)];
-            out[v][std::size_t(h)] = met[v][c] > 0 ? won[v][c] / met[v][c] : 0.5;
-        }
+        ClassArray share;
+        for (std::size_t c = 0; c < share.size(); ++c)
+            share[c] = met[v][c] > 0 ? won[v][c] / met[v][c] : 0.5;
+        for (int h = 0; h < HoldingCount; ++h)
+            out[v][std::size_t(h)] = share[classes[std::size_t(h)]];
     }
 }
 
