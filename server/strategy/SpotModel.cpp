@@ -228,6 +228,14 @@ SpotModel::Response SpotModel::respond(double actorTo) const
     return response;
 }
 
+SpotModel::Response SpotModel::answered(double actorTo, const ShowdownShares::Shares &moverShares) const
+{
+    Response response = respond(actorTo);
+    chooseContinuations(response, moverShares, 0);
+    measureContinuations({&response});
+    return response;
+}
+
 void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Shares &moverShares, int round) const
 {
     const SeatView &actor = m_spot.actorSeat();
@@ -589,16 +597,13 @@ double SpotModel::raiseValue(int holding, double raiseTo, double *winChance) con
         }
     }
     // Read as the strength of the nearest size.
-    Response response = respond(to);
     const int nearest = FirstRaiseChoice + levelNearest(to);
     const ShowdownShares::Shares *moverShares = &m_vsActor;
     for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
         if (m_moveChoices[i] == nearest)
             moverShares = &m_vsMove[i];
     }
-    chooseContinuations(response, *moverShares, 0);
-    measureContinuations({&response});
-    return evaluate(response, holding, winChance, nullptr);
+    return evaluate(answered(to, *moverShares), holding, winChance, nullptr);
 }
 
 void SpotModel::findPushFoldNode()
@@ -785,10 +790,7 @@ bool SpotModel::solveStreet()
         } else {
             // A move the policy never plays gets no place in the solution (its answers would
             // shape the others); it is valued by the others' answers to the actor's whole range.
-            Response &response = m_raise[std::size_t(b)];
-            response = respond(m_levels[std::size_t(b)].raiseTo);
-            chooseContinuations(response, m_vsActor, 0);
-            measureContinuations({&response});
+            m_raise[std::size_t(b)] = answered(m_levels[std::size_t(b)].raiseTo, m_vsActor);
         }
     }
     m_street->solver = std::make_unique<StreetSolver>(game, weights, m_street->groupWeight, shares);

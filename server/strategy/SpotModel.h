@@ -95,6 +95,8 @@ private:
 
     void buildLevels();
     Response respond(double actorTo) const;
+    // The answers to a move in one round, against the hands the mover's shares come from.
+    Response answered(double actorTo, const ShowdownShares::Shares &moverShares) const;
     using Policy = std::array<double, ChoiceCount>;
     // The hands each deciding seat continues with against the mover's hands, averaged into the
     // earlier rounds; then how often they continue and the actor's shares against them.

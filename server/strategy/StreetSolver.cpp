@@ -72,6 +72,7 @@ int StreetSolver::terminal(const State &state, int folder)
         settled.committed = {matched, matched};
     }
     node.put = putOf(settled);
+    node.pot = m_game.pot + node.put[0] + node.put[1];
     m_nodes.push_back(node);
     return int(m_nodes.size()) - 1;
 }
@@ -171,16 +172,15 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     if (node.player < 0) {
         const double total0 = sum(reach[0], g0), total1 = sum(reach[1], g1);
         if (node.folder >= 0) {
-            // The folder loses what he put in; the other takes the pot as it was plus that.
+            // The folder loses what he put in; the other takes the pot, less his own part of it.
             const int f = node.folder, w = 1 - f;
             const double totals[2] = {total0, total1};
             std::fill(value[std::size_t(f)], value[std::size_t(f)] + m_groups[std::size_t(f)],
                       -node.put[std::size_t(f)] * totals[w]);
             std::fill(value[std::size_t(w)], value[std::size_t(w)] + m_groups[std::size_t(w)],
-                      (m_game.pot + node.put[std::size_t(f)]) * totals[f]);
+                      (node.pot - node.put[std::size_t(w)]) * totals[f]);
             return;
         }
-        const double finalPot = m_game.pot + node.put[0] + node.put[1];
         std::fill(value[1], value[1] + g1, 0.0);
         for (int i = 0; i < g0; ++i) {
             const double *row = m_shares.data() + std::size_t(i) * std::size_t(g1);
@@ -189,10 +189,10 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
                 won += row[j] * reach[1][j];
                 value[1][j] += row[j] * reach[0][i];
             }
-            value[0][i] = finalPot * won - node.put[0] * total1;
+            value[0][i] = node.pot * won - node.put[0] * total1;
         }
         for (int j = 0; j < g1; ++j)
-            value[1][j] = finalPot * (total0 - value[1][j]) - node.put[1] * total0;
+            value[1][j] = node.pot * (total0 - value[1][j]) - node.put[1] * total0;
         return;
     }
 
@@ -314,16 +314,12 @@ void StreetSolver::walkHand(int index, const double *reach, const double *shares
     if (node.player < 0) {
         const double total = sum(reach, g1);
         if (node.folder == 1) {
-            value = (m_game.pot + node.put[1]) * total;
             win = total;
-        } else if (node.folder == 0) {
-            value = -node.put[0] * total;
-        } else {
+        } else if (node.folder < 0) {
             for (int j = 0; j < g1; ++j)
                 win += shares[j] * reach[j];
-            const double finalPot = m_game.pot + node.put[0] + node.put[1];
-            value = finalPot * win - node.put[0] * total;
         }
+        value = node.pot * win - node.put[0] * total;
         return;
     }
     const std::size_t actions = node.children.size();

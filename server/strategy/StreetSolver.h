@@ -62,6 +62,7 @@ private:
         int player = -1;              // who decides; -1 at the end of the street
         int folder = -1;              // the end by a fold: who folded
         std::array<double, 2> put{};  // chips added since now
+        double pot = 0;               // at the end of the street: what the winner takes
         std::vector<int> children;
         std::size_t table = 0;        // where the node's rows start in its player's tables
     };
