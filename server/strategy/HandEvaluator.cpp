@@ -139,7 +139,6 @@ HandEvaluator::HandEvaluator()
     }
 
     // Flushes: every set of five to seven ranks of one suit.
-    m_flushValues.assign(1u << 13, 0);
     for (unsigned mask = 0; mask < (1u << 13); ++mask) {
         const int bits = __builtin_popcount(mask);
         if (bits < 5 || bits > 7)
@@ -213,8 +212,6 @@ void HandEvaluator::buildRankTable(const std::vector<std::uint32_t> &keys, const
     std::stable_sort(order.begin(), order.end(),
                      [&buckets](std::uint32_t a, std::uint32_t b) { return buckets[a].size() > buckets[b].size(); });
 
-    m_displacements.assign(bucketCount, 0);
-    m_rankValues.assign(SlotCount, 0);
     std::vector<bool> taken(SlotCount, false);
     std::vector<std::uint32_t> slots;
     for (std::uint32_t bucket : order) {

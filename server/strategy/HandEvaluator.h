@@ -67,11 +67,11 @@ private:
     HandEvaluator();
     HandValue flushValue(const Card *cards, int suit) const
     {
+        // Flushes come in three hands out of a hundred: a branch per card here would miss as
+        // often as it is taken, and costs more than the shifts.
         unsigned mask = 0;
-        for (int i = 0; i < 7; ++i) {
-            if (suitOf(cards[i]) == suit)
-                mask |= 1u << rankOf(cards[i]);
-        }
+        for (int i = 0; i < 7; ++i)
+            mask |= unsigned(suitOf(cards[i]) == suit) << rankOf(cards[i]);
         return m_flushValues[mask];
     }
     std::uint32_t slotOf(std::uint32_t rankKey) const
@@ -89,9 +89,11 @@ private:
     // Per card: the rank key (5^rank, so that a sum of ranks tells their counts) in the high
     // half, a count of one in the card's suit nibble in the low half.
     std::array<std::uint64_t, 52> m_cardKeys{};
-    std::vector<std::uint8_t> m_displacements;
-    std::vector<HandValue> m_rankValues;
-    std::vector<HandValue> m_flushValues; // by the 13-bit rank mask of the flush suit
+    // Arrays in the object itself, not behind pointers: a loop of evaluations then reaches them
+    // from one base address, with no pointer to reload per hand.
+    std::array<std::uint8_t, 1u << BucketBits> m_displacements{};
+    std::array<HandValue, SlotCount> m_rankValues{};
+    std::array<HandValue, 1u << 13> m_flushValues{}; // by the 13-bit rank mask of the flush suit
 };
 
 } // namespace strategy
