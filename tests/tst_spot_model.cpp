@@ -74,6 +74,8 @@ private slots:
     void policyIsADistributionOverOpenMoves();
     void followingAMoveNeverEmptiesARange();
     void shortStacksPlayTheTablesEquilibrium();
+    void answersToAnOpenKnowPosition_data();
+    void answersToAnOpenKnowPosition();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
     void rangesCountByTheirShapeOnly();
@@ -298,6 +300,66 @@ Range openingRange(double part)
 }
 
 } // namespace
+
+namespace {
+
+// Six players at 100 big blinds: `opener` raised first in to 2.5 big blinds with the best part of
+// all hands, and everybody else who acted before `actor` folded.
+SpotModel facingOpen(int opener, double openerPart, int actor)
+{
+    Spot spot = sixHandedPreflop(100);
+    for (int i = 0; i < 6; ++i) {
+        if (i != opener && spot.preflopOrder(i) < spot.preflopOrder(actor))
+            spot.seats[std::size_t(i)].folded = true;
+    }
+    SeatView &open = spot.seats[std::size_t(opener)];
+    open.behind -= 2.5;
+    open.committed = 2.5;
+    spot.pot += 2.5;
+    spot.actor = actor;
+    const SeatView &me = spot.actorSeat();
+    spot.toCall = 2.5 - me.committed;
+    spot.minRaiseTo = 4;
+    spot.maxRaiseTo = me.behind + me.committed;
+    std::vector<Range> ranges(6, Range::full());
+    ranges[std::size_t(opener)] = openingRange(openerPart);
+    return SpotModel(spot, ranges, 1);
+}
+
+} // namespace
+
+void SpotModelTest::answersToAnOpenKnowPosition_data()
+{
+    QTest::addColumn<int>("opener");
+    QTest::addColumn<double>("openerPart");
+    QTest::addColumn<int>("actor");
+    QTest::addColumn<double>("leastPlayed"); // calls and raises, of all hands
+    QTest::addColumn<double>("mostPlayed");
+    QTest::addColumn<double>("leastCalled");
+    // Out of position for the rest of the hand the big blind realises less of his share than
+    // the price alone would say: against a wide button open he defends well under 85%, against
+    // a tighter cutoff open less still.
+    QTest::newRow("big blind against the button") << 5 << 0.42 << 1 << 0.5 << 0.75 << 0.4;
+    QTest::newRow("big blind against the cutoff") << 4 << 0.28 << 1 << 0.4 << 0.65 << 0.3;
+    // In position, with both blinds still to act: a call is worth making with some hands, as
+    // the blinds behind join only with hands that stand up against both players already in.
+    QTest::newRow("button against the cutoff") << 4 << 0.28 << 5 << 0.1 << 0.35 << 0.04;
+}
+
+void SpotModelTest::answersToAnOpenKnowPosition()
+{
+    QFETCH(int, opener);
+    QFETCH(double, openerPart);
+    QFETCH(int, actor);
+    QFETCH(double, leastPlayed);
+    QFETCH(double, mostPlayed);
+    QFETCH(double, leastCalled);
+    const SpotModel model = facingOpen(opener, openerPart, actor);
+    const double played = 1 - playedShare(model, FoldChoice);
+    const double called = playedShare(model, CallChoice);
+    QVERIFY2(played >= leastPlayed && played <= mostPlayed, qPrintable(QString::number(played)));
+    QVERIFY2(called >= leastCalled, qPrintable(QString::number(called)));
+}
 
 namespace {
 

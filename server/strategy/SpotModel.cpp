@@ -24,9 +24,14 @@ constexpr double Tremble = 0.01;
 // What the others allow for a move the actor would never make with a holding: just enough
 // to keep the hands that make a move from being empty.
 constexpr double Trace = 1e-4;
-// How much of its showdown share a hand that is not all-in wins on average, by street: position
-// and later bets take some of it away; on the river there is nothing left to realise.
-constexpr std::array<double, 4> Realisation{0.85, 0.9, 0.95, 1.0};
+// How much of its showdown share a hand that is not all-in wins on average after the flop, by
+// street: later bets take some of it away; on the river there is nothing left to realise.
+constexpr std::array<double, 3> PostflopRealisation{0.9, 0.95, 1.0};
+// Before the flop, with three streets of betting to come, position decides most of it: the
+// player who acts last on every later street sees his opponents act first and realises all of
+// his share, the one who acts first least. In between, by how many opponents act after him.
+constexpr double LastToActRealisation = 1.0;
+constexpr double FirstToActRealisation = 0.78;
 constexpr double Epsilon = 1e-9;
 // Rounds of fictitious play for the others' answers, before and after the flop. Before the flop,
 // with 6 rounds the answers to a raise had not settled: in self-play players facing one raise
@@ -58,6 +63,14 @@ const PushFold &pushFoldFor(int players, double stack, double ante)
     if (!entry)
         entry = std::make_unique<PushFold>(PushFold::solve({halfBlinds / 2.0, anteCents / 100.0, players}));
     return *entry;
+}
+
+// How many of a seat's opponents act after him on the streets to come: seats are in dealing
+// order with the button last, so after the flop a higher seat acts later. `other` (-1: none)
+// is one more opponent.
+int actingAfter(int seat, const std::vector<int> &opponents, int other)
+{
+    return int(std::count_if(opponents.begin(), opponents.end(), [seat](int o) { return o > seat; })) + (other > seat);
 }
 
 bool onBoard(int holding, const std::vector<Card> &board)
@@ -177,9 +190,14 @@ double SpotModel::effectiveStack() const
     return std::min(actor.behind + actor.committed, others);
 }
 
-double SpotModel::realisation() const
+double SpotModel::realisation(int opponents, int actingAfter) const
 {
-    return Realisation[std::size_t(std::clamp(m_spot.street, 0, 3))];
+    if (m_spot.street > 0)
+        return PostflopRealisation[std::size_t(std::min(m_spot.street, 3) - 1)];
+    if (opponents <= 0)
+        return LastToActRealisation;
+    return LastToActRealisation
+           - (LastToActRealisation - FirstToActRealisation) * double(actingAfter) / double(opponents);
 }
 
 void SpotModel::buildLevels()
@@ -241,6 +259,17 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
     const SeatView &actor = m_spot.actorSeat();
     const std::size_t n = response.deciding.size();
     const bool actorAllIn = response.put >= actor.behind - Epsilon;
+    // A caller plays the pot against the mover and those already in: his share is his share
+    // against all of them, and a raise takes as much strength against each of them.
+    const int callersOpponents = int(response.waiting.size()) + 1;
+    ShowdownShares::Shares against = moverShares;
+    for (int seatIndex : response.waiting) {
+        for (std::size_t h = 0; h < against.size(); ++h) {
+            if (against[h] > 0)
+                against[h] *= std::max(0.0, m_vsOpponent[std::size_t(seatIndex)][h]);
+        }
+    }
+    const double raiseShare = std::pow(RaiseShare, double(callersOpponents));
     response.kept.resize(n);
     response.raising.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -263,12 +292,13 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
             for (int h = 0; h < HoldingCount; ++h)
                 kept[h] = range.weight(h) * (*calls)[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
         } else {
-            // He continues when his share against the hands that make this move, as much of
-            // it as he will realise, pays for the call.
+            // He continues when his share against the hands that make this move, and those
+            // already in, as much of it as he will realise, pays for the call.
             const double price = facing / (m_spot.pot + response.put + facing);
-            const double realised = callsAllIn ? 1.0 : realisation();
+            const int after = actingAfter(seatIndex, response.waiting, m_spot.actor);
+            const double realised = callsAllIn ? 1.0 : realisation(callersOpponents, after);
             for (int h = 0; h < HoldingCount; ++h) {
-                if (range.weight(h) > 0 && moverShares[std::size_t(h)] * realised >= price)
+                if (range.weight(h) > 0 && against[std::size_t(h)] * realised >= price)
                     kept[h] = range.weight(h);
             }
             // After the flop nobody folds so often that any two cards could bet: together the
@@ -285,8 +315,8 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
                         if (range.weight(h) > 0 && kept.weight(h) <= 0)
                             order.push_back(h);
                     }
-                    std::sort(order.begin(), order.end(), [&moverShares](int a, int b) {
-                        return moverShares[std::size_t(a)] > moverShares[std::size_t(b)];
+                    std::sort(order.begin(), order.end(), [&against](int a, int b) {
+                        return against[std::size_t(a)] > against[std::size_t(b)];
                     });
                     for (int h : order) {
                         if (have >= floor)
@@ -301,7 +331,7 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
         Range raising;
         if (!callsAllIn && !(m_pushOrFold && actorAllIn)) {
             for (int h = 0; h < HoldingCount; ++h) {
-                if (kept.weight(h) > 0 && moverShares[std::size_t(h)] >= RaiseShare)
+                if (kept.weight(h) > 0 && against[std::size_t(h)] >= raiseShare)
                     raising[h] = kept.weight(h);
             }
         }
@@ -376,6 +406,7 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
     }
     if (response.waiting.empty())
         matchedByWaiting = 0;
+    const int waitingAfter = actingAfter(m_spot.actor, response.waiting, -1);
     const std::size_t n = response.deciding.size();
     if (contEquity) {
         double eq = waitingEquity;
@@ -397,9 +428,13 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         double added = 0;
         double equity = waitingEquity;
         bool everyoneAllIn = waitingAllIn;
+        int opponents = int(response.waiting.size());
+        int after = waitingAfter;
         for (std::size_t k = 0; k < n; ++k) {
             if (!(mask >> k & 1))
                 continue;
+            ++opponents;
+            after += response.deciding[k] > m_spot.actor;
             const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
             matched = std::max(matched, seat.committed + response.facing[k]);
             added += response.facing[k];
@@ -408,7 +443,7 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         }
         const double put = std::clamp(matched - actor.committed, 0.0, response.put);
         const bool allIn = put >= actor.behind - Epsilon || everyoneAllIn;
-        const double realised = allIn ? 1.0 : realisation();
+        const double realised = allIn ? 1.0 : realisation(opponents, after);
         value += probability * (realised * equity * (m_spot.pot + put + added) - put);
         win += probability * equity;
     };
@@ -426,7 +461,9 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         const double share = std::max(0.0, response.raiseShares[k][h]) * waitingEquity;
         const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
                            || raiseTo >= seat.behind + seat.committed - Epsilon;
-        const double called = (allIn ? 1.0 : realisation()) * share * finalPot - (raiseTo - actor.committed);
+        const int raiserAfter = response.deciding[k] > m_spot.actor;
+        const double realised = allIn ? 1.0 : realisation(int(response.waiting.size()) + 1, waitingAfter + raiserAfter);
+        const double called = realised * share * finalPot - (raiseTo - actor.committed);
         const bool calls = called > -response.put;
         value += probability * (calls ? called : -response.put);
         win += probability * (calls ? share : 0.0);

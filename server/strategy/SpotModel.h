@@ -104,7 +104,9 @@ private:
     void measureContinuations(const std::vector<Response *> &responses) const;
     std::vector<Policy> policyForAll(const Range &range) const;
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
-    double realisation() const;
+    // How much of its showdown share a player who is not all-in realises against this many
+    // opponents, of whom this many act after him on later streets.
+    double realisation(int opponents, int actingAfter) const;
     double effectiveStack() const;
     // The short-stack game's own values where the spot is one of its decisions: the push of
     // the first player in, or the call of a player who faces that push alone. False elsewhere.
