@@ -204,15 +204,130 @@ ShowdownShares::Shares ShowdownShares::sweep(const Range &range) const
             start = end;
         }
     }
+    return sharesOf(won.data(), met.data(), 1);
+}
+
+ShowdownShares::Shares ShowdownShares::sharesOf(const double *won, const double *met, std::size_t stride) const
+{
     const std::uint64_t used = maskOf(m_board);
     Shares shares;
     for (int h = 0; h < HoldingCount; ++h) {
         const Holding &holding = Holdings::at(h);
         const bool onBoard = (used >> holding.low) & 1 || (used >> holding.high) & 1;
-        const double m = met[std::size_t(h)];
-        shares[std::size_t(h)] = onBoard ? -1.0 : m > 1e-12 ? won[std::size_t(h)] / m : 0.5;
+        const double m = met[std::size_t(h) * stride];
+        shares[std::size_t(h)] = onBoard ? -1.0 : m > 1e-12 ? won[std::size_t(h) * stride] / m : 0.5;
     }
     return shares;
+}
+
+std::vector<ShowdownShares::Shares> ShowdownShares::againstGroups(const Range &range, const std::vector<int> &groupOf,
+                                                                  int groups) const
+{
+    const std::size_t g = std::size_t(std::max(groups, 0));
+    if (m_board.size() < 3 || g == 0) {
+        std::vector<Range> parts(g);
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (groupOf[std::size_t(h)] >= 0)
+                parts[std::size_t(groupOf[std::size_t(h)])][h] = range.weight(h);
+        }
+        std::vector<const Range *> list;
+        for (const Range &part : parts)
+            list.push_back(&part);
+        return against(list);
+    }
+    // Every group's sums for a holding sit side by side, so each step of the sweep is a short
+    // run over the groups the processor does several at a time. The two cores take alternate
+    // runouts, and their sums are added in a fixed order.
+    std::vector<double> won[2], met[2];
+    parallelFor(2, [&](std::size_t half) { sweepGroups(range, groupOf, g, half, 2, won[half], met[half]); });
+    for (std::size_t i = 0; i < won[0].size(); ++i) {
+        won[0][i] += won[1][i];
+        met[0][i] += met[1][i];
+    }
+    std::vector<Shares> result(g);
+    for (std::size_t j = 0; j < g; ++j)
+        result[j] = sharesOf(won[0].data() + j, met[0].data() + j, g);
+    return result;
+}
+
+void ShowdownShares::sweepGroups(const Range &range, const std::vector<int> &groupOf, std::size_t groups,
+                                 std::size_t first, std::size_t step, std::vector<double> &won,
+                                 std::vector<double> &met) const
+{
+    const std::size_t g = groups;
+    won.assign(HoldingCount * g, 0.0);
+    met.assign(HoldingCount * g, 0.0);
+    // The same sums as sweep(), one per group: totals, what lies below, and the current run of
+    // equal values, each overall and per card.
+    std::vector<double> total(g), below(g), tied(g), cardTotal(52 * g), cardBelow(52 * g), cardTied(52 * g);
+    std::vector<double> weights(HoldingCount);
+    std::vector<int> groupAt(HoldingCount);
+    for (std::size_t r = first; r < m_runouts.size(); r += step) {
+        const std::vector<Entry> &entries = m_runouts[r].entries;
+        std::fill(total.begin(), total.end(), 0.0);
+        std::fill(cardTotal.begin(), cardTotal.end(), 0.0);
+        double sum = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const int j = groupOf[entries[i].holding];
+            const double w = j >= 0 ? range.weight(entries[i].holding) : 0.0;
+            weights[i] = w;
+            groupAt[i] = j;
+            if (w == 0)
+                continue;
+            sum += w;
+            total[std::size_t(j)] += w;
+            cardTotal[entries[i].low * g + std::size_t(j)] += w;
+            cardTotal[entries[i].high * g + std::size_t(j)] += w;
+        }
+        if (sum <= 0)
+            continue;
+        std::fill(below.begin(), below.end(), 0.0);
+        std::fill(cardBelow.begin(), cardBelow.end(), 0.0);
+        std::size_t start = 0;
+        for (const std::size_t end : m_runouts[r].groupEnds) {
+            for (std::size_t i = start; i < end; ++i) {
+                if (weights[i] == 0)
+                    continue;
+                const std::size_t j = std::size_t(groupAt[i]);
+                tied[j] += weights[i];
+                cardTied[entries[i].low * g + j] += weights[i];
+                cardTied[entries[i].high * g + j] += weights[i];
+            }
+            for (std::size_t i = start; i < end; ++i) {
+                const Entry &e = entries[i];
+                double *wonBy = won.data() + e.holding * g;
+                double *metBy = met.data() + e.holding * g;
+                const double *belowLow = cardBelow.data() + e.low * g;
+                const double *belowHigh = cardBelow.data() + e.high * g;
+                const double *tiedLow = cardTied.data() + e.low * g;
+                const double *tiedHigh = cardTied.data() + e.high * g;
+                const double *totalLow = cardTotal.data() + e.low * g;
+                const double *totalHigh = cardTotal.data() + e.high * g;
+                for (std::size_t j = 0; j < g; ++j) {
+                    // Holdings sharing a card with this one never meet it; it alone has both.
+                    wonBy[j] += below[j] - belowLow[j] - belowHigh[j] + 0.5 * (tied[j] - tiedLow[j] - tiedHigh[j]);
+                    metBy[j] += total[j] - totalLow[j] - totalHigh[j];
+                }
+                if (weights[i] != 0) {
+                    const std::size_t j = std::size_t(groupAt[i]);
+                    wonBy[j] += 0.5 * weights[i];
+                    metBy[j] += weights[i];
+                }
+            }
+            for (std::size_t i = start; i < end; ++i) {
+                if (weights[i] == 0)
+                    continue;
+                const std::size_t j = std::size_t(groupAt[i]);
+                cardBelow[entries[i].low * g + j] += weights[i];
+                cardBelow[entries[i].high * g + j] += weights[i];
+                cardTied[entries[i].low * g + j] = 0;
+                cardTied[entries[i].high * g + j] = 0;
+                below[j] += tied[j];
+                tied[j] = 0;
+            }
+            start = end;
+        }
+    }
 }
 
 } // namespace strategy

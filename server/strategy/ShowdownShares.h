@@ -23,6 +23,9 @@ public:
 
     std::vector<Shares> against(const std::vector<const Range *> &ranges) const;
     Shares against(const Range &range) const { return against(std::vector<const Range *>{&range}).front(); }
+    // Against each part of a range split into `groups` (each holding's group in `groupOf`, -1
+    // for none): what against() gives for one range per group, in one pass over the runouts.
+    std::vector<Shares> againstGroups(const Range &range, const std::vector<int> &groupOf, int groups) const;
 
     // One complete board: the holdings that can meet it, weakest first, and where each run of
     // holdings of equal value ends.
@@ -42,6 +45,11 @@ private:
     void preflop(const std::vector<const Range *> &ranges, std::vector<Shares> &out) const;
     // One range against every runout.
     Shares sweep(const Range &range) const;
+    // The parts of one range against every `step`th runout from `first`: sums of the shares won
+    // and of the weights met, per holding and group (holding * groups + group).
+    void sweepGroups(const Range &range, const std::vector<int> &groupOf, std::size_t groups, std::size_t first,
+                     std::size_t step, std::vector<double> &won, std::vector<double> &met) const;
+    Shares sharesOf(const double *won, const double *met, std::size_t stride) const;
 
     std::vector<Card> m_board;
     std::vector<Runout> m_runouts;

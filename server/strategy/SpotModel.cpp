@@ -760,7 +760,6 @@ bool SpotModel::solveStreet()
     const RangeGroups theirGroups(theirs, m_vsActor, OpponentBands, againstStronger[0]);
 
     const std::size_t g0 = street->actor.count(), g1 = theirGroups.count();
-    std::vector<Range> groups(g1);
     street->fieldGroup.assign(HoldingCount, -1);
     street->groupWeight.assign(g1, 0.0);
     street->groupCards.assign(g1, {});
@@ -770,16 +769,12 @@ bool SpotModel::solveStreet()
             continue;
         const int j = theirGroups.of(m_vsActor[std::size_t(h)], againstStronger[0][std::size_t(h)]);
         const Holding &holding = Holdings::at(h);
-        groups[std::size_t(j)][h] = w;
         street->fieldGroup[std::size_t(h)] = j;
         street->groupWeight[std::size_t(j)] += w;
         street->groupCards[std::size_t(j)][std::size_t(holding.low)] += w;
         street->groupCards[std::size_t(j)][std::size_t(holding.high)] += w;
     }
-    std::vector<const Range *> list;
-    for (const Range &group : groups)
-        list.push_back(&group);
-    street->vsGroup = m_showdown.against(list);
+    street->vsGroup = m_showdown.againstGroups(theirs, street->fieldGroup, int(g1));
     m_street = std::move(street);
 
     // Group against group: each holding's shares, weighed by what its cards leave possible.
