@@ -262,13 +262,17 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
     // A caller plays the pot against the mover and those already in: his share is his share
     // against all of them, and a raise takes as much strength against each of them.
     const int callersOpponents = int(response.waiting.size()) + 1;
-    ShowdownShares::Shares against = moverShares;
-    for (int seatIndex : response.waiting) {
-        for (std::size_t h = 0; h < against.size(); ++h) {
-            if (against[h] > 0)
-                against[h] *= std::max(0.0, m_vsOpponent[std::size_t(seatIndex)][h]);
+    ShowdownShares::Shares againstAll;
+    if (!response.waiting.empty()) {
+        againstAll = moverShares;
+        for (int seatIndex : response.waiting) {
+            for (std::size_t h = 0; h < againstAll.size(); ++h) {
+                if (againstAll[h] > 0)
+                    againstAll[h] *= std::max(0.0, m_vsOpponent[std::size_t(seatIndex)][h]);
+            }
         }
     }
+    const ShowdownShares::Shares &against = response.waiting.empty() ? moverShares : againstAll;
     const double raiseShare = std::pow(RaiseShare, double(callersOpponents));
     response.kept.resize(n);
     response.raising.resize(n);
@@ -415,37 +419,42 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         *contEquity = std::clamp(double(1 + n + response.waiting.size()) * eq, 0.0, 2.0);
     }
 
+    // A showdown nobody raised: who is in besides the actor, and what it takes.
+    struct Showdown
+    {
+        double equity;
+        double added;   // chips the callers add
+        double matched; // the highest total they reach
+        int opponents;
+        int after; // ... of whom act after the actor on later streets
+        bool everyoneAllIn;
+    };
+    const Showdown nobodyCalls{waitingEquity, 0.0, response.waiting.empty() ? 0.0 : matchedByWaiting,
+                               int(response.waiting.size()), waitingAfter, waitingAllIn};
+    const auto joinedBy = [&](Showdown showdown, std::size_t k) {
+        const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
+        showdown.equity *= std::max(0.0, response.contShares[k][h]);
+        showdown.added += response.facing[k];
+        showdown.matched = std::max(showdown.matched, seat.committed + response.facing[k]);
+        ++showdown.opponents;
+        showdown.after += response.deciding[k] > m_spot.actor;
+        showdown.everyoneAllIn = showdown.everyoneAllIn && response.facing[k] >= seat.behind - Epsilon;
+        return showdown;
+    };
     double value = 0, win = 0;
-    auto outcome = [&](unsigned mask, double probability) {
+    const auto settle = [&](const Showdown &showdown, double probability) {
         if (probability <= 0)
             return;
-        if (mask == 0 && response.waiting.empty()) {
+        if (showdown.opponents == 0) {
             value += probability * m_spot.pot;
             win += probability;
             return;
         }
-        double matched = response.waiting.empty() ? 0 : matchedByWaiting;
-        double added = 0;
-        double equity = waitingEquity;
-        bool everyoneAllIn = waitingAllIn;
-        int opponents = int(response.waiting.size());
-        int after = waitingAfter;
-        for (std::size_t k = 0; k < n; ++k) {
-            if (!(mask >> k & 1))
-                continue;
-            ++opponents;
-            after += response.deciding[k] > m_spot.actor;
-            const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
-            matched = std::max(matched, seat.committed + response.facing[k]);
-            added += response.facing[k];
-            equity *= std::max(0.0, response.contShares[k][h]);
-            everyoneAllIn = everyoneAllIn && response.facing[k] >= seat.behind - Epsilon;
-        }
-        const double put = std::clamp(matched - actor.committed, 0.0, response.put);
-        const bool allIn = put >= actor.behind - Epsilon || everyoneAllIn;
-        const double realised = allIn ? 1.0 : realisation(opponents, after);
-        value += probability * (realised * equity * (m_spot.pot + put + added) - put);
-        win += probability * equity;
+        const double put = std::clamp(showdown.matched - actor.committed, 0.0, response.put);
+        const bool allIn = put >= actor.behind - Epsilon || showdown.everyoneAllIn;
+        const double realised = allIn ? 1.0 : realisation(showdown.opponents, showdown.after);
+        value += probability * (realised * showdown.equity * (m_spot.pot + put + showdown.added) - put);
+        win += probability * showdown.equity;
     };
     // Someone raises: the first to do so in turn. The actor then calls when his share against
     // the raising hands pays for it, and otherwise gives up what he put in.
@@ -469,26 +478,39 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         win += probability * (calls ? share : 0.0);
     }
     // Nobody raises: each calls or folds, given that he did not raise.
-    std::vector<double> calls(n);
-    for (std::size_t k = 0; k < n; ++k)
-        calls[k] = response.raiseOdds[k] < 1 ? response.carryOn[k] / (1 - response.raiseOdds[k]) : 0.0;
-    if (n <= 5) {
+    const auto calls = [&response](std::size_t k) {
+        return response.raiseOdds[k] < 1 ? response.carryOn[k] / (1 - response.raiseOdds[k]) : 0.0;
+    };
+    constexpr std::size_t MaxCounted = 5;
+    if (n <= MaxCounted) {
+        // Every set of callers, each built from the set without its first member, and its
+        // chance built up one player at a time.
+        std::array<Showdown, 1u << MaxCounted> showdowns;
+        std::array<double, 1u << MaxCounted> chance;
+        showdowns[0] = nobodyCalls;
+        chance[0] = noRaise;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double c = calls(k);
+            for (unsigned mask = 0; mask < (1u << k); ++mask) {
+                chance[mask | 1u << k] = chance[mask] * c;
+                chance[mask] *= 1 - c;
+            }
+        }
         for (unsigned mask = 0; mask < (1u << n); ++mask) {
-            double probability = noRaise;
-            for (std::size_t k = 0; k < n; ++k)
-                probability *= (mask >> k & 1) ? calls[k] : 1 - calls[k];
-            outcome(mask, probability);
+            if (mask != 0)
+                showdowns[mask] = joinedBy(showdowns[mask & (mask - 1)], std::size_t(__builtin_ctz(mask)));
+            settle(showdowns[mask], chance[mask]);
         }
     } else {
         // Many players to answer: nobody continues, or one of them does (the likely cases).
         double none = 1, any = 0;
-        for (double c : calls) {
-            none *= 1 - c;
-            any += c;
+        for (std::size_t k = 0; k < n; ++k) {
+            none *= 1 - calls(k);
+            any += calls(k);
         }
-        outcome(0, noRaise * none);
+        settle(nobodyCalls, noRaise * none);
         for (std::size_t k = 0; k < n && any > 0; ++k)
-            outcome(1u << k, noRaise * (1 - none) * calls[k] / any);
+            settle(joinedBy(nobodyCalls, k), noRaise * (1 - none) * calls(k) / any);
     }
     if (winChance)
         *winChance = win;
