@@ -53,7 +53,19 @@ ShowdownShares::Runout sortedHoldings(const std::vector<Card> &board)
                               bits | HandEvaluator::bitsOf(holding.low) | HandEvaluator::bitsOf(holding.high));
         keys.push_back(std::uint32_t(value) << 16 | std::uint32_t(h));
     }
-    std::sort(keys.begin(), keys.end());
+    // By value, in two stable passes of seven bits over the 13-bit values: the holdings came in
+    // order, so holdings of equal value stay in order. Faster than a comparison sort here.
+    std::vector<std::uint32_t> sorted(keys.size());
+    for (const int shift : {16, 23}) {
+        std::array<std::uint32_t, 129> start{};
+        for (std::uint32_t key : keys)
+            ++start[((key >> shift) & 127) + 1];
+        for (std::size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (std::uint32_t key : keys)
+            sorted[start[(key >> shift) & 127]++] = key;
+        keys.swap(sorted);
+    }
     ShowdownShares::Runout runout;
     runout.entries.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
