@@ -105,23 +105,29 @@ void SpotModelTest::sharesAgreeWithExactEquity()
     const std::vector<ShowdownShares::Shares> shares = showdown.against({&villainA, &villainB});
     // Ranges asked about together (and shared between threads) come out as one at a time.
     QVERIFY(showdown.against(villainB) == shares[1]);
-    // So do the parts of a range asked about in one pass, some of its hands in no part.
+    // So do the parts of a range asked about in one pass: some of its hands in no part, one part
+    // of hands it does not hold, one part empty.
     std::vector<int> groupOf(HoldingCount);
-    std::vector<Range> parts(4);
+    std::vector<Range> parts(6);
     std::vector<const Range *> partList;
     for (int h = 0; h < HoldingCount; ++h) {
-        groupOf[std::size_t(h)] = h % 5 - 1;
-        if (groupOf[std::size_t(h)] >= 0)
-            parts[std::size_t(groupOf[std::size_t(h)])][h] = villainB.weight(h);
+        int &part = groupOf[std::size_t(h)];
+        part = h % 5 - 1;
+        if (part < 0 && villainB.weight(h) == 0)
+            part = 4;
+        if (part >= 0)
+            parts[std::size_t(part)][h] = villainB.weight(h);
     }
     for (const Range &part : parts)
         partList.push_back(&part);
     const std::vector<ShowdownShares::Shares> byPart = showdown.against(partList);
-    const std::vector<ShowdownShares::Shares> inOnePass = showdown.againstGroups(villainB, groupOf, 4);
+    const std::vector<ShowdownShares::Shares> inOnePass = showdown.againstGroups(villainB, groupOf, 6);
     for (std::size_t j = 0; j < parts.size(); ++j) {
         for (std::size_t h = 0; h < std::size_t(HoldingCount); ++h)
             QVERIFY2(qAbs(byPart[j][h] - inOnePass[j][h]) < 1e-12, qPrintable(QStringLiteral("part %1, holding %2").arg(j).arg(h)));
     }
+    for (std::size_t h = 0; h < std::size_t(HoldingCount); ++h)
+        QVERIFY(inOnePass[5][h] == 0.5 || inOnePass[5][h] == -1.0);
     const Range *villains[] = {&villainA, &villainB};
     double worst = 0, total = 0;
     int counted = 0;

@@ -67,8 +67,8 @@ private:
     HandEvaluator();
     HandValue flushValue(const Card *cards, int suit) const
     {
-        // Flushes come in three hands out of a hundred: a branch per card here would miss as
-        // often as it is taken, and costs more than the shifts.
+        // Whether each card of a flush hand is of the suit cannot be foreseen: a branch per card
+        // would often miss, and costs more than the shifts.
         unsigned mask = 0;
         for (int i = 0; i < 7; ++i)
             mask |= unsigned(suitOf(cards[i]) == suit) << rankOf(cards[i]);

@@ -227,7 +227,8 @@ ShowdownShares::Shares ShowdownShares::sharesOf(const double *won, const double 
         const Holding &holding = Holdings::at(h);
         const bool onBoard = (used >> holding.low) & 1 || (used >> holding.high) & 1;
         const double m = met[std::size_t(h) * stride];
-        shares[std::size_t(h)] = onBoard ? -1.0 : m > 1e-12 ? won[std::size_t(h) * stride] / m : 0.5;
+        // Sums that cancel can leave a trace below zero, and a negative share means a board card.
+        shares[std::size_t(h)] = onBoard ? -1.0 : m > 1e-12 ? std::max(0.0, won[std::size_t(h) * stride] / m) : 0.5;
     }
     return shares;
 }
@@ -270,7 +271,8 @@ void ShowdownShares::sweepGroups(const Range &range, const std::vector<int> &gro
     won.assign(HoldingCount * g, 0.0);
     met.assign(HoldingCount * g, 0.0);
     // The same sums as sweep(), one per group: totals, what lies below, and the current run of
-    // equal values, each overall and per card.
+    // equal values, each overall and per card. (With a single range the dedicated loop of
+    // sweep() is twice as fast as this one with one group, so both are kept.)
     std::vector<double> total(g), below(g), tied(g), cardTotal(52 * g), cardBelow(52 * g), cardTied(52 * g);
     std::vector<double> weights(HoldingCount);
     std::vector<int> groupAt(HoldingCount);

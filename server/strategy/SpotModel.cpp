@@ -65,12 +65,21 @@ const PushFold &pushFoldFor(int players, double stack, double ante)
     return *entry;
 }
 
-// How many of a seat's opponents act after him on the streets to come: seats are in dealing
-// order with the button last, so after the flop a higher seat acts later. `other` (-1: none)
-// is one more opponent.
+// Whether `other` acts after `seat` on the streets to come: seats are in dealing order with the
+// button last, so after the flop a higher seat acts later.
+int actsAfter(int seat, int other)
+{
+    return other > seat ? 1 : 0;
+}
+
+// How many of a seat's opponents act after him on the streets to come; `other` (-1: none) is
+// one more opponent.
 int actingAfter(int seat, const std::vector<int> &opponents, int other)
 {
-    return int(std::count_if(opponents.begin(), opponents.end(), [seat](int o) { return o > seat; })) + (other > seat);
+    int after = actsAfter(seat, other);
+    for (int opponent : opponents)
+        after += actsAfter(seat, opponent);
+    return after;
 }
 
 bool onBoard(int holding, const std::vector<Card> &board)
@@ -190,14 +199,14 @@ double SpotModel::effectiveStack() const
     return std::min(actor.behind + actor.committed, others);
 }
 
-double SpotModel::realisation(int opponents, int actingAfter) const
+double SpotModel::realisation(int opponents, int later) const
 {
     if (m_spot.street > 0)
         return PostflopRealisation[std::size_t(std::min(m_spot.street, 3) - 1)];
     if (opponents <= 0)
         return LastToActRealisation;
     return LastToActRealisation
-           - (LastToActRealisation - FirstToActRealisation) * double(actingAfter) / double(opponents);
+           - (LastToActRealisation - FirstToActRealisation) * double(later) / double(opponents);
 }
 
 void SpotModel::buildLevels()
@@ -437,7 +446,7 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         showdown.added += response.facing[k];
         showdown.matched = std::max(showdown.matched, seat.committed + response.facing[k]);
         ++showdown.opponents;
-        showdown.after += response.deciding[k] > m_spot.actor;
+        showdown.after += actsAfter(m_spot.actor, response.deciding[k]);
         showdown.everyoneAllIn = showdown.everyoneAllIn && response.facing[k] >= seat.behind - Epsilon;
         return showdown;
     };
@@ -470,8 +479,8 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         const double share = std::max(0.0, response.raiseShares[k][h]) * waitingEquity;
         const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
                            || raiseTo >= seat.behind + seat.committed - Epsilon;
-        const int raiserAfter = response.deciding[k] > m_spot.actor;
-        const double realised = allIn ? 1.0 : realisation(int(response.waiting.size()) + 1, waitingAfter + raiserAfter);
+        const int after = waitingAfter + actsAfter(m_spot.actor, response.deciding[k]);
+        const double realised = allIn ? 1.0 : realisation(int(response.waiting.size()) + 1, after);
         const double called = realised * share * finalPot - (raiseTo - actor.committed);
         const bool calls = called > -response.put;
         value += probability * (calls ? called : -response.put);

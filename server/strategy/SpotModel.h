@@ -106,7 +106,7 @@ private:
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
     // How much of its showdown share a player who is not all-in realises against this many
     // opponents, of whom this many act after him on later streets.
-    double realisation(int opponents, int actingAfter) const;
+    double realisation(int opponents, int later) const;
     double effectiveStack() const;
     // The short-stack game's own values where the spot is one of its decisions: the push of
     // the first player in, or the call of a player who faces that push alone. False elsewhere.
