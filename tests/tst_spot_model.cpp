@@ -482,6 +482,21 @@ void SpotModelTest::flopPlayIsBalanced()
              qPrintable(QStringLiteral("%1 %2").arg(field.raisesWhenStrong).arg(field.raisesWhenWeak)));
     QVERIFY2(field.weakRaises > 0.05, qPrintable(QString::number(field.weakRaises)));
     QVERIFY2(field.share[CallChoice] > 0.5, qPrintable(QString::number(field.share[CallChoice])));
+
+    // Three-way, facing a half-pot bet with a player still to answer it behind him, the middle
+    // player calls more often than he raises, and raises bluffs as well as strong hands.
+    Spot between = headsUp(board, 97, 9.75, 3);
+    between.seats[0].committed = 4.875;
+    between.seats[0].behind -= 4.875;
+    between.pot += 4.875;
+    between.actor = 1;
+    between.toCall = 4.875;
+    between.minRaiseTo = 9.75;
+    const Played middle = playedOver(SpotModel(between, {called, called, called}, 1), called);
+    const double middleRaises = 1 - middle.share[FoldChoice] - middle.share[CallChoice];
+    QVERIFY2(middle.share[CallChoice] > middleRaises,
+             qPrintable(QStringLiteral("%1 %2").arg(middle.share[CallChoice]).arg(middleRaises)));
+    QVERIFY2(middle.weakRaises > 0.05, qPrintable(QString::number(middle.weakRaises)));
 }
 
 void SpotModelTest::rangesCountByTheirShapeOnly()

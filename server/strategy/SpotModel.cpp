@@ -747,17 +747,18 @@ bool SpotModel::solveStreet()
     }
     if (opponents.empty())
         return false;
-    // Among several opponents, the field stands for them all only where one answer covers
-    // them: not when an all-in player has his own pot, nor when the actor faces a bet with
-    // players still to answer it behind him (his call would not end the street).
+    // Among several opponents, the field stands for them all except when an all-in player has
+    // his own pot. Facing a bet with players still to answer it behind him, the actor meets
+    // them in the field as if they had called: a call of his then ends the street. The one
+    // answer model this replaces there had every player behind defend as much as the bet size
+    // demands, so that any hand could raise at a profit; on some boards the actor raised with
+    // three fifths of his range and never called.
     double highestBet = 0;
-    for (int i : opponents)
-        highestBet = std::max(highestBet, m_spot.seats[std::size_t(i)].committed);
     for (int i : opponents) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
-        const bool toAnswer = m_spot.toCall > Epsilon && seat.committed < highestBet - Epsilon;
-        if (opponents.size() > 1 && (seat.allIn || seat.behind <= Epsilon || toAnswer))
+        if (opponents.size() > 1 && (seat.allIn || seat.behind <= Epsilon))
             return false;
+        highestBet = std::max(highestBet, seat.committed);
     }
     auto street = std::make_unique<SolvedStreet>();
     const SeatView &actor = m_spot.actorSeat();
