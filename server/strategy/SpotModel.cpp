@@ -269,7 +269,8 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
     const std::size_t n = response.deciding.size();
     const bool actorAllIn = response.put >= actor.behind - Epsilon;
     // A caller plays the pot against the mover and those already in: his share is his share
-    // against all of them, and a raise takes as much strength against each of them.
+    // against all of them, and he raises when it is at least 0.7 to the power of their number
+    // (0.7 against one player, 0.49 against two).
     const int callersOpponents = int(response.waiting.size()) + 1;
     ShowdownShares::Shares againstAll;
     if (!response.waiting.empty()) {
