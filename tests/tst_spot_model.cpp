@@ -326,25 +326,34 @@ Range openingRange(double part)
 
 namespace {
 
-// Six players at 100 big blinds: `opener` raised first in to 2.5 big blinds with the best part of
-// all hands, and everybody else who acted before `actor` folded.
-SpotModel facingOpen(int opener, double openerPart, int actor)
+// Six or two players at 100 big blinds: `opener` raised first in to 2.5 big blinds with the best
+// part of all hands, and everybody else who acted before `actor` folded.
+SpotModel facingOpen(int players, int opener, double openerPart, int actor)
 {
     Spot spot = sixHandedPreflop(100);
-    for (int i = 0; i < 6; ++i) {
+    if (players == 2) {
+        // Heads-up the big blind is the first seat and the button, who posts the small blind,
+        // the second.
+        spot.seats.resize(2);
+        spot.seats[0].committed = 1;
+        spot.seats[0].behind = 99;
+        spot.seats[1].committed = 0.5;
+        spot.seats[1].behind = 99.5;
+    }
+    for (int i = 0; i < players; ++i) {
         if (i != opener && spot.preflopOrder(i) < spot.preflopOrder(actor))
             spot.seats[std::size_t(i)].folded = true;
     }
     SeatView &open = spot.seats[std::size_t(opener)];
-    open.behind -= 2.5;
+    spot.pot += 2.5 - open.committed;
+    open.behind -= 2.5 - open.committed;
     open.committed = 2.5;
-    spot.pot += 2.5;
     spot.actor = actor;
     const SeatView &me = spot.actorSeat();
     spot.toCall = 2.5 - me.committed;
     spot.minRaiseTo = 4;
     spot.maxRaiseTo = me.behind + me.committed;
-    std::vector<Range> ranges(6, Range::full());
+    std::vector<Range> ranges(std::size_t(players), Range::full());
     ranges[std::size_t(opener)] = openingRange(openerPart);
     return SpotModel(spot, ranges, 1);
 }
@@ -353,6 +362,7 @@ SpotModel facingOpen(int opener, double openerPart, int actor)
 
 void SpotModelTest::answersToAnOpenKnowPosition_data()
 {
+    QTest::addColumn<int>("players");
     QTest::addColumn<int>("opener");
     QTest::addColumn<double>("openerPart");
     QTest::addColumn<int>("actor");
@@ -362,22 +372,25 @@ void SpotModelTest::answersToAnOpenKnowPosition_data()
     // Out of position for the rest of the hand the big blind realises less of his share than
     // the price alone would say: against a wide button open he defends well under 85%, against
     // a tighter cutoff open less still.
-    QTest::newRow("big blind against the button") << 5 << 0.42 << 1 << 0.5 << 0.75 << 0.4;
-    QTest::newRow("big blind against the cutoff") << 4 << 0.28 << 1 << 0.4 << 0.65 << 0.3;
+    QTest::newRow("big blind against the button") << 6 << 5 << 0.42 << 1 << 0.5 << 0.75 << 0.4;
+    QTest::newRow("big blind against the cutoff") << 6 << 4 << 0.28 << 1 << 0.4 << 0.65 << 0.3;
+    // Heads-up the button acts last after the flop although he acts first before it.
+    QTest::newRow("heads-up, big blind against the button") << 2 << 1 << 0.8 << 0 << 0.6 << 0.85 << 0.4;
     // In position, with both blinds still to act: a call is worth making with some hands, as
     // the blinds behind join only with hands that stand up against both players already in.
-    QTest::newRow("button against the cutoff") << 4 << 0.28 << 5 << 0.1 << 0.35 << 0.04;
+    QTest::newRow("button against the cutoff") << 6 << 4 << 0.28 << 5 << 0.1 << 0.35 << 0.04;
 }
 
 void SpotModelTest::answersToAnOpenKnowPosition()
 {
+    QFETCH(int, players);
     QFETCH(int, opener);
     QFETCH(double, openerPart);
     QFETCH(int, actor);
     QFETCH(double, leastPlayed);
     QFETCH(double, mostPlayed);
     QFETCH(double, leastCalled);
-    const SpotModel model = facingOpen(opener, openerPart, actor);
+    const SpotModel model = facingOpen(players, opener, openerPart, actor);
     const double played = 1 - playedShare(model, FoldChoice);
     const double called = playedShare(model, CallChoice);
     QVERIFY2(played >= leastPlayed && played <= mostPlayed, qPrintable(QString::number(played)));
