@@ -26,6 +26,7 @@ class PushFoldTest : public QObject
 
 private slots:
     void equityTableIsConsistent();
+    void classSumsCountEveryMeeting();
     void tenBigBlindsIsAnEquilibrium();
     void moreSeatsAreAnEquilibriumToo_data();
     void moreSeatsAreAnEquilibriumToo();
@@ -43,6 +44,39 @@ void PushFoldTest::equityTableIsConsistent()
     QCOMPARE(PreflopEquity::meetings(classOf("AA"), classOf("AA")), 6);
     QCOMPARE(PreflopEquity::meetings(classOf("AKs"), classOf("AKs")), 12);
     QCOMPARE(PreflopEquity::meetings(classOf("72o"), classOf("83s")), 48);
+}
+
+void PushFoldTest::classSumsCountEveryMeeting()
+{
+    // Seven densities, so that the sums run over more than one block of them: uneven weights,
+    // nothing at all, one class alone, and hands that hold one rank only (where what a holding
+    // meets comes down to few combinations).
+    std::vector<PreflopEquity::ClassDensity> densities(7);
+    for (std::size_t v = 0; v < densities.size(); ++v)
+        for (int c = 0; c < PreflopClasses::Count; ++c)
+            densities[v][std::size_t(c)] = float((c * 7 + int(v) * 13) % 11) / 10.0f;
+    densities[1].fill(0.0f);
+    densities[2].fill(0.0f);
+    densities[2][std::size_t(classOf("AA"))] = 1.0f;
+    densities[3].fill(0.0f);
+    for (const char *label : {"AA", "AKs", "AKo", "A2o"})
+        densities[3][std::size_t(classOf(label))] = 0.5f;
+    std::vector<PreflopEquity::ClassTotals> won, met;
+    PreflopEquity::sumsAgainst(densities, won, met);
+    QCOMPARE(won.size(), densities.size());
+    QCOMPARE(met.size(), densities.size());
+    for (std::size_t v = 0; v < densities.size(); ++v)
+        for (int a = 0; a < PreflopClasses::Count; ++a) {
+            double expectWon = 0, expectMet = 0;
+            for (int b = 0; b < PreflopClasses::Count; ++b) {
+                const double weight = densities[v][std::size_t(b)] * PreflopEquity::meetings(a, b);
+                expectWon += weight * PreflopEquity::classVsClass(a, b);
+                expectMet += weight;
+            }
+            const QString where = QStringLiteral("density %1, %2").arg(v).arg(QString::fromStdString(PreflopClasses::label(a)));
+            QVERIFY2(qAbs(won[v][std::size_t(a)] - expectWon) <= 1e-5 * (1 + expectWon), qPrintable(where));
+            QVERIFY2(qAbs(met[v][std::size_t(a)] - expectMet) <= 1e-5 * (1 + expectMet), qPrintable(where));
+        }
 }
 
 void PushFoldTest::tenBigBlindsIsAnEquilibrium()

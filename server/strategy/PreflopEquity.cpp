@@ -1,7 +1,5 @@
 #include "PreflopEquity.h"
 
-#include "ParallelFor.h"
-
 #include <algorithm>
 #include <array>
 
@@ -33,67 +31,87 @@ const std::array<std::array<int, PreflopClasses::Count>, PreflopClasses::Count> 
 }
 
 constexpr int ClassCount = PreflopClasses::Count;
-constexpr int PaddedClasses = 176; // rows padded with zeros to whole vectors of eight
-constexpr int RangeBlock = 4;      // densities that share one pass over the tables
+constexpr int ColumnBlock = 16;   // row classes summed at once: two vectors of eight
+constexpr int PaddedClasses = 176; // row classes padded with zeros to whole blocks
+constexpr int RangeBlock = 6;      // densities that share one pass over the table
 
-// How often two classes meet, and that times the row's share, in rows of PaddedClasses.
-struct MeetingTables
-{
-    std::vector<float> count;
-    std::vector<float> won;
-};
+using Floats8 = float __attribute__((vector_size(32)));
 
-const MeetingTables &meetingTables()
+// The row class's share times how often the two classes meet, column class by column class:
+// won(a, b) at [b * PaddedClasses + a], so that one column class's entries for many row
+// classes lie side by side.
+const std::vector<float> &wonByColumn()
 {
-    static const MeetingTables tables = [] {
-        MeetingTables t;
-        t.count.assign(std::size_t(ClassCount * PaddedClasses), 0.0f);
-        t.won.assign(t.count.size(), 0.0f);
+    static const std::vector<float> table = [] {
+        std::vector<float> t(std::size_t(ClassCount * PaddedClasses), 0.0f);
         for (int a = 0; a < ClassCount; ++a)
-            for (int b = 0; b < ClassCount; ++b) {
-                const double m = meetings(a, b);
-                t.count[std::size_t(a * PaddedClasses + b)] = float(m);
-                t.won[std::size_t(a * PaddedClasses + b)] = float(m * classVsClass(a, b));
-            }
+            for (int b = 0; b < ClassCount; ++b)
+                t[std::size_t(b * PaddedClasses + a)] = float(meetings(a, b) * classVsClass(a, b));
         return t;
     }();
-    return tables;
+    return table;
 }
 
-// The sums of sumsAgainst(), a block of densities per pass over the tables; where the processor
-// has wide vectors and fused multiply-add a second build of this loop uses them (an answer
-// before the flop needs thousands of these sums).
+// The won sums of RangeBlock densities (the first `count` written out), every row class: each density's weight of a
+// column class times that column's entries, sixteen row classes at a time, all kept in vector
+// registers. Where the processor has wide vectors and fused multiply-add a second build of this
+// loop uses them (an answer before the flop needs thousands of these sums).
 __attribute__((target_clones("arch=x86-64-v3", "default")))
-void classSums(const float *won, const float *count, const float *density, int blocks, double *wonSums,
-               double *metSums)
+void wonSums(const float *won, const ClassDensity *densities, int count, double *out)
 {
-    for (int block = 0; block < blocks; ++block) {
-        const float *d = density + block * RangeBlock * PaddedClasses;
-        for (int a = 0; a < ClassCount; ++a) {
-            const float *w = won + a * PaddedClasses;
-            const float *c = count + a * PaddedClasses;
-            // Eight running sums per density, which the compiler keeps in vector registers.
-            float num[RangeBlock][8] = {}, den[RangeBlock][8] = {};
-            for (int b = 0; b < PaddedClasses; b += 8) {
-                for (int v = 0; v < RangeBlock; ++v) {
-                    for (int l = 0; l < 8; ++l) {
-                        num[v][l] += d[v * PaddedClasses + b + l] * w[b + l];
-                        den[v][l] += d[v * PaddedClasses + b + l] * c[b + l];
-                    }
-                }
-            }
+    for (int a = 0; a < PaddedClasses; a += ColumnBlock) {
+        Floats8 sums[RangeBlock][2] = {};
+        for (int b = 0; b < ClassCount; ++b) {
+            Floats8 low, high;
+            __builtin_memcpy(&low, won + b * PaddedClasses + a, sizeof low);
+            __builtin_memcpy(&high, won + b * PaddedClasses + a + 8, sizeof high);
             for (int v = 0; v < RangeBlock; ++v) {
-                double numerator = 0, denominator = 0;
-                for (int l = 0; l < 8; ++l) {
-                    numerator += num[v][l];
-                    denominator += den[v][l];
-                }
-                const int out = (block * RangeBlock + v) * ClassCount + a;
-                wonSums[out] = numerator;
-                metSums[out] = denominator;
+                const float weight = densities[v][std::size_t(b)];
+                sums[v][0] += weight * low;
+                sums[v][1] += weight * high;
             }
         }
+        for (int v = 0; v < count; ++v) {
+            for (int l = 0; l < ColumnBlock && a + l < ClassCount; ++l)
+                out[v * ClassCount + a + l] = l < 8 ? sums[v][0][l] : sums[v][1][l - 8];
+        }
     }
+}
+
+// The met sums need no table: the weight a holding meets is the range's total less what holds
+// either of its cards, plus the holding itself (taken away twice). Within a class every card of
+// a rank is held by the same weight, so a class meets its combinations times that.
+void metSums(const ClassDensity &density, double *out)
+{
+    // By rank (as the grid's rows count them): the weight of the holdings with one given card of
+    // it. A pair holds a given card in 3 combinations, a suited class in 1, an offsuit one in 3.
+    std::array<double, 13> byRow{}, byColumn{};
+    for (int row = 0; row < 13; ++row) {
+        const float *grid = density.data() + row * 13;
+        double sum = 3.0 * grid[row];
+        for (int column = 0; column < row; ++column) { // offsuit
+            sum += 3.0 * grid[column];
+            byColumn[std::size_t(column)] += 3.0 * grid[column];
+        }
+        for (int column = row + 1; column < 13; ++column) { // suited
+            sum += grid[column];
+            byColumn[std::size_t(column)] += grid[column];
+        }
+        byRow[std::size_t(row)] = sum;
+    }
+    std::array<double, 13> holdingTheCard;
+    double total = 0; // each holding holds two of the 52 cards, four of each rank
+    for (std::size_t rank = 0; rank < 13; ++rank) {
+        holdingTheCard[rank] = byRow[rank] + byColumn[rank];
+        total += 2.0 * holdingTheCard[rank];
+    }
+    for (int row = 0; row < 13; ++row)
+        for (int column = 0; column < 13; ++column) {
+            const int c = row * 13 + column;
+            out[c] = PreflopClasses::comboCount(c)
+                     * (total - holdingTheCard[std::size_t(row)] - holdingTheCard[std::size_t(column)]
+                        + density[std::size_t(c)]);
+        }
 }
 
 } // namespace
@@ -111,27 +129,25 @@ int meetings(int hero, int villain)
 void sumsAgainst(const std::vector<ClassDensity> &densities, std::vector<ClassTotals> &won,
                  std::vector<ClassTotals> &met)
 {
-    const std::size_t blocks = (densities.size() + RangeBlock - 1) / RangeBlock;
-    // Solvers call this in loops: the padded copy keeps its memory between calls.
-    thread_local std::vector<float> padded;
-    padded.assign(blocks * RangeBlock * PaddedClasses, 0.0f);
-    for (std::size_t v = 0; v < densities.size(); ++v)
-        std::copy(densities[v].begin(), densities[v].end(), padded.begin() + std::ptrdiff_t(v * PaddedClasses));
-    // The sums are written in place: rows of ClassCount doubles, as the arrays lie in memory.
-    static_assert(sizeof(ClassTotals) == ClassCount * sizeof(double), "class sums must be contiguous rows");
-    won.resize(blocks * RangeBlock);
-    met.resize(blocks * RangeBlock);
-    const MeetingTables &tables = meetingTables();
-    // Blocks of densities are independent: two cores share them when there are several.
-    const float *density = padded.data();
-    double *wonRows = won.front().data();
-    double *metRows = met.front().data();
-    parallelFor(blocks, [&](std::size_t block) {
-        classSums(tables.won.data(), tables.count.data(), density + block * RangeBlock * PaddedClasses, 1,
-                  wonRows + block * RangeBlock * ClassCount, metRows + block * RangeBlock * ClassCount);
-    });
     won.resize(densities.size());
     met.resize(densities.size());
+    // The sums are written in place: rows of ClassCount doubles, as the arrays lie in memory.
+    static_assert(sizeof(ClassTotals) == ClassCount * sizeof(double), "class sums must be contiguous rows");
+    const std::vector<float> &table = wonByColumn();
+    const std::size_t blocks = (densities.size() + RangeBlock - 1) / RangeBlock;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t first = b * RangeBlock;
+        const int count = int(std::min<std::size_t>(RangeBlock, densities.size() - first));
+        const ClassDensity *block = &densities[first];
+        std::array<ClassDensity, RangeBlock> last{}; // the last block, filled up with zeros
+        if (count < RangeBlock) {
+            std::copy(block, block + count, last.begin());
+            block = last.data();
+        }
+        wonSums(table.data(), block, count, won[first].data());
+    }
+    for (std::size_t v = 0; v < densities.size(); ++v)
+        metSums(densities[v], met[v].data());
 }
 
 } // namespace PreflopEquity
