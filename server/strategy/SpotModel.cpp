@@ -42,6 +42,9 @@ constexpr std::array<int, 2> FictitiousRounds{12, 6};
 // All-in for more than this many pots is offered to the player but never played: with deep
 // stacks the values of such overbets rest on answers the model knows least well.
 constexpr double MaxOverbet = 2.5;
+// Up to this many players answering a move every set of them that may call is valued; with
+// more, only none or one of them.
+constexpr std::size_t MaxCounted = 5;
 // A player answering a move raises with the hands that hold this share against the mover's.
 constexpr double RaiseShare = 0.7;
 // After the flop: how many bands of hands each range is split into for solving the street,
@@ -392,6 +395,7 @@ void SpotModel::measureContinuations(const std::vector<Response *> &responses) c
             list.push_back(&calling);
             list.push_back(&response->raising[k]);
         }
+        prepareOutcomes(*response);
     }
     if (list.empty())
         return;
@@ -405,99 +409,81 @@ void SpotModel::measureContinuations(const std::vector<Response *> &responses) c
     }
 }
 
-double SpotModel::evaluate(const Response &response, int holding, double *winChance, double *contEquity) const
+void SpotModel::prepareOutcomes(Response &response) const
 {
     const SeatView &actor = m_spot.actorSeat();
-    const std::size_t h = std::size_t(holding);
-    double waitingEquity = 1;
     double matchedByWaiting = 0;
     bool waitingAllIn = true;
     for (int seatIndex : response.waiting) {
         const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
-        waitingEquity *= std::max(0.0, m_vsOpponent[std::size_t(seatIndex)][h]);
         matchedByWaiting = std::max(matchedByWaiting, seat.committed);
         waitingAllIn = waitingAllIn && (seat.allIn || seat.behind <= Epsilon);
     }
-    if (response.waiting.empty())
-        matchedByWaiting = 0;
     const int waitingAfter = actingAfter(m_spot.actor, response.waiting, -1);
     const std::size_t n = response.deciding.size();
-    if (contEquity) {
-        double eq = waitingEquity;
-        for (std::size_t k = 0; k < n; ++k)
-            eq *= std::max(0.0, response.contShares[k][h]);
-        *contEquity = std::clamp(double(1 + n + response.waiting.size()) * eq, 0.0, 2.0);
+
+    // Someone raises: the first to do so in turn.
+    response.reraises.assign(n, Response::Reraise{0.0, 0.0, 0.0});
+    double noRaise = 1;
+    for (std::size_t k = 0; k < n; ++k) {
+        Response::Reraise &reraise = response.reraises[k];
+        reraise.chance = noRaise * response.raiseOdds[k];
+        noRaise *= 1 - response.raiseOdds[k];
+        const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
+        const double raiseTo = std::max(response.raiseTo[k], response.actorTo);
+        const double finalPot = m_spot.pot + (raiseTo - actor.committed) + (raiseTo - seat.committed);
+        const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
+                           || raiseTo >= seat.behind + seat.committed - Epsilon;
+        const int after = waitingAfter + actsAfter(m_spot.actor, response.deciding[k]);
+        reraise.perShare = (allIn ? 1.0 : realisation(int(response.waiting.size()) + 1, after)) * finalPot;
+        reraise.cost = raiseTo - actor.committed;
     }
 
-    // A showdown nobody raised: who is in besides the actor, and what it takes.
-    struct Showdown
+    // Nobody raises: each calls or folds, given that he did not raise. A showdown is settled by
+    // who is in besides the actor and what it takes.
+    struct Table
     {
-        double equity;
         double added;   // chips the callers add
         double matched; // the highest total they reach
         int opponents;
         int after; // ... of whom act after the actor on later streets
         bool everyoneAllIn;
     };
-    const Showdown nobodyCalls{waitingEquity, 0.0, response.waiting.empty() ? 0.0 : matchedByWaiting,
-                               int(response.waiting.size()), waitingAfter, waitingAllIn};
-    const auto joinedBy = [&](Showdown showdown, std::size_t k) {
+    const Table nobodyCalls{0.0, response.waiting.empty() ? 0.0 : matchedByWaiting, int(response.waiting.size()),
+                            waitingAfter, waitingAllIn};
+    const auto joinedBy = [&](Table table, std::size_t k) {
         const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
-        showdown.equity *= std::max(0.0, response.contShares[k][h]);
-        showdown.added += response.facing[k];
-        showdown.matched = std::max(showdown.matched, seat.committed + response.facing[k]);
-        ++showdown.opponents;
-        showdown.after += actsAfter(m_spot.actor, response.deciding[k]);
-        showdown.everyoneAllIn = showdown.everyoneAllIn && response.facing[k] >= seat.behind - Epsilon;
-        return showdown;
+        table.added += response.facing[k];
+        table.matched = std::max(table.matched, seat.committed + response.facing[k]);
+        ++table.opponents;
+        table.after += actsAfter(m_spot.actor, response.deciding[k]);
+        table.everyoneAllIn = table.everyoneAllIn && response.facing[k] >= seat.behind - Epsilon;
+        return table;
     };
-    double value = 0, win = 0;
-    const auto settle = [&](const Showdown &showdown, double probability) {
-        if (probability <= 0)
+    response.showdowns.clear();
+    const auto settle = [&](const Table &table, unsigned callers, double chance) {
+        if (chance <= 0)
             return;
-        if (showdown.opponents == 0) {
-            value += probability * m_spot.pot;
-            win += probability;
+        if (table.opponents == 0) {
+            // Nobody is in: the actor's share is 1 and he takes the pot.
+            response.showdowns.push_back({callers, chance, chance * m_spot.pot, 0.0});
             return;
         }
-        const double put = std::clamp(showdown.matched - actor.committed, 0.0, response.put);
-        const bool allIn = put >= actor.behind - Epsilon || showdown.everyoneAllIn;
-        const double realised = allIn ? 1.0 : realisation(showdown.opponents, showdown.after);
-        value += probability * (realised * showdown.equity * (m_spot.pot + put + showdown.added) - put);
-        win += probability * showdown.equity;
+        const double put = std::clamp(table.matched - actor.committed, 0.0, response.put);
+        const bool allIn = put >= actor.behind - Epsilon || table.everyoneAllIn;
+        const double realised = allIn ? 1.0 : realisation(table.opponents, table.after);
+        response.showdowns.push_back(
+            {callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put});
     };
-    // Someone raises: the first to do so in turn. The actor then calls when his share against
-    // the raising hands pays for it, and otherwise gives up what he put in.
-    double noRaise = 1;
-    for (std::size_t k = 0; k < n; ++k) {
-        const double probability = noRaise * response.raiseOdds[k];
-        noRaise *= 1 - response.raiseOdds[k];
-        if (probability <= 0)
-            continue;
-        const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
-        const double raiseTo = std::max(response.raiseTo[k], response.actorTo);
-        const double finalPot = m_spot.pot + (raiseTo - actor.committed) + (raiseTo - seat.committed);
-        const double share = std::max(0.0, response.raiseShares[k][h]) * waitingEquity;
-        const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
-                           || raiseTo >= seat.behind + seat.committed - Epsilon;
-        const int after = waitingAfter + actsAfter(m_spot.actor, response.deciding[k]);
-        const double realised = allIn ? 1.0 : realisation(int(response.waiting.size()) + 1, after);
-        const double called = realised * share * finalPot - (raiseTo - actor.committed);
-        const bool calls = called > -response.put;
-        value += probability * (calls ? called : -response.put);
-        win += probability * (calls ? share : 0.0);
-    }
-    // Nobody raises: each calls or folds, given that he did not raise.
     const auto calls = [&response](std::size_t k) {
         return response.raiseOdds[k] < 1 ? response.carryOn[k] / (1 - response.raiseOdds[k]) : 0.0;
     };
-    constexpr std::size_t MaxCounted = 5;
     if (n <= MaxCounted) {
         // Every set of callers, each built from the set without its first member, and its
         // chance built up one player at a time.
-        std::array<Showdown, 1u << MaxCounted> showdowns;
+        std::array<Table, 1u << MaxCounted> tables;
         std::array<double, 1u << MaxCounted> chance;
-        showdowns[0] = nobodyCalls;
+        tables[0] = nobodyCalls;
         chance[0] = noRaise;
         for (std::size_t k = 0; k < n; ++k) {
             const double c = calls(k);
@@ -508,8 +494,8 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         }
         for (unsigned mask = 0; mask < (1u << n); ++mask) {
             if (mask != 0)
-                showdowns[mask] = joinedBy(showdowns[mask & (mask - 1)], std::size_t(__builtin_ctz(mask)));
-            settle(showdowns[mask], chance[mask]);
+                tables[mask] = joinedBy(tables[mask & (mask - 1)], std::size_t(__builtin_ctz(mask)));
+            settle(tables[mask], mask, chance[mask]);
         }
     } else {
         // Many players to answer: nobody continues, or one of them does (the likely cases).
@@ -518,9 +504,57 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
             none *= 1 - calls(k);
             any += calls(k);
         }
-        settle(nobodyCalls, noRaise * none);
+        settle(nobodyCalls, 0, noRaise * none);
         for (std::size_t k = 0; k < n && any > 0; ++k)
-            settle(joinedBy(nobodyCalls, k), noRaise * (1 - none) * calls(k) / any);
+            settle(joinedBy(nobodyCalls, k), 1u << k, noRaise * (1 - none) * calls(k) / any);
+    }
+}
+
+double SpotModel::evaluate(const Response &response, int holding, double *winChance, double *contEquity) const
+{
+    const std::size_t h = std::size_t(holding);
+    double waitingEquity = 1;
+    for (int seatIndex : response.waiting)
+        waitingEquity *= std::max(0.0, m_vsOpponent[std::size_t(seatIndex)][h]);
+    const std::size_t n = response.deciding.size();
+    if (contEquity) {
+        double eq = waitingEquity;
+        for (std::size_t k = 0; k < n; ++k)
+            eq *= std::max(0.0, response.contShares[k][h]);
+        *contEquity = std::clamp(double(1 + n + response.waiting.size()) * eq, 0.0, 2.0);
+    }
+
+    // A raise: the actor calls when his share against the raising hands pays for it, and
+    // otherwise gives up what he put in.
+    double value = 0, win = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Response::Reraise &reraise = response.reraises[k];
+        if (reraise.chance <= 0)
+            continue;
+        const double share = std::max(0.0, response.raiseShares[k][h]) * waitingEquity;
+        const double called = reraise.perShare * share - reraise.cost;
+        const bool calls = called > -response.put;
+        value += reraise.chance * (calls ? called : -response.put);
+        win += reraise.chance * (calls ? share : 0.0);
+    }
+    // The showdowns: the actor's share against each set of callers, each built from the set
+    // without its first member.
+    std::array<double, 1u << MaxCounted> shares;
+    const bool everySet = n <= MaxCounted;
+    if (everySet) {
+        shares[0] = waitingEquity;
+        for (unsigned mask = 1; mask < (1u << n); ++mask)
+            shares[mask] = shares[mask & (mask - 1)]
+                           * std::max(0.0, response.contShares[std::size_t(__builtin_ctz(mask))][h]);
+    }
+    for (const Response::Showdown &showdown : response.showdowns) {
+        double share = waitingEquity;
+        if (everySet)
+            share = shares[showdown.callers];
+        else if (showdown.callers)
+            share *= std::max(0.0, response.contShares[std::size_t(__builtin_ctz(showdown.callers))][h]);
+        value += showdown.perShare * share - showdown.cost;
+        win += showdown.chance * share;
     }
     if (winChance)
         *winChance = win;

@@ -91,6 +91,27 @@ private:
         std::vector<int> waiting;     // seats already in for this amount (or all-in)
         std::vector<Range> kept;      // what each deciding seat continues with
         std::vector<Range> raising;   // the part of it that raises
+
+        // What the answers make of the actor's shares, the same for every holding, worked out
+        // once per round. A set of callers (bits of `deciding`) and nobody raising: value
+        // perShare * share - cost, chance times share won.
+        struct Showdown
+        {
+            unsigned callers;
+            double chance;
+            double perShare;
+            double cost;
+        };
+        std::vector<Showdown> showdowns;
+        // A deciding seat raising first: the actor calls at a value of perShare * share - cost
+        // when that beats giving up what he put in.
+        struct Reraise
+        {
+            double chance;
+            double perShare;
+            double cost;
+        };
+        std::vector<Reraise> reraises;
     };
 
     void buildLevels();
@@ -102,6 +123,7 @@ private:
     // earlier rounds; then how often they continue and the actor's shares against them.
     void chooseContinuations(Response &response, const ShowdownShares::Shares &moverShares, int round) const;
     void measureContinuations(const std::vector<Response *> &responses) const;
+    void prepareOutcomes(Response &response) const;
     std::vector<Policy> policyForAll(const Range &range) const;
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
     // How much of its showdown share a player who is not all-in realises against this many
