@@ -11,17 +11,31 @@ namespace strategy {
 
 namespace {
 
-using ClassArray = std::array<double, PreflopClasses::Count>;
-
-const std::array<std::uint8_t, HoldingCount> &holdingClasses()
+// The holdings class by class: a class's holdings are members[first[c]] to members[first[c + 1]].
+struct ClassMembers
 {
-    static const std::array<std::uint8_t, HoldingCount> classes = [] {
-        std::array<std::uint8_t, HoldingCount> table{};
+    std::array<std::uint16_t, HoldingCount> members;
+    std::array<std::uint16_t, PreflopClasses::Count + 1> first;
+};
+
+const ClassMembers &classMembers()
+{
+    static const ClassMembers table = [] {
+        ClassMembers t{};
+        std::array<int, HoldingCount> classOf;
+        for (int h = 0; h < HoldingCount; ++h) {
+            classOf[std::size_t(h)] = PreflopClasses::classOf(Holdings::at(h));
+            ++t.first[std::size_t(classOf[std::size_t(h)] + 1)];
+        }
+        for (std::size_t c = 1; c < t.first.size(); ++c)
+            t.first[c] = std::uint16_t(t.first[c] + t.first[c - 1]);
+        std::array<std::uint16_t, PreflopClasses::Count> next;
+        std::copy(t.first.begin(), t.first.end() - 1, next.begin());
         for (int h = 0; h < HoldingCount; ++h)
-            table[std::size_t(h)] = std::uint8_t(PreflopClasses::classOf(Holdings::at(h)));
-        return table;
+            t.members[next[std::size_t(classOf[std::size_t(h)])]++] = std::uint16_t(h);
+        return t;
     }();
-    return classes;
+    return table;
 }
 
 std::uint64_t maskOf(const std::vector<Card> &cards)
@@ -115,40 +129,49 @@ ShowdownShares::ShowdownShares(const std::vector<Card> &board, std::uint64_t see
     }
 }
 
-void ShowdownShares::preflop(const std::vector<const Range *> &ranges, std::vector<Shares> &out) const
+void ShowdownShares::preflop(const std::vector<const Range *> &ranges, const std::vector<Shares *> &out) const
 {
-    const auto &classes = holdingClasses();
+    const ClassMembers &classes = classMembers();
     // Single precision lets the processor do several classes at once; the sums of 169 terms
     // stay far more exact than the shares need.
     std::vector<PreflopEquity::ClassDensity> densities(ranges.size());
     for (std::size_t v = 0; v < ranges.size(); ++v) {
-        ClassArray sums{};
-        for (int h = 0; h < HoldingCount; ++h)
-            sums[classes[std::size_t(h)]] += ranges[v]->weight(h);
-        for (int c = 0; c < PreflopClasses::Count; ++c)
-            densities[v][std::size_t(c)] = float(sums[std::size_t(c)] / PreflopClasses::comboCount(c));
+        for (int c = 0; c < PreflopClasses::Count; ++c) {
+            double sum = 0;
+            for (int i = classes.first[std::size_t(c)]; i < classes.first[std::size_t(c + 1)]; ++i)
+                sum += ranges[v]->weight(classes.members[std::size_t(i)]);
+            densities[v][std::size_t(c)] = float(sum / PreflopClasses::comboCount(c));
+        }
     }
     std::vector<PreflopEquity::ClassTotals> won, met;
     PreflopEquity::sumsAgainst(densities, won, met);
     for (std::size_t v = 0; v < ranges.size(); ++v) {
-        ClassArray share;
-        for (std::size_t c = 0; c < share.size(); ++c)
-            share[c] = met[v][c] > 0 ? won[v][c] / met[v][c] : 0.5;
-        for (int h = 0; h < HoldingCount; ++h)
-            out[v][std::size_t(h)] = share[classes[std::size_t(h)]];
+        for (int c = 0; c < PreflopClasses::Count; ++c) {
+            const double share = met[v][std::size_t(c)] > 0 ? won[v][std::size_t(c)] / met[v][std::size_t(c)] : 0.5;
+            for (int i = classes.first[std::size_t(c)]; i < classes.first[std::size_t(c + 1)]; ++i)
+                (*out[v])[classes.members[std::size_t(i)]] = share;
+        }
     }
 }
 
 std::vector<ShowdownShares::Shares> ShowdownShares::against(const std::vector<const Range *> &ranges) const
 {
     std::vector<Shares> result(ranges.size());
+    std::vector<Shares *> out;
+    for (Shares &shares : result)
+        out.push_back(&shares);
+    against(ranges, out);
+    return result;
+}
+
+void ShowdownShares::against(const std::vector<const Range *> &ranges, const std::vector<Shares *> &out) const
+{
     if (m_board.size() < 3) {
-        preflop(ranges, result);
-        return result;
+        preflop(ranges, out);
+        return;
     }
     // Each range sweeps every runout on its own, so the ranges can be shared between two cores.
-    parallelFor(ranges.size(), [&](std::size_t v) { result[v] = sweep(*ranges[v]); });
-    return result;
+    parallelFor(ranges.size(), [&](std::size_t v) { *out[v] = sweep(*ranges[v]); });
 }
 
 ShowdownShares::Shares ShowdownShares::sweep(const Range &range) const

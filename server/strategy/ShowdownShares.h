@@ -22,6 +22,8 @@ public:
     ShowdownShares(const std::vector<Card> &board, std::uint64_t seed);
 
     std::vector<Shares> against(const std::vector<const Range *> &ranges) const;
+    // The same into shares the caller keeps: out[i] for ranges[i].
+    void against(const std::vector<const Range *> &ranges, const std::vector<Shares *> &out) const;
     Shares against(const Range &range) const { return against(std::vector<const Range *>{&range}).front(); }
     // Against each part of a range split into `groups` (each holding's group in `groupOf`, -1
     // for none): what against() gives for one range per group, in one pass over the runouts.
@@ -42,7 +44,7 @@ public:
     };
 
 private:
-    void preflop(const std::vector<const Range *> &ranges, std::vector<Shares> &out) const;
+    void preflop(const std::vector<const Range *> &ranges, const std::vector<Shares *> &out) const;
     // One range against every runout.
     Shares sweep(const Range &range) const;
     // The parts of one range against every `step`th runout from `first`: sums of the shares won

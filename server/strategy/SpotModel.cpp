@@ -369,6 +369,7 @@ void SpotModel::measureContinuations(const std::vector<Response *> &responses) c
     std::vector<Range> callers;
     callers.reserve(responses.size() * m_spot.seats.size());
     std::vector<const Range *> list;
+    std::vector<ShowdownShares::Shares *> shares;
     for (Response *response : responses) {
         const std::size_t n = response->deciding.size();
         response->carryOn.assign(n, 1.0);
@@ -394,19 +395,12 @@ void SpotModel::measureContinuations(const std::vector<Response *> &responses) c
             response->raiseTo[k] = std::min({potRaise, seat.behind + seat.committed, actor.behind + actor.committed});
             list.push_back(&calling);
             list.push_back(&response->raising[k]);
+            shares.push_back(&response->contShares[k]);
+            shares.push_back(&response->raiseShares[k]);
         }
         prepareOutcomes(*response);
     }
-    if (list.empty())
-        return;
-    std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
-    std::size_t next = 0;
-    for (Response *response : responses) {
-        for (std::size_t k = 0; k < response->deciding.size(); ++k) {
-            response->contShares[k] = shares[next++];
-            response->raiseShares[k] = shares[next++];
-        }
-    }
+    m_showdown.against(list, shares);
 }
 
 void SpotModel::prepareOutcomes(Response &response) const
