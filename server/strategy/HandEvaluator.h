@@ -65,7 +65,9 @@ public:
 
 private:
     HandEvaluator();
-    HandValue flushValue(const Card *cards, int suit) const
+    // Out of line: the one hand in thirty that holds a flush would otherwise keep the seven
+    // cards in registers through every evaluation.
+    __attribute__((noinline)) HandValue flushValue(const Card *cards, int suit) const
     {
         // Whether each card of a flush hand is of the suit cannot be foreseen: a branch per card
         // would often miss, and costs more than the shifts.
