@@ -73,6 +73,7 @@ private slots:
     void raiseSizesFollowTheStack();
     void policyIsADistributionOverOpenMoves();
     void followingAMoveNeverEmptiesARange();
+    void unusedMovesAreReadFromTheHandsTheyCostLeast();
     void shortStacksPlayTheTablesEquilibrium();
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
@@ -218,6 +219,24 @@ void SpotModelTest::followingAMoveNeverEmptiesARange()
     model.follow(raised, FirstRaiseChoice + model.advise(Holdings::indexOf(strategyCard("Ah"), strategyCard("As"))).bestLevel);
     QVERIFY(raised.weight(Holdings::indexOf(strategyCard("Ah"), strategyCard("As")))
             > 10 * raised.weight(Holdings::indexOf(strategyCard("7c"), strategyCard("2d"))));
+}
+
+void SpotModelTest::unusedMovesAreReadFromTheHandsTheyCostLeast()
+{
+    // First in for a hundred big blinds, which the policy never does: read as any two cards,
+    // half the table called it, aces won 130 big blinds by it and seven-deuce lost 76.
+    const SpotModel model(sixHandedPreflop(100), {}, 1);
+    const int aces = Holdings::indexOf(strategyCard("Ah"), strategyCard("As"));
+    const int sevenDeuce = Holdings::indexOf(strategyCard("7c"), strategyCard("2d"));
+    const std::size_t allIn = std::size_t(FirstRaiseChoice + LevelCount - 1);
+    QCOMPARE(model.advise(aces).probability[allIn], 0.0);
+    QVERIFY(model.advise(aces).value[allIn] < 20);
+    QVERIFY(model.advise(sevenDeuce).value[allIn] > -20);
+    QVERIFY(model.advise(sevenDeuce).value[allIn] < model.advise(sevenDeuce).value[FoldChoice]);
+    // Who makes the move anyway holds what it costs least.
+    Range range = Range::full();
+    model.follow(range, int(allIn));
+    QVERIFY(range.weight(aces) > 100 * range.weight(sevenDeuce));
 }
 
 namespace {

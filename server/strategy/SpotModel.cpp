@@ -18,12 +18,21 @@ constexpr std::array<double, 4> PreflopFractions{0.5, 0.75, 1.0, 1.5};
 constexpr std::array<double, 4> PostflopFractions{0.33, 0.5, 0.75, 1.0};
 // Up to this effective stack (big blinds) the game before the flop is push or fold.
 constexpr double PushFoldStack = 15.0;
-// Following a range, a move the policy never makes still leaves this much of a holding: people
-// make moves a model did not expect, and a range must never become empty.
+// Following a range, a move the policy never makes still leaves up to this much of a holding:
+// people make moves a model did not expect, and a range must never become empty.
 constexpr double Tremble = 0.01;
 // What the others allow for a move the actor would never make with a holding: just enough
 // to keep the hands that make a move from being empty.
 constexpr double Trace = 1e-4;
+// For a move the policy does not consider at all (an all-in overbet), both are shaped by how
+// close the move comes to the holding's best, exp(-loss / (this part of the pot)), never below
+// MinCloseness: it is read as coming from the hands it costs least. Read as any two cards, an
+// all-in for a hundred big blinds first in was called by half of all hands, and aces won 130
+// big blinds by it. Shaping the moves the policy considers but leaves unused as well moved the
+// preflop play far (the cutoff limped a sixth of his hands instead of raising), through answers
+// that do not weigh how often a raise makes the other fold.
+constexpr double ClosenessScale = 0.25;
+constexpr double MinCloseness = 1e-3;
 // How much of its showdown share a hand that is not all-in wins on average after the flop, by
 // street: later bets take some of it away; on the river there is nothing left to realise.
 constexpr std::array<double, 3> PostflopRealisation{0.9, 0.95, 1.0};
@@ -145,7 +154,8 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     std::vector<Policy> average(HoldingCount, Policy{});
     for (int round = 1; round < FictitiousRounds[spot.street > 0 ? 1 : 0]; ++round) {
         measureContinuations(responses);
-        const std::vector<Policy> policies = policyForAll(m_ranges[std::size_t(spot.actor)]);
+        std::vector<Policy> closeness;
+        const std::vector<Policy> policies = policyForAll(m_ranges[std::size_t(spot.actor)], closeness);
         for (int h = 0; h < HoldingCount; ++h) {
             for (int c = 0; c < ChoiceCount; ++c)
                 average[std::size_t(h)][std::size_t(c)] +=
@@ -154,9 +164,10 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
         std::vector<Range> moveRanges(m_moveChoices.size());
         std::vector<const Range *> list2;
         for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
+            const std::size_t c = std::size_t(m_moveChoices[i]);
             for (int h = 0; h < HoldingCount; ++h)
                 moveRanges[i][h] = m_ranges[std::size_t(spot.actor)].weight(h)
-                                   * std::max(average[std::size_t(h)][std::size_t(m_moveChoices[i])], Trace);
+                                   * std::max(average[std::size_t(h)][c], Trace * closeness[std::size_t(h)][c]);
             list2.push_back(&moveRanges[i]);
         }
         m_vsMove = m_showdown.against(list2);
@@ -168,10 +179,12 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     measureContinuations(responses);
 }
 
-std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range) const
+std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range, std::vector<Policy> &closeness) const
 {
     // Before the flop a holding counts only by its class: one look per class does.
     std::vector<Policy> policies(HoldingCount, Policy{});
+    closeness.assign(HoldingCount, Policy{});
+    const double scale = ClosenessScale * std::max(m_spot.pot, 1.0);
     std::array<int, PreflopClasses::Count> seen;
     seen.fill(-1);
     for (int h = 0; h < HoldingCount; ++h) {
@@ -181,11 +194,19 @@ std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range) const
             int &first = seen[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
             if (first >= 0) {
                 policies[std::size_t(h)] = policies[std::size_t(first)];
+                closeness[std::size_t(h)] = closeness[std::size_t(first)];
                 continue;
             }
             first = h;
         }
-        policies[std::size_t(h)] = advise(h).probability;
+        const Advice advice = advise(h);
+        policies[std::size_t(h)] = advice.probability;
+        const double best = advice.value[std::size_t(advice.best)];
+        for (std::size_t c = 0; c < ChoiceCount; ++c)
+            closeness[std::size_t(h)][c] =
+                considers(int(c))
+                    ? 1.0
+                    : std::max(std::exp(-std::max(0.0, best - advice.value[c]) / scale), MinCloseness);
     }
     return policies;
 }
@@ -944,12 +965,14 @@ int SpotModel::levelNearest(double raiseTo) const
 
 void SpotModel::follow(Range &actorRange, int choice) const
 {
-    const std::vector<Policy> policies = policyForAll(actorRange);
+    std::vector<Policy> closeness;
+    const std::vector<Policy> policies = policyForAll(actorRange, closeness);
+    const std::size_t c = std::size_t(choice);
     for (int h = 0; h < HoldingCount; ++h) {
         if (onBoard(h, m_spot.board))
             actorRange[h] = 0;
         else
-            actorRange[h] *= std::max(policies[std::size_t(h)][std::size_t(choice)], Tremble);
+            actorRange[h] *= std::max(policies[std::size_t(h)][c], Tremble * closeness[std::size_t(h)][c]);
     }
 }
 

@@ -124,7 +124,9 @@ private:
     void chooseContinuations(Response &response, const ShowdownShares::Shares &moverShares, int round) const;
     void measureContinuations(const std::vector<Response *> &responses) const;
     void prepareOutcomes(Response &response) const;
-    std::vector<Policy> policyForAll(const Range &range) const;
+    // Each holding's policy, and how close each move it does not consider comes to its best (1
+    // for the moves it considers).
+    std::vector<Policy> policyForAll(const Range &range, std::vector<Policy> &closeness) const;
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
     // How much of its showdown share a player who is not all-in realises against this many
     // opponents, of whom this many act after him on later streets.
