@@ -73,7 +73,8 @@ void PushFoldTest::classSumsCountEveryMeeting()
                 expectWon += weight * PreflopEquity::classVsClass(a, b);
                 expectMet += weight;
             }
-            const QString where = QStringLiteral("density %1, %2").arg(v).arg(QString::fromStdString(PreflopClasses::label(a)));
+            const QString where =
+                QStringLiteral("density %1, %2").arg(v).arg(QString::fromStdString(PreflopClasses::label(a)));
             QVERIFY2(qAbs(won[v][std::size_t(a)] - expectWon) <= 1e-5 * (1 + expectWon), qPrintable(where));
             QVERIFY2(qAbs(met[v][std::size_t(a)] - expectMet) <= 1e-5 * (1 + expectMet), qPrintable(where));
         }

@@ -52,10 +52,10 @@ const std::vector<float> &wonByColumn()
     return table;
 }
 
-// The won sums of RangeBlock densities (the first `count` written out), every row class: each density's weight of a
-// column class times that column's entries, sixteen row classes at a time, all kept in vector
-// registers. Where the processor has wide vectors and fused multiply-add a second build of this
-// loop uses them (an answer before the flop needs thousands of these sums).
+// The won sums of RangeBlock densities (the first `count` written out), every row class: each
+// density's weight of a column class times that column's entries, sixteen row classes at a time,
+// all kept in vector registers. Where the processor has wide vectors and fused multiply-add a
+// second build of this loop uses them (an answer before the flop needs thousands of these sums).
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 void wonSums(const float *won, const ClassDensity *densities, int count, double *out)
 {
