@@ -26,6 +26,7 @@ class PushFoldTest : public QObject
 
 private slots:
     void equityTableIsConsistent();
+    void classSumsCountEveryMeeting_data();
     void classSumsCountEveryMeeting();
     void tenBigBlindsIsAnEquilibrium();
     void moreSeatsAreAnEquilibriumToo_data();
@@ -46,21 +47,38 @@ void PushFoldTest::equityTableIsConsistent()
     QCOMPARE(PreflopEquity::meetings(classOf("72o"), classOf("83s")), 48);
 }
 
+void PushFoldTest::classSumsCountEveryMeeting_data()
+{
+    // The sums run over blocks of densities: none, part of a block, whole blocks, and more.
+    QTest::addColumn<int>("count");
+    for (int count : {0, 1, 5, 6, 7, 12, 13})
+        QTest::newRow(qPrintable(QStringLiteral("%1 densities").arg(count))) << count;
+}
+
 void PushFoldTest::classSumsCountEveryMeeting()
 {
-    // Seven densities, so that the sums run over more than one block of them: uneven weights,
-    // nothing at all, one class alone, and hands that hold one rank only (where what a holding
-    // meets comes down to few combinations).
-    std::vector<PreflopEquity::ClassDensity> densities(7);
-    for (std::size_t v = 0; v < densities.size(); ++v)
-        for (int c = 0; c < PreflopClasses::Count; ++c)
-            densities[v][std::size_t(c)] = float((c * 7 + int(v) * 13) % 11) / 10.0f;
-    densities[1].fill(0.0f);
-    densities[2].fill(0.0f);
-    densities[2][std::size_t(classOf("AA"))] = 1.0f;
-    densities[3].fill(0.0f);
-    for (const char *label : {"AA", "AKs", "AKo", "A2o"})
-        densities[3][std::size_t(classOf(label))] = 0.5f;
+    QFETCH(int, count);
+    // Uneven weights, nothing at all, one class alone, and hands that hold one rank only (where
+    // what a holding meets comes down to few combinations), in turn.
+    std::vector<PreflopEquity::ClassDensity> densities(static_cast<std::size_t>(count));
+    for (std::size_t v = 0; v < densities.size(); ++v) {
+        PreflopEquity::ClassDensity &density = densities[v];
+        density.fill(0.0f);
+        switch (v % 4) {
+        case 0:
+            for (int c = 0; c < PreflopClasses::Count; ++c)
+                density[std::size_t(c)] = float((c * 7 + int(v) * 13) % 11) / 10.0f;
+            break;
+        case 1:
+            break;
+        case 2:
+            density[std::size_t(classOf("AA"))] = 1.0f;
+            break;
+        default:
+            for (const char *label : {"AA", "AKs", "AKo", "A2o"})
+                density[std::size_t(classOf(label))] = 0.5f;
+        }
+    }
     std::vector<PreflopEquity::ClassTotals> won, met;
     PreflopEquity::sumsAgainst(densities, won, met);
     QCOMPARE(won.size(), densities.size());
@@ -75,8 +93,9 @@ void PushFoldTest::classSumsCountEveryMeeting()
             }
             const QString where =
                 QStringLiteral("density %1, %2").arg(v).arg(QString::fromStdString(PreflopClasses::label(a)));
-            QVERIFY2(qAbs(won[v][std::size_t(a)] - expectWon) <= 1e-5 * (1 + expectWon), qPrintable(where));
-            QVERIFY2(qAbs(met[v][std::size_t(a)] - expectMet) <= 1e-5 * (1 + expectMet), qPrintable(where));
+            // Single-precision sums of 169 terms.
+            QVERIFY2(qAbs(won[v][std::size_t(a)] - expectWon) <= 1e-4 * (1 + expectWon), qPrintable(where));
+            QVERIFY2(qAbs(met[v][std::size_t(a)] - expectMet) <= 1e-4 * (1 + expectMet), qPrintable(where));
         }
 }
 

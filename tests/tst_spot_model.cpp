@@ -209,10 +209,23 @@ void SpotModelTest::policyIsADistributionOverOpenMoves()
 void SpotModelTest::followingAMoveNeverEmptiesARange()
 {
     const SpotModel model(sixHandedPreflop(100), {}, 1);
+    std::vector<Advice> advice;
+    for (int h = 0; h < HoldingCount; ++h)
+        advice.push_back(model.advise(h));
     for (int choice = 0; choice < ChoiceCount; ++choice) {
         Range range = Range::full();
         model.follow(range, choice);
-        QVERIFY(range.total() > 0);
+        // Each holding keeps its chance to make the move, or the tremble: all of it for a move
+        // the policy considers, at least a thousandth of it for one it does not.
+        for (int h = 0; h < HoldingCount; ++h) {
+            const double played = advice[std::size_t(h)].probability[std::size_t(choice)];
+            const double kept = range.weight(h);
+            const QString where = QStringLiteral("choice %1, holding %2").arg(choice).arg(h);
+            if (model.considers(choice))
+                QVERIFY2(qAbs(kept - std::max(played, 0.01)) < 1e-12, qPrintable(where));
+            else
+                QVERIFY2(kept >= 1e-5 * (1 - 1e-9) && kept <= std::max(played, 0.01) + 1e-12, qPrintable(where));
+        }
     }
     // Strong hands raise more often than weak ones are left after a raise.
     Range raised = Range::full();

@@ -31,7 +31,7 @@ const std::array<std::array<int, PreflopClasses::Count>, PreflopClasses::Count> 
 }
 
 constexpr int ClassCount = PreflopClasses::Count;
-constexpr int ColumnBlock = 16;   // row classes summed at once: two vectors of eight
+constexpr int RowBlock = 16;       // row classes summed at once: two vectors of eight
 constexpr int PaddedClasses = 176; // row classes padded with zeros to whole blocks
 constexpr int RangeBlock = 6;      // densities that share one pass over the table
 
@@ -57,9 +57,9 @@ const std::vector<float> &wonByColumn()
 // all kept in vector registers. Where the processor has wide vectors and fused multiply-add a
 // second build of this loop uses them (an answer before the flop needs thousands of these sums).
 __attribute__((target_clones("arch=x86-64-v3", "default")))
-void wonSums(const float *won, const ClassDensity *densities, int count, double *out)
+void wonSums(const float *won, const ClassDensity *densities, int count, ClassTotals *out)
 {
-    for (int a = 0; a < PaddedClasses; a += ColumnBlock) {
+    for (int a = 0; a < PaddedClasses; a += RowBlock) {
         Floats8 sums[RangeBlock][2] = {};
         for (int b = 0; b < ClassCount; ++b) {
             Floats8 low, high;
@@ -72,8 +72,8 @@ void wonSums(const float *won, const ClassDensity *densities, int count, double 
             }
         }
         for (int v = 0; v < count; ++v) {
-            for (int l = 0; l < ColumnBlock && a + l < ClassCount; ++l)
-                out[v * ClassCount + a + l] = l < 8 ? sums[v][0][l] : sums[v][1][l - 8];
+            for (int l = 0; l < RowBlock && a + l < ClassCount; ++l)
+                out[v][std::size_t(a + l)] = l < 8 ? sums[v][0][l] : sums[v][1][l - 8];
         }
     }
 }
@@ -81,7 +81,7 @@ void wonSums(const float *won, const ClassDensity *densities, int count, double 
 // The met sums need no table: the weight a holding meets is the range's total less what holds
 // either of its cards, plus the holding itself (taken away twice). Within a class every card of
 // a rank is held by the same weight, so a class meets its combinations times that.
-void metSums(const ClassDensity &density, double *out)
+void metSums(const ClassDensity &density, ClassTotals &out)
 {
     // By rank (as the grid's rows count them): the weight of the holdings with one given card of
     // it. A pair holds a given card in 3 combinations, a suited class in 1, an offsuit one in 3.
@@ -108,7 +108,7 @@ void metSums(const ClassDensity &density, double *out)
     for (int row = 0; row < 13; ++row)
         for (int column = 0; column < 13; ++column) {
             const int c = row * 13 + column;
-            out[c] = PreflopClasses::comboCount(c)
+            out[std::size_t(c)] = PreflopClasses::comboCount(c)
                      * (total - holdingTheCard[std::size_t(row)] - holdingTheCard[std::size_t(column)]
                         + density[std::size_t(c)]);
         }
@@ -131,23 +131,19 @@ void sumsAgainst(const std::vector<ClassDensity> &densities, std::vector<ClassTo
 {
     won.resize(densities.size());
     met.resize(densities.size());
-    // The sums are written in place: rows of ClassCount doubles, as the arrays lie in memory.
-    static_assert(sizeof(ClassTotals) == ClassCount * sizeof(double), "class sums must be contiguous rows");
     const std::vector<float> &table = wonByColumn();
-    const std::size_t blocks = (densities.size() + RangeBlock - 1) / RangeBlock;
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const std::size_t first = b * RangeBlock;
+    std::array<ClassDensity, RangeBlock> last; // a last block of fewer densities, filled up with zeros
+    for (std::size_t first = 0; first < densities.size(); first += RangeBlock) {
         const int count = int(std::min<std::size_t>(RangeBlock, densities.size() - first));
         const ClassDensity *block = &densities[first];
-        std::array<ClassDensity, RangeBlock> last{}; // the last block, filled up with zeros
         if (count < RangeBlock) {
-            std::copy(block, block + count, last.begin());
+            std::fill(std::copy(block, block + count, last.begin()), last.end(), ClassDensity{});
             block = last.data();
         }
-        wonSums(table.data(), block, count, won[first].data());
+        wonSums(table.data(), block, count, &won[first]);
     }
     for (std::size_t v = 0; v < densities.size(); ++v)
-        metSums(densities[v], met[v].data());
+        metSums(densities[v], met[v]);
 }
 
 } // namespace PreflopEquity

@@ -24,13 +24,14 @@ constexpr double Tremble = 0.01;
 // What the others allow for a move the actor would never make with a holding: just enough
 // to keep the hands that make a move from being empty.
 constexpr double Trace = 1e-4;
-// For a move the policy does not consider at all (an all-in overbet), both are shaped by how
-// close the move comes to the holding's best, exp(-loss / (this part of the pot)), never below
-// MinCloseness: it is read as coming from the hands it costs least. Read as any two cards, an
-// all-in for a hundred big blinds first in was called by half of all hands, and aces won 130
-// big blinds by it. Shaping the moves the policy considers but leaves unused as well moved the
-// preflop play far (the cutoff limped a sixth of his hands instead of raising), through answers
-// that do not weigh how often a raise makes the other fold.
+// For a move the policy does not consider at all (an all-in overbet; in the short-stack game
+// any move but its all-in or call), both are shaped by how close the move comes to the
+// holding's best, exp(-loss / (this part of the pot)), never below MinCloseness: it is read as
+// coming from the hands it costs least. Read as any two cards, an all-in for a hundred big
+// blinds first in was called by half of all hands, and aces won 130 big blinds by it. Shaping
+// the moves the policy considers but leaves unused as well moved the preflop play far (the
+// cutoff limped a sixth of his hands instead of raising), through answers that do not weigh how
+// often a raise makes the other fold.
 constexpr double ClosenessScale = 0.25;
 constexpr double MinCloseness = 1e-3;
 // How much of its showdown share a hand that is not all-in wins on average after the flop, by

@@ -94,7 +94,7 @@ private:
 
         // What the answers make of the actor's shares, the same for every holding, worked out
         // once per round. A set of callers (bits of `deciding`) and nobody raising: value
-        // perShare * share - cost, chance times share won.
+        // perShare * share - cost, chance times share won (the chance is in perShare and cost).
         struct Showdown
         {
             unsigned callers;
@@ -103,8 +103,8 @@ private:
             double cost;
         };
         std::vector<Showdown> showdowns;
-        // A deciding seat raising first: the actor calls at a value of perShare * share - cost
-        // when that beats giving up what he put in.
+        // A deciding seat raising first, with this chance: the actor calls at a value of
+        // perShare * share - cost when that beats giving up what he put in.
         struct Reraise
         {
             double chance;
