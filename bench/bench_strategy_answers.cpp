@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr int Hands = 24;
+// With 24 hands the 95th percentile rested on the dozen slowest requests of one or two long
+// hands, and moved with the play as much as with the speed.
+constexpr int Hands = 48;
 
 struct Cut
 {
