@@ -22,6 +22,40 @@ double sum(const double *values, int count)
     return std::accumulate(values, values + count, 0.0);
 }
 
+using Doubles4 = double __attribute__((vector_size(32)));
+
+// At a showdown, against the other's reach: won[i] = sum over j of shares[i][j] * reach1[j], and
+// lost[j] = sum over i of shares[i][j] * reach0[i]. Most of a solve is spent here, so four
+// groups go at once, and where the processor has wide vectors and fused multiply-add a second
+// build of this loop uses them.
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+void showdownSums(const double *shares, int g0, int g1, const double *reach0, const double *reach1, double *won,
+                  double *lost)
+{
+    const int whole = g1 - g1 % 4;
+    std::fill(lost, lost + g1, 0.0);
+    for (int i = 0; i < g0; ++i) {
+        const double *row = shares + std::size_t(i) * std::size_t(g1);
+        const double r0 = reach0[i];
+        Doubles4 sums = {0, 0, 0, 0};
+        for (int j = 0; j < whole; j += 4) {
+            Doubles4 share, reach, total;
+            __builtin_memcpy(&share, row + j, sizeof share);
+            __builtin_memcpy(&reach, reach1 + j, sizeof reach);
+            __builtin_memcpy(&total, lost + j, sizeof total);
+            sums += share * reach;
+            total += share * r0;
+            __builtin_memcpy(lost + j, &total, sizeof total);
+        }
+        double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+        for (int j = whole; j < g1; ++j) {
+            sum += row[j] * reach1[j];
+            lost[j] += row[j] * r0;
+        }
+        won[i] = sum;
+    }
+}
+
 } // namespace
 
 StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
@@ -181,16 +215,9 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
                       (node.pot - node.put[std::size_t(w)]) * totals[f]);
             return;
         }
-        std::fill(value[1], value[1] + g1, 0.0);
-        for (int i = 0; i < g0; ++i) {
-            const double *row = m_shares.data() + std::size_t(i) * std::size_t(g1);
-            double won = 0;
-            for (int j = 0; j < g1; ++j) {
-                won += row[j] * reach[1][j];
-                value[1][j] += row[j] * reach[0][i];
-            }
-            value[0][i] = node.pot * won - node.put[0] * total1;
-        }
+        showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
+        for (int i = 0; i < g0; ++i)
+            value[0][i] = node.pot * value[0][i] - node.put[0] * total1;
         for (int j = 0; j < g1; ++j)
             value[1][j] = node.pot * (total0 - value[1][j]) - node.put[1] * total0;
         return;
