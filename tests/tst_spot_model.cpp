@@ -74,6 +74,7 @@ private slots:
     void policyIsADistributionOverOpenMoves();
     void followingAMoveNeverEmptiesARange();
     void unusedMovesAreReadFromTheHandsTheyCostLeast();
+    void theBigBlindKeepsHisOptionAfterALimp();
     void shortStacksPlayTheTablesEquilibrium();
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
@@ -250,6 +251,30 @@ void SpotModelTest::unusedMovesAreReadFromTheHandsTheyCostLeast()
     Range range = Range::full();
     model.follow(range, int(allIn));
     QVERIFY(range.weight(aces) > 100 * range.weight(sevenDeuce));
+}
+
+void SpotModelTest::theBigBlindKeepsHisOptionAfterALimp()
+{
+    // Folded to the small blind; the big blind holds aces only, and raises any limp. A limp
+    // with seven-deuce then just loses the half blind it added. Taken as already in, the big
+    // blind only checked, and the limp was worth a showdown share.
+    Spot spot = sixHandedPreflop(100);
+    for (int i = 2; i < 6; ++i)
+        spot.seats[std::size_t(i)].folded = true;
+    spot.actor = 0;
+    spot.toCall = 0.5;
+    spot.minRaiseTo = 2;
+    spot.maxRaiseTo = 100;
+    std::vector<Range> ranges(6, Range::full());
+    ranges[1] = Range();
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (PreflopClasses::label(PreflopClasses::classOf(Holdings::at(h))) == "AA")
+            ranges[1].setWeight(h, 1);
+    }
+    const SpotModel model(spot, ranges, 1);
+    const Advice advice = model.advise(Holdings::indexOf(strategyCard("7c"), strategyCard("2d")));
+    QVERIFY2(qAbs(advice.value[CallChoice] + 0.5) < 1e-9, qPrintable(QString::number(advice.value[CallChoice])));
+    QCOMPARE(advice.winChance[CallChoice], 0.0);
 }
 
 namespace {

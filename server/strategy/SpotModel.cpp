@@ -265,17 +265,24 @@ SpotModel::Response SpotModel::respond(double actorTo) const
     Response response;
     response.actorTo = actorTo;
     response.put = std::clamp(actorTo - actor.committed, 0.0, actor.behind);
-    for (int i = 0; i < int(m_spot.seats.size()); ++i) {
+    // Nobody has raised yet (before the flop: beyond the big blind) and the actor only checks or
+    // calls: the players still to act for the first time keep their option to raise. Before the
+    // flop that is the big blind, after it everybody after the actor.
+    const bool unopened = m_spot.currentBet() <= (m_spot.street == 0 ? 1.0 : 0.0) + Epsilon
+                          && actorTo <= m_spot.currentBet() + Epsilon;
+    const int n = int(m_spot.seats.size());
+    for (int i = 0; i < n; ++i) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
         if (i == m_spot.actor || seat.folded)
             continue;
         const double need = actorTo - seat.committed;
-        if (seat.allIn || need <= Epsilon || seat.behind <= Epsilon) {
+        const bool option = unopened && (m_spot.street == 0 ? m_spot.preflopOrder(i) == n - 1 : i > m_spot.actor);
+        if (seat.allIn || seat.behind <= Epsilon || (need <= Epsilon && !option)) {
             response.waiting.push_back(i);
             continue;
         }
         response.deciding.push_back(i);
-        response.facing.push_back(std::min(need, seat.behind));
+        response.facing.push_back(std::clamp(need, 0.0, seat.behind));
     }
     return response;
 }
@@ -296,7 +303,6 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
     // A caller plays the pot against the mover and those already in: his share is his share
     // against all of them, and he raises when it is at least 0.7 to the power of their number
     // (0.7 against one player, 0.49 against two).
-    const int callersOpponents = int(response.waiting.size()) + 1;
     ShowdownShares::Shares againstAll;
     if (!response.waiting.empty()) {
         againstAll = moverShares;
@@ -307,8 +313,7 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
             }
         }
     }
-    const ShowdownShares::Shares &against = response.waiting.empty() ? moverShares : againstAll;
-    const double raiseShare = std::pow(RaiseShare, double(callersOpponents));
+    const ShowdownShares::Shares &againstIn = response.waiting.empty() ? moverShares : againstAll;
     response.kept.resize(n);
     response.raising.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -316,6 +321,24 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
         const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
         const Range &range = m_ranges[std::size_t(seatIndex)];
         const double facing = response.facing[k];
+        // Those with nothing to call who may still raise are in the pot too, for the others.
+        std::vector<int> inToo = response.waiting;
+        ShowdownShares::Shares againstOptions;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j == k || response.facing[j] > Epsilon)
+                continue;
+            const int other = response.deciding[j];
+            if (inToo.size() == response.waiting.size())
+                againstOptions = againstIn;
+            inToo.push_back(other);
+            for (std::size_t h = 0; h < againstOptions.size(); ++h) {
+                if (againstOptions[h] > 0)
+                    againstOptions[h] *= std::max(0.0, m_vsOpponent[std::size_t(other)][h]);
+            }
+        }
+        const ShowdownShares::Shares &against = inToo.size() == response.waiting.size() ? againstIn : againstOptions;
+        const int callersOpponents = int(inToo.size()) + 1;
+        const double raiseShare = std::pow(RaiseShare, double(callersOpponents));
         const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
         Range kept;
         if (m_pushOrFold && callsAllIn) {
@@ -334,7 +357,7 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
             // He continues when his share against the hands that make this move, and those
             // already in, as much of it as he will realise, pays for the call.
             const double price = facing / (m_spot.pot + response.put + facing);
-            const int after = actingAfter(seatIndex, response.waiting, m_spot.actor);
+            const int after = actingAfter(seatIndex, inToo, m_spot.actor);
             const double realised = callsAllIn ? 1.0 : realisation(callersOpponents, after);
             for (int h = 0; h < HoldingCount; ++h) {
                 if (range.weight(h) > 0 && against[std::size_t(h)] * realised >= price)
