@@ -75,6 +75,7 @@ private slots:
     void followingAMoveNeverEmptiesARange();
     void unusedMovesAreReadFromTheHandsTheyCostLeast();
     void theBigBlindKeepsHisOptionAfterALimp();
+    void theFirstToRaiseIsTheFirstToAct();
     void shortStacksPlayTheTablesEquilibrium();
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
@@ -275,6 +276,43 @@ void SpotModelTest::theBigBlindKeepsHisOptionAfterALimp()
     const Advice advice = model.advise(Holdings::indexOf(strategyCard("7c"), strategyCard("2d")));
     QVERIFY2(qAbs(advice.value[CallChoice] + 0.5) < 1e-9, qPrintable(QString::number(advice.value[CallChoice])));
     QCOMPARE(advice.winChance[CallChoice], 0.0);
+}
+
+void SpotModelTest::theFirstToRaiseIsTheFirstToAct()
+{
+    // The first in opens and the cutoff and the button have folded. The next seat holds aces
+    // only and the small blind kings only, and both always re-raise. The next seat acts first,
+    // so his raise is the one the opener meets, whether the small blind is still in or not.
+    // Taken in seat order, the small blind's raise came first.
+    Spot spot = sixHandedPreflop(100);
+    for (int i : {4, 5})
+        spot.seats[std::size_t(i)].folded = true;
+    std::vector<Range> ranges(6, Range::full());
+    const auto only = [](const char *label) {
+        Range range;
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (PreflopClasses::label(PreflopClasses::classOf(Holdings::at(h))) == label)
+                range.setWeight(h, 1);
+        }
+        return range;
+    };
+    ranges[0] = only("KK");
+    ranges[3] = only("AA");
+    Spot smallBlindOut = spot;
+    smallBlindOut.seats[0].folded = true;
+    const SpotModel both(spot, ranges, 1);
+    const SpotModel alone(smallBlindOut, ranges, 1);
+    const int queens = Holdings::indexOf(strategyCard("Qh"), strategyCard("Qs"));
+    for (int b = 0; b < LevelCount - 1; ++b) {
+        if (!both.levels()[std::size_t(b)].possible)
+            continue;
+        const std::size_t c = std::size_t(FirstRaiseChoice + b);
+        QVERIFY2(qAbs(both.advise(queens).value[c] - alone.advise(queens).value[c]) < 1e-9,
+                 qPrintable(QStringLiteral("size %1: %2 against %3")
+                                .arg(b)
+                                .arg(both.advise(queens).value[c])
+                                .arg(alone.advise(queens).value[c])));
+    }
 }
 
 namespace {

@@ -271,9 +271,19 @@ SpotModel::Response SpotModel::respond(double actorTo) const
     const bool unopened = m_spot.currentBet() <= (m_spot.street == 0 ? 1.0 : 0.0) + Epsilon
                           && actorTo <= m_spot.currentBet() + Epsilon;
     const int n = int(m_spot.seats.size());
+    // In the order they act after the actor: the first of them to raise is the one who does.
+    const auto turn = [&](int seat) { return m_spot.street == 0 ? m_spot.preflopOrder(seat) : seat; };
+    std::vector<int> order;
     for (int i = 0; i < n; ++i) {
+        if (i != m_spot.actor)
+            order.push_back(i);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return (turn(a) - turn(m_spot.actor) + n) % n < (turn(b) - turn(m_spot.actor) + n) % n;
+    });
+    for (int i : order) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
-        if (i == m_spot.actor || seat.folded)
+        if (seat.folded)
             continue;
         const double need = actorTo - seat.committed;
         const bool option = unopened && (m_spot.street == 0 ? m_spot.preflopOrder(i) == n - 1 : i > m_spot.actor);

@@ -81,7 +81,7 @@ private:
     {
         double put = 0;               // chips the actor adds
         double actorTo = 0;           // his street total afterwards
-        std::vector<int> deciding;    // seats that must answer, with what it costs them
+        std::vector<int> deciding;    // seats that must answer, in acting order, and what it costs them
         std::vector<double> facing;
         std::vector<double> carryOn;  // how often each calls
         std::vector<ShowdownShares::Shares> contShares; // the actor's shares against what calls
