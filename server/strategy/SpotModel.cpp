@@ -310,20 +310,10 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
     const SeatView &actor = m_spot.actorSeat();
     const std::size_t n = response.deciding.size();
     const bool actorAllIn = response.put >= actor.behind - Epsilon;
-    // A caller plays the pot against the mover and those already in: his share is his share
-    // against all of them, and he raises when it is at least 0.7 to the power of their number
-    // (0.7 against one player, 0.49 against two).
-    ShowdownShares::Shares againstAll;
-    if (!response.waiting.empty()) {
-        againstAll = moverShares;
-        for (int seatIndex : response.waiting) {
-            for (std::size_t h = 0; h < againstAll.size(); ++h) {
-                if (againstAll[h] > 0)
-                    againstAll[h] *= std::max(0.0, m_vsOpponent[std::size_t(seatIndex)][h]);
-            }
-        }
-    }
-    const ShowdownShares::Shares &againstIn = response.waiting.empty() ? moverShares : againstAll;
+    // A caller plays the pot against the mover and those already in (and those who may still
+    // raise with nothing to call): his share is his share against all of them, and he raises
+    // when it is at least 0.7 to the power of their number (0.7 against one player, 0.49 against
+    // two).
     response.kept.resize(n);
     response.raising.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -331,22 +321,22 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
         const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
         const Range &range = m_ranges[std::size_t(seatIndex)];
         const double facing = response.facing[k];
-        // Those with nothing to call who may still raise are in the pot too, for the others.
         std::vector<int> inToo = response.waiting;
-        ShowdownShares::Shares againstOptions;
         for (std::size_t j = 0; j < n; ++j) {
-            if (j == k || response.facing[j] > Epsilon)
-                continue;
-            const int other = response.deciding[j];
-            if (inToo.size() == response.waiting.size())
-                againstOptions = againstIn;
-            inToo.push_back(other);
-            for (std::size_t h = 0; h < againstOptions.size(); ++h) {
-                if (againstOptions[h] > 0)
-                    againstOptions[h] *= std::max(0.0, m_vsOpponent[std::size_t(other)][h]);
+            if (j != k && response.facing[j] <= Epsilon)
+                inToo.push_back(response.deciding[j]);
+        }
+        ShowdownShares::Shares againstAll;
+        if (!inToo.empty()) {
+            againstAll = moverShares;
+            for (int other : inToo) {
+                for (std::size_t h = 0; h < againstAll.size(); ++h) {
+                    if (againstAll[h] > 0)
+                        againstAll[h] *= std::max(0.0, m_vsOpponent[std::size_t(other)][h]);
+                }
             }
         }
-        const ShowdownShares::Shares &against = inToo.size() == response.waiting.size() ? againstIn : againstOptions;
+        const ShowdownShares::Shares &against = inToo.empty() ? moverShares : againstAll;
         const int callersOpponents = int(inToo.size()) + 1;
         const double raiseShare = std::pow(RaiseShare, double(callersOpponents));
         const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
