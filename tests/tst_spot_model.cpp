@@ -57,6 +57,30 @@ Spot sixHandedPreflop(double stack)
     return spot;
 }
 
+// Every holding of one starting-hand class ("AA", "T9o").
+Range classRange(const char *label)
+{
+    Range range;
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (PreflopClasses::label(PreflopClasses::classOf(Holdings::at(h))) == label)
+            range.setWeight(h, 1);
+    }
+    return range;
+}
+
+// Folded to the small blind, who decides.
+Spot foldedToTheSmallBlind()
+{
+    Spot spot = sixHandedPreflop(100);
+    for (int i = 2; i < 6; ++i)
+        spot.seats[std::size_t(i)].folded = true;
+    spot.actor = 0;
+    spot.toCall = 0.5;
+    spot.minRaiseTo = 2;
+    spot.maxRaiseTo = 100;
+    return spot;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Spot)
@@ -75,6 +99,7 @@ private slots:
     void followingAMoveNeverEmptiesARange();
     void unusedMovesAreReadFromTheHandsTheyCostLeast();
     void theBigBlindKeepsHisOptionAfterALimp();
+    void aLimpMeetsTheRaisesItsFoldsInvite();
     void theFirstToRaiseIsTheFirstToAct();
     void shortStacksPlayTheTablesEquilibrium();
     void answersToAnOpenKnowPosition_data();
@@ -259,23 +284,35 @@ void SpotModelTest::theBigBlindKeepsHisOptionAfterALimp()
     // Folded to the small blind; the big blind holds aces only, and raises any limp. A limp
     // with seven-deuce then just loses the half blind it added. Taken as already in, the big
     // blind only checked, and the limp was worth a showdown share.
-    Spot spot = sixHandedPreflop(100);
-    for (int i = 2; i < 6; ++i)
-        spot.seats[std::size_t(i)].folded = true;
-    spot.actor = 0;
-    spot.toCall = 0.5;
-    spot.minRaiseTo = 2;
-    spot.maxRaiseTo = 100;
     std::vector<Range> ranges(6, Range::full());
-    ranges[1] = Range();
-    for (int h = 0; h < HoldingCount; ++h) {
-        if (PreflopClasses::label(PreflopClasses::classOf(Holdings::at(h))) == "AA")
-            ranges[1].setWeight(h, 1);
-    }
-    const SpotModel model(spot, ranges, 1);
+    ranges[1] = classRange("AA");
+    const SpotModel model(foldedToTheSmallBlind(), ranges, 1);
     const Advice advice = model.advise(Holdings::indexOf(strategyCard("7c"), strategyCard("2d")));
     QVERIFY2(qAbs(advice.value[CallChoice] + 0.5) < 1e-9, qPrintable(QString::number(advice.value[CallChoice])));
     QCOMPARE(advice.winChance[CallChoice], 0.0);
+}
+
+void SpotModelTest::aLimpMeetsTheRaisesItsFoldsInvite()
+{
+    // The big blind holds ten-nine offsuit only: too little share against a limp to raise it
+    // for value, but a limp with three-deuce folds to any raise, so he raises every one, and
+    // the limp just loses the half blind it added. By share alone he never raised, and the limp
+    // was worth its showdown share. Against a limp with aces, which calls any raise, he checks:
+    // the limp wins its share of the two big blinds as much as the first to act realises (0.78).
+    const Spot spot = foldedToTheSmallBlind();
+    std::vector<Range> ranges(6, Range::full());
+    ranges[1] = classRange("T9o");
+    ranges[0] = classRange("32o");
+    const Advice weak = SpotModel(spot, ranges, 1).advise(Holdings::indexOf(strategyCard("3c"), strategyCard("2d")));
+    QVERIFY2(qAbs(weak.value[CallChoice] + 0.5) < 1e-9, qPrintable(QString::number(weak.value[CallChoice])));
+    QCOMPARE(weak.winChance[CallChoice], 0.0);
+
+    ranges[0] = classRange("AA");
+    const Advice aces = SpotModel(spot, ranges, 1).advise(Holdings::indexOf(strategyCard("Ac"), strategyCard("Ad")));
+    const double share = aces.strength / 2;
+    QVERIFY(share > 0.8);
+    QVERIFY2(qAbs(aces.value[CallChoice] - (0.78 * 2 * share - 0.5)) < 1e-9,
+             qPrintable(QString::number(aces.value[CallChoice])));
 }
 
 void SpotModelTest::theFirstToRaiseIsTheFirstToAct()
@@ -288,16 +325,8 @@ void SpotModelTest::theFirstToRaiseIsTheFirstToAct()
     for (int i : {4, 5})
         spot.seats[std::size_t(i)].folded = true;
     std::vector<Range> ranges(6, Range::full());
-    const auto only = [](const char *label) {
-        Range range;
-        for (int h = 0; h < HoldingCount; ++h) {
-            if (PreflopClasses::label(PreflopClasses::classOf(Holdings::at(h))) == label)
-                range.setWeight(h, 1);
-        }
-        return range;
-    };
-    ranges[0] = only("KK");
-    ranges[3] = only("AA");
+    ranges[0] = classRange("KK");
+    ranges[3] = classRange("AA");
     Spot smallBlindOut = spot;
     smallBlindOut.seats[0].folded = true;
     const SpotModel both(spot, ranges, 1);

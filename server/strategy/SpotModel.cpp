@@ -151,7 +151,7 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     // they are answered as on average so far. The average settles where a single best
     // response would swing between calling everything and folding everything.
     for (Response *response : responses)
-        chooseContinuations(*response, m_vsActor, 0);
+        chooseContinuations(*response, m_ranges[std::size_t(spot.actor)], m_vsActor, 0);
     std::vector<Policy> average(HoldingCount, Policy{});
     for (int round = 1; round < FictitiousRounds[spot.street > 0 ? 1 : 0]; ++round) {
         measureContinuations(responses);
@@ -173,7 +173,7 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
         }
         m_vsMove = m_showdown.against(list2);
         for (std::size_t i = 0; i < responses.size(); ++i)
-            chooseContinuations(*responses[i], m_vsMove[i], round);
+            chooseContinuations(*responses[i], moveRanges[i], m_vsMove[i], round);
     }
     if (m_vsMove.empty())
         m_vsMove.assign(m_moveChoices.size(), m_vsActor);
@@ -300,12 +300,13 @@ SpotModel::Response SpotModel::respond(double actorTo) const
 SpotModel::Response SpotModel::answered(double actorTo, const ShowdownShares::Shares &moverShares) const
 {
     Response response = respond(actorTo);
-    chooseContinuations(response, moverShares, 0);
+    chooseContinuations(response, m_ranges[std::size_t(m_spot.actor)], moverShares, 0);
     measureContinuations({&response});
     return response;
 }
 
-void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Shares &moverShares, int round) const
+void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
+                                    const ShowdownShares::Shares &moverShares, int round) const
 {
     const SeatView &actor = m_spot.actorSeat();
     const std::size_t n = response.deciding.size();
@@ -389,9 +390,16 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
                 }
             }
         }
-        // Far ahead of the mover's hands, and with chips to spare, he raises the pot.
+        // Far ahead of the mover's hands, and with chips to spare, he raises the pot. Alone with
+        // the mover and nothing to call, he also raises where the pot the mover folds to him is
+        // worth more than the share he gives up: by share alone, the big blind raised a tenth of
+        // the small blind's limps, but his own decision raised them all, as the limps fold half
+        // of the time. That needs the size of last round's raise.
         Range raising;
-        if (!callsAllIn && !(m_pushOrFold && actorAllIn)) {
+        const bool alone = n == 1 && response.waiting.empty() && facing <= Epsilon;
+        if (alone && round > 0 && !callsAllIn && !actorAllIn) {
+            raising = raisesForFoldEquity(response, kept, moverHands, against);
+        } else if (!callsAllIn && !(m_pushOrFold && actorAllIn)) {
             for (int h = 0; h < HoldingCount; ++h) {
                 if (kept.weight(h) > 0 && against[std::size_t(h)] >= raiseShare)
                     raising[h] = kept.weight(h);
@@ -406,6 +414,52 @@ void SpotModel::chooseContinuations(Response &response, const ShowdownShares::Sh
             averageRaising[h] = (averageRaising.weight(h) * earlier + raising.weight(h)) / (earlier + 1);
         }
     }
+}
+
+Range SpotModel::raisesForFoldEquity(const Response &response, const Range &kept, const Range &moverHands,
+                                     const ShowdownShares::Shares &moverShares) const
+{
+    const SeatView &actor = m_spot.actorSeat();
+    const int seatIndex = response.deciding.front();
+    const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
+    const double raiseTo = response.raiseTo.front();
+    const double pot = m_spot.pot + response.put;
+    const double added = raiseTo - seat.committed;
+    const double toMatch = raiseTo - response.actorTo;
+    const double finalPot = pot + added + toMatch;
+    const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
+                       || raiseTo >= seat.behind + seat.committed - Epsilon;
+    // The mover calls when his share against the hands that raised last round (any of the
+    // player's hands, where none did) pays for it.
+    const ShowdownShares::Shares &moverVsRaise =
+        response.raiseOdds.front() > 0 ? response.raiseShares.front() : m_vsOpponent[std::size_t(seatIndex)];
+    const double price = toMatch / finalPot;
+    const double moverRealises = allIn ? 1.0 : realisation(1, actsAfter(m_spot.actor, seatIndex));
+    Range calling;
+    double all = 0, called = 0;
+    for (int h = 0; h < HoldingCount; ++h) {
+        const double w = moverHands.weight(h);
+        all += w;
+        if (w > 0 && moverVsRaise[std::size_t(h)] * moverRealises >= price) {
+            calling[h] = w;
+            called += w;
+        }
+    }
+    if (all <= 0)
+        return {};
+    const double folds = 1 - called / all;
+    const ShowdownShares::Shares vsCalling = called > 0 ? m_showdown.against(calling) : ShowdownShares::Shares{};
+    const double realises = realisation(1, actsAfter(seatIndex, m_spot.actor));
+    Range raising;
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (kept.weight(h) <= 0)
+            continue;
+        const double check = std::max(0.0, moverShares[std::size_t(h)]) * realises * pot;
+        const double showdown = called > 0 ? std::max(0.0, vsCalling[std::size_t(h)]) * (allIn ? 1.0 : realises) * finalPot : 0.0;
+        if (folds * pot + (1 - folds) * (showdown - added) > check)
+            raising[h] = kept.weight(h);
+    }
+    return raising;
 }
 
 void SpotModel::measureContinuations(const std::vector<Response *> &responses) const

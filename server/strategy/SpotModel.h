@@ -121,7 +121,12 @@ private:
     using Policy = std::array<double, ChoiceCount>;
     // The hands each deciding seat continues with against the mover's hands, averaged into the
     // earlier rounds; then how often they continue and the actor's shares against them.
-    void chooseContinuations(Response &response, const ShowdownShares::Shares &moverShares, int round) const;
+    void chooseContinuations(Response &response, const Range &moverHands, const ShowdownShares::Shares &moverShares,
+                             int round) const;
+    // A player alone with the mover and nothing to call raises when the raise, taking the pot
+    // as often as the mover folds to it, beats checking.
+    Range raisesForFoldEquity(const Response &response, const Range &kept, const Range &moverHands,
+                              const ShowdownShares::Shares &moverShares) const;
     void measureContinuations(const std::vector<Response *> &responses) const;
     void prepareOutcomes(Response &response) const;
     // Each holding's policy, and how close each move it does not consider comes to its best (1
