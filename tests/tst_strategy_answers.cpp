@@ -56,6 +56,17 @@ Eval decide(const TableSketch &table, int move = -1, double amount = -0.001)
     return result;
 }
 
+// Whether a drawn move (code, and the call or the raise-to total) can be played at the spot.
+bool isLegal(const strategy::Spot &spot, int move, double amount)
+{
+    if (move == MoveCode::Fold)
+        return spot.toCall > 0;
+    if (move == MoveCode::Call)
+        return qAbs(amount - spot.toCall) < 0.006;
+    return move == MoveCode::Raise && spot.canRaise() && amount >= spot.minRaiseTo - 0.006
+           && amount <= spot.maxRaiseTo + 0.006;
+}
+
 // Six players, 100 big blinds each, every card known.
 TableSketch sixHanded()
 {
@@ -85,6 +96,7 @@ private slots:
     void rememberedRangesGiveTheSameAnswers();
     void movesThePolicyPlaysAreNoErrors();
     void obviousSpots();
+    void randomPlayIsJudgedSoundly();
     void unplayablePositionsAreRefused_data();
     void unplayablePositionsAreRefused();
 };
@@ -182,19 +194,9 @@ void StrategyAnswersTest::consecutiveStopsAtTheUsersTurnWithLegalMoves()
             const int seat = replay.actorSeat();
             QVERIFY(seat >= 0);
             QVERIFY(std::uint32_t(replay.slotOf(seat)) != stop);
-            const strategy::Spot spot = replay.spot();
             const int move = eval.random().move();
             const double amount = eval.random().amount();
-            if (move == MoveCode::Fold) {
-                QVERIFY(spot.toCall > 0);
-            } else if (move == MoveCode::Call) {
-                QVERIFY(qAbs(amount - spot.toCall) < 0.006);
-            } else {
-                QCOMPARE(move, int(MoveCode::Raise));
-                QVERIFY(spot.canRaise());
-                QVERIFY2(amount >= spot.minRaiseTo - 0.006 && amount <= spot.maxRaiseTo + 0.006,
-                         qPrintable(QStringLiteral("%1 not in %2..%3").arg(amount).arg(spot.minRaiseTo).arg(spot.maxRaiseTo)));
-            }
+            QVERIFY2(isLegal(replay.spot(), move, amount), qPrintable(QStringLiteral("%1 %2").arg(move).arg(amount)));
             QVERIFY(replay.play(move, amount));
             ++moves;
         }
@@ -312,6 +314,67 @@ void StrategyAnswersTest::unplayablePositionsAreRefused()
     error.clear();
     QVERIFY(!StrategyAnswers::consecutive(consecutiveRequest(table, NoUser), moves, error));
     QVERIFY(!error.isEmpty());
+}
+
+void StrategyAnswersTest::randomPlayIsJudgedSoundly()
+{
+    // Imported hands bring any table: up to ten players, stacks from a few chips to hundreds of
+    // big blinds, antes, and raises of any amount. Every decision of such hands, played at
+    // random, gets a complete answer: finite values, a policy that sums to one, a move drawn
+    // from it that can be played, and a verdict that is never negative. A first player in whose
+    // call already put him all-in was told to push: a raise to nothing.
+    QRandomGenerator random(11);
+    int judged = 0;
+    for (int round = 0; round < 12; ++round) {
+        const int players = 2 + round % 9;
+        const bool shortStacked = round % 3 == 0;
+        TableSketch table = randomSketch(players, random, [&random, shortStacked] {
+            return shortStacked ? 0.2 + random.bounded(20.0) : 1.0 + random.bounded(400.0);
+        });
+        if (round % 2 == 1)
+            table.ante = 0.1 + double(random.bounded(20)) / 100;
+        HandReplay replay(situationOf(table), QString::number(round));
+        QVERIFY(replay.isValid());
+        while (replay.actorSeat() >= 0) {
+            const strategy::Spot spot = replay.spot();
+            const QString where = QStringLiteral("round %1, move %2").arg(round).arg(table.moves.size());
+            int move = MoveCode::Call;
+            double to = spot.currentBet();
+            const int pick = int(random.bounded(10));
+            if (pick < 2 && spot.toCall > 0) {
+                move = MoveCode::Fold;
+            } else if (pick >= 6 && spot.canRaise()) {
+                move = MoveCode::Raise;
+                to = std::round((spot.minRaiseTo + random.bounded(1.0) * (spot.maxRaiseTo - spot.minRaiseTo)) * 100) / 100;
+                to = std::clamp(to, spot.minRaiseTo, spot.maxRaiseTo);
+            }
+            const double added = move == MoveCode::Fold ? 0.0 : to - spot.actorSeat().committed;
+            const Eval result = decide(table, move, added);
+            QVERIFY2(result.value_size() == 15 && result.level().raise_size() == 5, qPrintable(where));
+            for (const auto &value : result.value())
+                QVERIFY2(std::isfinite(value.equity()) && std::isfinite(value.pwin()), qPrintable(where));
+            const int best = result.level().index().best();
+            const double policy = result.value(3 * best).prob() + result.value(3 * best + 1).prob()
+                                  + result.value(3 * best + 2).prob();
+            if (qAbs(policy - 1) >= 1e-4) {
+                qInfo() << table.stacks << table.ante << spot.toCall << spot.minRaiseTo << spot.maxRaiseTo << "best" << best;
+                for (int i = 0; i < 15; ++i)
+                    qInfo() << i << result.value(i).prob() << result.value(i).equity();
+                for (int b = 0; b < 5; ++b)
+                    qInfo() << "level" << b << result.level().raise(b).to() << result.level().raise(b).possible();
+            }
+            QVERIFY2(qAbs(policy - 1) < 1e-4, qPrintable(where + QStringLiteral(": policy sums to %1").arg(policy)));
+            QVERIFY2(isLegal(spot, result.random().move(), result.random().amount()), qPrintable(where));
+            const double error = result.level().error().action();
+            QVERIFY2(std::isfinite(error) && error >= 0 && std::isfinite(result.level().error().rate())
+                         && result.level().error().rate() >= 0,
+                     qPrintable(where + QStringLiteral(": error %1").arg(error)));
+            table.moves.append({move, added});
+            QVERIFY(replay.play(move, move == MoveCode::Raise ? to : added));
+            ++judged;
+        }
+    }
+    qInfo() << judged << "decisions judged";
 }
 
 QTEST_GUILESS_MAIN(StrategyAnswersTest)

@@ -826,7 +826,9 @@ void SpotModel::findPushFoldNode()
         return; // the actor has acted before
     double stack = 0;
     if (pusher < 0) {
-        if (actorOrder >= n - 1 || m_spot.currentBet() > 1 + Epsilon)
+        // A first player in whose call already puts him all-in has no push to make: his call
+        // is valued as any other.
+        if (actorOrder >= n - 1 || m_spot.currentBet() > 1 + Epsilon || !m_spot.canRaise())
             return;
         m_pushFoldNode = PushFoldNode::FirstIn;
         m_pusherOrder = actorOrder;
