@@ -56,15 +56,37 @@ Eval decide(const TableSketch &table, int move = -1, double amount = -0.001)
     return result;
 }
 
-// Whether a drawn move (code, and the call or the raise-to total) can be played at the spot.
+// Whether a drawn move (code, and the call or the raise-to total) can be played at the spot:
+// amounts go to the client to the cent, so a raise may pass its bounds by less than one.
 bool isLegal(const strategy::Spot &spot, int move, double amount)
 {
     if (move == MoveCode::Fold)
         return spot.toCall > 0;
     if (move == MoveCode::Call)
         return qAbs(amount - spot.toCall) < 0.006;
-    return move == MoveCode::Raise && spot.canRaise() && amount >= spot.minRaiseTo - 0.006
-           && amount <= spot.maxRaiseTo + 0.006;
+    return move == MoveCode::Raise && spot.canRaise() && amount > spot.minRaiseTo - 0.01
+           && amount < spot.maxRaiseTo + 0.01;
+}
+
+// A drawn move's amount as the client plays it: kept to the cent, a raise clamped into its
+// bounds (the tables here count in big blinds).
+double clientFitted(const strategy::Spot &spot, int move, double amount)
+{
+    const double kept = std::round(amount * 100) / 100;
+    return move == MoveCode::Raise ? std::clamp(kept, spot.minRaiseTo, spot.maxRaiseTo) : kept;
+}
+
+// Tables as imported hands bring them: two to ten players, every third table short-stacked,
+// stacks to the thousandth (a split pot leaves odd thousandths), antes at every other table.
+TableSketch randomTable(int round, QRandomGenerator &random)
+{
+    const bool shortStacked = round % 3 == 0;
+    TableSketch table = randomSketch(2 + round % 9, random, [&random, shortStacked] {
+        return std::round((shortStacked ? 0.2 + random.bounded(20.0) : 1.0 + random.bounded(400.0)) * 1000) / 1000;
+    });
+    if (round % 2 == 1)
+        table.ante = 0.1 + double(random.bounded(20)) / 100;
+    return table;
 }
 
 // Six players, 100 big blinds each, every card known.
@@ -179,15 +201,16 @@ void StrategyAnswersTest::consecutiveStopsAtTheUsersTurnWithLegalMoves()
     QRandomGenerator random(7);
     int moves = 0;
     for (int round = 0; round < 30; ++round) {
-        const int players = 2 + round % 5;
-        TableSketch table = randomSketch(players, random, [&random] { return double(10 + random.bounded(190)); });
+        TableSketch table = randomTable(round, random);
+        const int players = table.stacks.size();
         const QVector<int> order = sketchSlots(players);
         const std::uint32_t stop = round % 3 == 0 ? NoUser : std::uint32_t(order.at(int(random.bounded(players))));
         ConsecutiveEvalResult result;
         QString error;
         QVERIFY2(StrategyAnswers::consecutive(consecutiveRequest(table, stop, round), result, error), qPrintable(error));
-        // Replay the answer through the rules engine: every move is legal as it stands, and the
-        // hand then waits for the user, or is over.
+        // Replay the answer through the rules engine as the client plays it: every move is legal
+        // as it stands, and the hand then waits for the user, or is over, as on the server. An
+        // all-in rounded down to the cent left an odd thousandth behind, and the hand went on.
         HandReplay replay(situationOf(table), QString::number(round));
         QVERIFY(replay.isValid());
         for (const Eval &eval : result.evals()) {
@@ -196,8 +219,9 @@ void StrategyAnswersTest::consecutiveStopsAtTheUsersTurnWithLegalMoves()
             QVERIFY(std::uint32_t(replay.slotOf(seat)) != stop);
             const int move = eval.random().move();
             const double amount = eval.random().amount();
-            QVERIFY2(isLegal(replay.spot(), move, amount), qPrintable(QStringLiteral("%1 %2").arg(move).arg(amount)));
-            QVERIFY(replay.play(move, amount));
+            const strategy::Spot spot = replay.spot();
+            QVERIFY2(isLegal(spot, move, amount), qPrintable(QStringLiteral("%1 %2").arg(move).arg(amount)));
+            QVERIFY(replay.play(move, clientFitted(spot, move, amount)));
             ++moves;
         }
         const int next = replay.actorSeat();
@@ -318,21 +342,14 @@ void StrategyAnswersTest::unplayablePositionsAreRefused()
 
 void StrategyAnswersTest::randomPlayIsJudgedSoundly()
 {
-    // Imported hands bring any table: up to ten players, stacks from a few chips to hundreds of
-    // big blinds, antes, and raises of any amount. Every decision of such hands, played at
-    // random, gets a complete answer: finite values, a policy that sums to one, a move drawn
-    // from it that can be played, and a verdict that is never negative. A first player in whose
-    // call already put him all-in was told to push: a raise to nothing.
+    // Every decision of hands at any table, played at random with raises of any amount, gets a
+    // complete answer: finite values, a policy that sums to one, a move drawn from it that can
+    // be played, and a verdict that is never negative. A first player in whose call already put
+    // him all-in was told to push: a raise to nothing.
     QRandomGenerator random(11);
     int judged = 0;
     for (int round = 0; round < 12; ++round) {
-        const int players = 2 + round % 9;
-        const bool shortStacked = round % 3 == 0;
-        TableSketch table = randomSketch(players, random, [&random, shortStacked] {
-            return shortStacked ? 0.2 + random.bounded(20.0) : 1.0 + random.bounded(400.0);
-        });
-        if (round % 2 == 1)
-            table.ante = 0.1 + double(random.bounded(20)) / 100;
+        TableSketch table = randomTable(round, random);
         HandReplay replay(situationOf(table), QString::number(round));
         QVERIFY(replay.isValid());
         while (replay.actorSeat() >= 0) {

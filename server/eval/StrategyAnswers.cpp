@@ -11,6 +11,7 @@
 #include "Papi/Evaluate/Consecutive.pb.h"
 #include "Papi/Evaluate/Decision.pb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -164,6 +165,18 @@ double cents(double units)
     return std::round(units * 100) / 100;
 }
 
+// A raise's street total as the client receives it, in currency units. The client keeps wire
+// amounts to the cent and clamps a raise into its bounds: an all-in goes up to the next cent, so
+// that it stays all-in where a split pot left the stack an odd thousandth. Rounded down, the
+// player kept that thousandth behind, and the client's hand went on where the server's had him
+// all-in.
+double wireRaiseTo(const Spot &spot, double raiseTo, double units)
+{
+    if (raiseTo >= spot.maxRaiseTo - Epsilon)
+        return std::ceil(spot.maxRaiseTo * units * 100 - 1e-6) / 100;
+    return cents(raiseTo * units);
+}
+
 // A move drawn from the policy, as the client plays it: codes 0, 1, 2 and a raise as its
 // street total in currency units.
 int drawChoice(const Advice &advice, std::uint64_t seed)
@@ -253,7 +266,7 @@ void fill(const SpotModel &model, const HandReplay &replay, const Advice &advice
         random->set_amount(float(cents(spot.toCall * units)));
     } else {
         random->set_move(MoveCode::Raise);
-        random->set_amount(float(cents(model.levels()[std::size_t(drawn - FirstRaiseChoice)].raiseTo * units)));
+        random->set_amount(float(wireRaiseTo(spot, model.levels()[std::size_t(drawn - FirstRaiseChoice)].raiseTo, units)));
     }
     out.set_description(descriptionOf(model, advice));
     out.set_rpos(playersActingAfter(spot));
@@ -296,7 +309,12 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
         played.choice = choice;
         fill(model, reader.replay, advice, holding, played, choice, *out.add_evals());
         model.follow(reader.ranges[std::size_t(actor)], choice);
-        if (!reader.replay.play(move, played.raiseTo)) {
+        // The move as the client will play it.
+        const double units = reader.replay.bigBlindUnits();
+        const double playedTo = move == MoveCode::Raise
+                                    ? std::clamp(wireRaiseTo(spot, played.raiseTo, units) / units, spot.minRaiseTo, spot.maxRaiseTo)
+                                    : 0.0;
+        if (!reader.replay.play(move, playedTo)) {
             error = QStringLiteral("the engine refused a computer move");
             return false;
         }
