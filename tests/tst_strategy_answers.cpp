@@ -121,6 +121,7 @@ private slots:
     void randomPlayIsJudgedSoundly();
     void unplayablePositionsAreRefused_data();
     void unplayablePositionsAreRefused();
+    void garbledPlayedRaisesAreRefused();
 };
 
 void StrategyAnswersTest::decisionAnswerIsComplete()
@@ -325,6 +326,27 @@ void StrategyAnswersTest::unplayablePositionsAreRefused_data()
     TableSketch blinds = sixHanded();
     blinds.bigBlind = 0;
     QTest::newRow("no big blind") << blinds;
+    // Garbled numbers: the engine's integer amounts cannot hold them, and converting them was
+    // undefined; an infinite stack or big blind was played.
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    TableSketch endless = sixHanded();
+    endless.stacks[2] = infinity;
+    QTest::newRow("an infinite stack") << endless;
+    TableSketch huge = sixHanded();
+    huge.stacks[3] = 1e30;
+    QTest::newRow("a stack beyond any table") << huge;
+    TableSketch endlessBlind = sixHanded();
+    endlessBlind.bigBlind = infinity;
+    QTest::newRow("an infinite big blind") << endlessBlind;
+    TableSketch tinyBlind = sixHanded();
+    tinyBlind.bigBlind = 1e-9;
+    QTest::newRow("a big blind below a thousandth") << tinyBlind;
+    TableSketch raise = sixHanded();
+    raise.moves = {{2, notANumber}};
+    QTest::newRow("a recorded raise that is not a number") << raise;
+    raise.moves = {{2, infinity}};
+    QTest::newRow("an infinite recorded raise") << raise;
 }
 
 void StrategyAnswersTest::unplayablePositionsAreRefused()
@@ -338,6 +360,18 @@ void StrategyAnswersTest::unplayablePositionsAreRefused()
     error.clear();
     QVERIFY(!StrategyAnswers::consecutive(consecutiveRequest(table, NoUser), moves, error));
     QVERIFY(!error.isEmpty());
+}
+
+void StrategyAnswersTest::garbledPlayedRaisesAreRefused()
+{
+    // A played raise of no number cannot be judged; one beyond the stack is an all-in.
+    Eval result;
+    QString error;
+    QVERIFY(!StrategyAnswers::decision(decisionRequest(sixHanded(), 2, std::numeric_limits<double>::quiet_NaN()),
+                                       result, error));
+    QVERIFY(!error.isEmpty());
+    const Eval allIn = decide(sixHanded(), 2, 100);
+    QCOMPARE(decide(sixHanded(), 2, 1e30).SerializeAsString(), allIn.SerializeAsString());
 }
 
 void StrategyAnswersTest::randomPlayIsJudgedSoundly()

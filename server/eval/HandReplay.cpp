@@ -13,11 +13,21 @@
 #include <QDataStream>
 #include <QSet>
 
+#include <cmath>
+
 namespace {
 
 constexpr int Slots = 10;
 // Far more steps than any hand takes between two decisions: a hand that needs more is stuck.
 constexpr int MaxSteps = 500;
+// No table holds a trillion units: beyond that (or not a number at all) an amount is garbled.
+// Up to it, its thousandths and the sum of ten stacks fit the engine's 64-bit integers.
+constexpr double MaxUnits = 1e12;
+
+bool validAmount(double units)
+{
+    return std::isfinite(units) && std::abs(units) <= MaxUnits;
+}
 
 // The slots in dealing order: the two seats after the button, the others, the button last.
 QVector<int> dealingSlots(int players)
@@ -58,7 +68,8 @@ HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QStrin
     }
     const double smallBlind = situation.blind().small();
     const double bigBlind = situation.blind().large();
-    if (!(bigBlind > 0) || !(smallBlind >= 0) || !(situation.ante() >= 0) || smallBlind > bigBlind) {
+    if (!(bigBlind > 0) || !(smallBlind >= 0) || !(situation.ante() >= 0) || smallBlind > bigBlind
+        || !validAmount(bigBlind) || !validAmount(situation.ante()) || engineAmount(bigBlind) <= 0) {
         m_error = QStringLiteral("the blinds are not valid");
         return;
     }
@@ -86,6 +97,10 @@ HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QStrin
         const auto &player = situation.player(m_slots.at(p));
         if (!(player.stack() > 0)) {
             m_error = QStringLiteral("slot %1 has no chips").arg(m_slots.at(p));
+            return;
+        }
+        if (!validAmount(player.stack())) {
+            m_error = QStringLiteral("the stack of slot %1 is not valid").arg(m_slots.at(p));
             return;
         }
         bool known = player.card().card_size() >= 2;
@@ -131,8 +146,13 @@ HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QStrin
     for (int i = 0; i < PokerDeck::Size; ++i)
         m_hand->deck().setCard(i, deck.at(i).first, deck.at(i).second);
 
-    for (const auto &action : situation.action())
+    for (const auto &action : situation.action()) {
+        if (!validAmount(action.amount())) {
+            m_error = QStringLiteral("a recorded move's amount is not valid");
+            return;
+        }
         m_recorded.append({normalizeMove(action.move()), double(action.amount())});
+    }
     if (!runUntilDecision())
         m_error = QStringLiteral("the hand does not start");
 }

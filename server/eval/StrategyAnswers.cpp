@@ -342,12 +342,20 @@ bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::
     const Advice advice = model.advise(holding);
     Played played;
     const int move = request.played().move() < 0 ? -1 : normalizeMove(request.played().move());
+    if (move == MoveCode::Raise && !std::isfinite(request.played().amount())) {
+        error = QStringLiteral("the played amount is not valid");
+        return false;
+    }
     if (move == MoveCode::Raise) {
-        // The played raise carries the chips it adds on this street.
-        played.raiseTo = spot.actorSeat().committed + double(request.played().amount()) / reader.replay.bigBlindUnits();
-        played.choice = spot.canRaise() ? FirstRaiseChoice + model.levelNearest(played.raiseTo) : CallChoice;
-        if (!spot.canRaise())
-            played.raiseTo = 0;
+        // The played raise carries the chips it adds on this street; the rules hold it to the
+        // raise bounds (far beyond the stack, it was nearest to every size alike).
+        if (spot.canRaise()) {
+            const double added = double(request.played().amount()) / reader.replay.bigBlindUnits();
+            played.raiseTo = std::clamp(spot.actorSeat().committed + added, spot.minRaiseTo, spot.maxRaiseTo);
+            played.choice = FirstRaiseChoice + model.levelNearest(played.raiseTo);
+        } else {
+            played.choice = CallChoice;
+        }
     } else if (move == MoveCode::Fold) {
         played.choice = spot.toCall > Epsilon ? FoldChoice : CallChoice;
     } else if (move == MoveCode::Call) {
