@@ -277,6 +277,25 @@ void SpotModelTest::unusedMovesAreReadFromTheHandsTheyCostLeast()
     Range range = Range::full();
     model.follow(range, int(allIn));
     QVERIFY(range.weight(aces) > 100 * range.weight(sevenDeuce));
+
+    // The same after the flop, where the street is solved without the all-in for sixteen pots:
+    // read as any hand of the range, every hand that beat the range's average called it, top
+    // set won 45 big blinds by it (four times the best bet) and ace-five of spades, top pair
+    // with a weak kicker, 22 (three times).
+    const SpotModel flop(headsUp(QStringLiteral("Ah Kd 7c"), 97, 6), {}, 1);
+    const auto bestConsidered = [&flop](const Advice &advice) {
+        double best = -1e300;
+        for (int c = 0; c < ChoiceCount; ++c) {
+            if (flop.considers(c))
+                best = std::max(best, advice.value[std::size_t(c)]);
+        }
+        return best;
+    };
+    QVERIFY(!flop.considers(int(allIn)));
+    const Advice set = flop.advise(Holdings::indexOf(strategyCard("7s"), strategyCard("7h")));
+    QVERIFY2(set.value[allIn] < 2 * bestConsidered(set), qPrintable(QString::number(set.value[allIn])));
+    const Advice topPair = flop.advise(Holdings::indexOf(strategyCard("As"), strategyCard("5s")));
+    QVERIFY2(topPair.value[allIn] < bestConsidered(topPair) - 2, qPrintable(QString::number(topPair.value[allIn])));
 }
 
 void SpotModelTest::theBigBlindKeepsHisOptionAfterALimp()

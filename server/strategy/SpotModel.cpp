@@ -983,13 +983,44 @@ bool SpotModel::solveStreet()
             m_street->choices.push_back(FirstRaiseChoice + b);
         } else {
             // A move the policy never plays gets no place in the solution (its answers would
-            // shape the others); it is valued by the others' answers to the actor's whole range.
+            // shape the others); it is answered apart, below.
             m_raise[std::size_t(b)] = answered(m_levels[std::size_t(b)].raiseTo, m_vsActor);
         }
     }
     m_street->solver = std::make_unique<StreetSolver>(game, weights, m_street->groupWeight, shares);
     m_street->solver->solve(StreetRounds);
+    answerAsRead();
     return true;
+}
+
+void SpotModel::answerAsRead()
+{
+    // A move the solution leaves out, answered as if any hand of the range made it, had every
+    // hand that beat the range's average call: a flop all-in of sixteen pots with top set was
+    // worth 45 big blinds, four times the best bet (now 19). It is answered again as following
+    // it reads it: made by the hands it costs least, by their values under those first answers.
+    // More rounds of this did not bring it lower (20 after three).
+    std::vector<int> left;
+    for (int b = 0; b < LevelCount; ++b) {
+        if (m_levels[std::size_t(b)].possible && !considers(FirstRaiseChoice + b))
+            left.push_back(b);
+    }
+    if (left.empty())
+        return;
+    const Range &mine = m_ranges[std::size_t(m_spot.actor)];
+    std::vector<Policy> closeness;
+    policyForAll(mine, closeness);
+    std::vector<Range> made(left.size());
+    std::vector<const Range *> list;
+    for (std::size_t k = 0; k < left.size(); ++k) {
+        const std::size_t c = std::size_t(FirstRaiseChoice + left[k]);
+        for (int h = 0; h < HoldingCount; ++h)
+            made[k][h] = mine.weight(h) * closeness[std::size_t(h)][c];
+        list.push_back(&made[k]);
+    }
+    const std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
+    for (std::size_t k = 0; k < left.size(); ++k)
+        m_raise[std::size_t(left[k])] = answered(m_levels[std::size_t(left[k])].raiseTo, shares[k]);
 }
 
 std::vector<double> SpotModel::groupsPossibleWith(int holding) const

@@ -158,6 +158,8 @@ private:
         std::unique_ptr<StreetSolver> solver;
     };
     bool solveStreet();
+    // After the solution: the answers to the moves it leaves out, against the hands that make them.
+    void answerAsRead();
     // How much of each of the field's groups a holding's cards leave possible.
     std::vector<double> groupsPossibleWith(int holding) const;
     // The values of the solved street, and the mixed strategy of the holding's group.
