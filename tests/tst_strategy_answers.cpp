@@ -396,7 +396,8 @@ void StrategyAnswersTest::randomPlayIsJudgedSoundly()
                 move = MoveCode::Fold;
             } else if (pick >= 6 && spot.canRaise()) {
                 move = MoveCode::Raise;
-                to = std::round((spot.minRaiseTo + random.bounded(1.0) * (spot.maxRaiseTo - spot.minRaiseTo)) * 100) / 100;
+                const double anywhere = spot.minRaiseTo + random.bounded(1.0) * (spot.maxRaiseTo - spot.minRaiseTo);
+                to = std::round(anywhere * 100) / 100;
                 to = std::clamp(to, spot.minRaiseTo, spot.maxRaiseTo);
             }
             const double added = move == MoveCode::Fold ? 0.0 : to - spot.actorSeat().committed;
@@ -407,13 +408,6 @@ void StrategyAnswersTest::randomPlayIsJudgedSoundly()
             const int best = result.level().index().best();
             const double policy = result.value(3 * best).prob() + result.value(3 * best + 1).prob()
                                   + result.value(3 * best + 2).prob();
-            if (qAbs(policy - 1) >= 1e-4) {
-                qInfo() << table.stacks << table.ante << spot.toCall << spot.minRaiseTo << spot.maxRaiseTo << "best" << best;
-                for (int i = 0; i < 15; ++i)
-                    qInfo() << i << result.value(i).prob() << result.value(i).equity();
-                for (int b = 0; b < 5; ++b)
-                    qInfo() << "level" << b << result.level().raise(b).to() << result.level().raise(b).possible();
-            }
             QVERIFY2(qAbs(policy - 1) < 1e-4, qPrintable(where + QStringLiteral(": policy sums to %1").arg(policy)));
             QVERIFY2(isLegal(spot, result.random().move(), result.random().amount()), qPrintable(where));
             const double error = result.level().error().action();

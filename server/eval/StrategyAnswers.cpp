@@ -266,7 +266,8 @@ void fill(const SpotModel &model, const HandReplay &replay, const Advice &advice
         random->set_amount(float(cents(spot.toCall * units)));
     } else {
         random->set_move(MoveCode::Raise);
-        random->set_amount(float(wireRaiseTo(spot, model.levels()[std::size_t(drawn - FirstRaiseChoice)].raiseTo, units)));
+        const double raiseTo = model.levels()[std::size_t(drawn - FirstRaiseChoice)].raiseTo;
+        random->set_amount(float(wireRaiseTo(spot, raiseTo, units)));
     }
     out.set_description(descriptionOf(model, advice));
     out.set_rpos(playersActingAfter(spot));
@@ -311,9 +312,10 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
         model.follow(reader.ranges[std::size_t(actor)], choice);
         // The move as the client will play it.
         const double units = reader.replay.bigBlindUnits();
-        const double playedTo = move == MoveCode::Raise
-                                    ? std::clamp(wireRaiseTo(spot, played.raiseTo, units) / units, spot.minRaiseTo, spot.maxRaiseTo)
-                                    : 0.0;
+        const double playedTo =
+            move == MoveCode::Raise
+                ? std::clamp(wireRaiseTo(spot, played.raiseTo, units) / units, spot.minRaiseTo, spot.maxRaiseTo)
+                : 0.0;
         if (!reader.replay.play(move, playedTo)) {
             error = QStringLiteral("the engine refused a computer move");
             return false;

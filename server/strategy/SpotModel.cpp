@@ -455,7 +455,8 @@ Range SpotModel::raisesForFoldEquity(const Response &response, const Range &kept
         if (kept.weight(h) <= 0)
             continue;
         const double check = std::max(0.0, moverShares[std::size_t(h)]) * realises * pot;
-        const double showdown = called > 0 ? std::max(0.0, vsCalling[std::size_t(h)]) * (allIn ? 1.0 : realises) * finalPot : 0.0;
+        const double share = called > 0 ? std::max(0.0, vsCalling[std::size_t(h)]) : 0.0;
+        const double showdown = share * (allIn ? 1.0 : realises) * finalPot;
         if (folds * pot + (1 - folds) * (showdown - added) > check)
             raising[h] = kept.weight(h);
     }
