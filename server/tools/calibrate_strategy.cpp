@@ -36,8 +36,9 @@ struct Tally
     // flops seen, bets when nothing is to be called after the flop and how often they are
     // all-in, folds and raises when facing a bet after the flop; decisions after the flop and
     // how many of them are heads-up; decisions facing one raise before the flop, and how often
-    // they fold, call and raise; the same facing two raises.
-    std::array<int, 19> style{};
+    // they fold, call and raise; the same facing two raises; the same for the small blind first
+    // in and for the big blind facing one raise.
+    std::array<int, 27> style{};
     void add(const Tally &other)
     {
         for (std::size_t i = 0; i < style.size(); ++i)
@@ -125,17 +126,24 @@ Tally policyHand(int hand)
         const strategy::Spot spot = replay.spot();
         const int street = spot.street;
         const int move = eval.random().move();
-        if (street == 0 && raises == 0 && spot.toCall <= 1.0 + 1e-9) {
-            ++tally.style[0];
-            tally.style[1] += move == MoveCode::Raise;
-        }
-        if (street == 0 && (raises == 1 || raises == 2)) {
-            const std::size_t at = raises == 1 ? 11 : 15;
+        const auto count = [&](std::size_t at) {
             ++tally.style[at];
             tally.style[at + 1] += move == MoveCode::Fold;
             tally.style[at + 2] += move == MoveCode::Call;
             tally.style[at + 3] += move == MoveCode::Raise;
+        };
+        const bool firstIn = street == 0 && raises == 0 && spot.toCall <= 1.0 + 1e-9;
+        if (firstIn) {
+            ++tally.style[0];
+            tally.style[1] += move == MoveCode::Raise;
         }
+        const auto folded = [](const strategy::SeatView &seat) { return seat.folded; };
+        if (firstIn && spot.actor == 0 && std::all_of(spot.seats.begin() + 2, spot.seats.end(), folded))
+            count(19);
+        if (street == 0 && raises == 1 && spot.actor == 1)
+            count(23);
+        if (street == 0 && (raises == 1 || raises == 2))
+            count(raises == 1 ? 11 : 15);
         raises += street == 0 && move == MoveCode::Raise;
         if (street > 0) {
             ++tally.style[9];
@@ -246,6 +254,11 @@ void report(const char *name, Tally tally, int hands, qint64 ms)
                     "heads-up: %.1f%% of %d decisions after the flop\n",
                     share(12, 11), share(13, 11), share(14, 11), tally.style[11], share(16, 15), share(17, 15),
                     share(18, 15), tally.style[15], share(10, 9), tally.style[9]);
+    if (tally.style[19] || tally.style[23])
+        std::printf("  folded to the small blind: folds %.1f%%, completes %.1f%%, raises %.1f%% of %d; "
+                    "big blind facing one raise: folds %.1f%%, calls %.1f%%, raises %.1f%% of %d\n",
+                    share(20, 19), share(21, 19), share(22, 19), tally.style[19], share(24, 23), share(25, 23),
+                    share(26, 23), tally.style[23]);
 }
 
 Tally playAll(int hands, Tally (*play)(int))
