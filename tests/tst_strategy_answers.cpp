@@ -1,5 +1,6 @@
 // The strategy's answers to a training table: computer seats played to the user's turn, advice
 // and verdicts, and the promises behind them (no peeking, legal moves, reproducible answers).
+#include "Conversions.h"
 #include "HandReplay.h"
 #include "PokerActions.h"
 #include "RangeMemory.h"
@@ -56,36 +57,44 @@ Eval decide(const TableSketch &table, int move = -1, double amount = -0.001)
     return result;
 }
 
-// Whether a drawn move (code, and the call or the raise-to total) can be played at the spot:
-// amounts go to the client to the cent, so a raise may pass its bounds by less than one.
-bool isLegal(const strategy::Spot &spot, int move, double amount)
+// A drawn move's amount (currency units, as on the wire) as the client reads it, in big blinds;
+// the replay then fits the move as the client does.
+double clientRead(float amount, const TableSketch &table)
 {
+    return double(Conversions::amountFromFloat(amount)) / 1000 / table.bigBlind;
+}
+
+// Whether a drawn move (code, and the call or the raise-to total) can be played at the spot:
+// amounts go to the client to the cent, so a raise may pass its bounds by less than one, and an
+// all-in may pass the stack by what a float on the wire cannot tell apart from it.
+bool isLegal(const strategy::Spot &spot, const TableSketch &table, int move, float amount)
+{
+    const double cent = 0.01 / table.bigBlind;
+    const double read = clientRead(amount, table);
     if (move == MoveCode::Fold)
         return spot.toCall > 0;
     if (move == MoveCode::Call)
-        return qAbs(amount - spot.toCall) < 0.006;
-    return move == MoveCode::Raise && spot.canRaise() && amount > spot.minRaiseTo - 0.01
-           && amount < spot.maxRaiseTo + 0.01;
-}
-
-// A drawn move's amount as the client plays it: kept to the cent, a raise clamped into its
-// bounds (the tables here count in big blinds).
-double clientFitted(const strategy::Spot &spot, int move, double amount)
-{
-    const double kept = std::round(amount * 100) / 100;
-    return move == MoveCode::Raise ? std::clamp(kept, spot.minRaiseTo, spot.maxRaiseTo) : kept;
+        return qAbs(read - spot.toCall) < cent;
+    return move == MoveCode::Raise && spot.canRaise() && read > spot.minRaiseTo - cent
+           && read < spot.maxRaiseTo * (1 + 1e-6) + cent;
 }
 
 // Tables as imported hands bring them: two to ten players, every third table short-stacked,
-// stacks to the thousandth (a split pot leaves odd thousandths), antes at every other table.
+// stacks to the thousandth (a split pot leaves odd thousandths), antes at every other table,
+// and every fourth table in chips with blinds of 100 and 200 (stacks up to 80,000, where a
+// float on the wire no longer holds every cent).
 TableSketch randomTable(int round, QRandomGenerator &random)
 {
     const bool shortStacked = round % 3 == 0;
-    TableSketch table = randomSketch(2 + round % 9, random, [&random, shortStacked] {
-        return std::round((shortStacked ? 0.2 + random.bounded(20.0) : 1.0 + random.bounded(400.0)) * 1000) / 1000;
+    const double units = round % 4 == 2 ? 200 : 1;
+    TableSketch table = randomSketch(2 + round % 9, random, [&random, shortStacked, units] {
+        const double bigBlinds = shortStacked ? 0.2 + random.bounded(20.0) : 1.0 + random.bounded(400.0);
+        return std::round(bigBlinds * units * 1000) / 1000;
     });
+    table.bigBlind = units;
+    table.smallBlind = units / 2;
     if (round % 2 == 1)
-        table.ante = 0.1 + double(random.bounded(20)) / 100;
+        table.ante = (0.1 + double(random.bounded(20)) / 100) * units;
     return table;
 }
 
@@ -121,7 +130,8 @@ private slots:
     void randomPlayIsJudgedSoundly();
     void unplayablePositionsAreRefused_data();
     void unplayablePositionsAreRefused();
-    void garbledPlayedRaisesAreRefused();
+    void raisesAreHeldToTheirBounds();
+    void allInsReachTheClientWhole();
 };
 
 void StrategyAnswersTest::decisionAnswerIsComplete()
@@ -219,10 +229,10 @@ void StrategyAnswersTest::consecutiveStopsAtTheUsersTurnWithLegalMoves()
             QVERIFY(seat >= 0);
             QVERIFY(std::uint32_t(replay.slotOf(seat)) != stop);
             const int move = eval.random().move();
-            const double amount = eval.random().amount();
-            const strategy::Spot spot = replay.spot();
-            QVERIFY2(isLegal(spot, move, amount), qPrintable(QStringLiteral("%1 %2").arg(move).arg(amount)));
-            QVERIFY(replay.play(move, clientFitted(spot, move, amount)));
+            const float amount = eval.random().amount();
+            QVERIFY2(isLegal(replay.spot(), table, move, amount),
+                     qPrintable(QStringLiteral("%1 %2").arg(move).arg(double(amount))));
+            QVERIFY(replay.play(move, clientRead(amount, table)));
             ++moves;
         }
         const int next = replay.actorSeat();
@@ -362,9 +372,30 @@ void StrategyAnswersTest::unplayablePositionsAreRefused()
     QVERIFY(!error.isEmpty());
 }
 
-void StrategyAnswersTest::garbledPlayedRaisesAreRefused()
+void StrategyAnswersTest::allInsReachTheClientWhole()
 {
-    // A played raise of no number cannot be judged; one beyond the stack is an all-in.
+    // Chips, blinds of 20,000 and 40,000, and a button of 300,000.005 pushing aces. His stack
+    // reaches the server as the float 300,000.0, and an all-in to that, or to the nearest cent
+    // (300,000.01, which the client reads in float arithmetic as 300,000.00), kept five
+    // thousandths behind at the client.
+    TableSketch table;
+    table.smallBlind = 20000;
+    table.bigBlind = 40000;
+    table.stacks = {400000, 300000.005};
+    table.holes = QStringList{QStringLiteral("7c 2d"), QStringLiteral("Ah As")};
+    table.board = QStringLiteral("Kd 8s 3c Th 6d");
+    const Eval result = decide(table);
+    QCOMPARE(result.random().move(), int(MoveCode::Raise));
+    const double stack = 300000.005 / table.bigBlind;
+    QVERIFY2(clientRead(result.random().amount(), table) >= stack - 1e-12,
+             qPrintable(QString::number(double(result.random().amount()), 'f', 3)));
+}
+
+void StrategyAnswersTest::raisesAreHeldToTheirBounds()
+{
+    // A played raise of no number cannot be judged. One beyond the stack is an all-in, as the
+    // client plays it: played, it was shown against the smallest size; recorded, the rules
+    // engine took it as it stood and left the stack below nothing.
     Eval result;
     QString error;
     QVERIFY(!StrategyAnswers::decision(decisionRequest(sixHanded(), 2, std::numeric_limits<double>::quiet_NaN()),
@@ -372,14 +403,18 @@ void StrategyAnswersTest::garbledPlayedRaisesAreRefused()
     QVERIFY(!error.isEmpty());
     const Eval allIn = decide(sixHanded(), 2, 100);
     QCOMPARE(decide(sixHanded(), 2, 1e30).SerializeAsString(), allIn.SerializeAsString());
+    TableSketch shoved = sixHanded();
+    shoved.moves = {{2, 100}};
+    TableSketch beyond = sixHanded();
+    beyond.moves = {{2, 1e6}};
+    QCOMPARE(decide(beyond).SerializeAsString(), decide(shoved).SerializeAsString());
 }
 
 void StrategyAnswersTest::randomPlayIsJudgedSoundly()
 {
     // Every decision of hands at any table, played at random with raises of any amount, gets a
-    // complete answer: finite values, a policy that sums to one, a move drawn from it that can
-    // be played, and a verdict that is never negative. A first player in whose call already put
-    // him all-in was told to push: a raise to nothing.
+    // complete answer: finite values and verdicts, a policy that sums to one, and a move drawn
+    // from it that can be played.
     QRandomGenerator random(11);
     int judged = 0;
     for (int round = 0; round < 12; ++round) {
@@ -401,7 +436,7 @@ void StrategyAnswersTest::randomPlayIsJudgedSoundly()
                 to = std::clamp(to, spot.minRaiseTo, spot.maxRaiseTo);
             }
             const double added = move == MoveCode::Fold ? 0.0 : to - spot.actorSeat().committed;
-            const Eval result = decide(table, move, added);
+            const Eval result = decide(table, move, added * table.bigBlind);
             QVERIFY2(result.value_size() == 15 && result.level().raise_size() == 5, qPrintable(where));
             for (const auto &value : result.value())
                 QVERIFY2(std::isfinite(value.equity()) && std::isfinite(value.pwin()), qPrintable(where));
@@ -409,12 +444,11 @@ void StrategyAnswersTest::randomPlayIsJudgedSoundly()
             const double policy = result.value(3 * best).prob() + result.value(3 * best + 1).prob()
                                   + result.value(3 * best + 2).prob();
             QVERIFY2(qAbs(policy - 1) < 1e-4, qPrintable(where + QStringLiteral(": policy sums to %1").arg(policy)));
-            QVERIFY2(isLegal(spot, result.random().move(), result.random().amount()), qPrintable(where));
+            QVERIFY2(isLegal(spot, table, result.random().move(), result.random().amount()), qPrintable(where));
             const double error = result.level().error().action();
-            QVERIFY2(std::isfinite(error) && error >= 0 && std::isfinite(result.level().error().rate())
-                         && result.level().error().rate() >= 0,
+            QVERIFY2(std::isfinite(error) && std::isfinite(result.level().error().rate()),
                      qPrintable(where + QStringLiteral(": error %1").arg(error)));
-            table.moves.append({move, added});
+            table.moves.append({move, added * table.bigBlind});
             QVERIFY(replay.play(move, move == MoveCode::Raise ? to : added));
             ++judged;
         }

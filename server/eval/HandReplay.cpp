@@ -251,12 +251,10 @@ bool HandReplay::play(int move, double amount)
     const int actor = actorSeat();
     if (actor < 0)
         return false;
-    const PokerRound::Limits limits = m_hand->latestStreet()->limits(m_players.at(actor));
-    Move engineMove{move, 0};
-    if (move == MoveCode::Call)
-        engineMove.amount = limits.call;
-    else if (move == MoveCode::Raise)
-        engineMove.amount = fromBigBlinds(amount);
+    // Fitted as the client fits every move it plays: a recorded raise beyond the stack is an
+    // all-in, where the engine took it as it stood and left the stack below nothing.
+    const Move engineMove =
+        m_hand->latestStreet()->fitted(Move{move, move == MoveCode::Raise ? fromBigBlinds(amount) : 0});
     const int before = m_hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true).size();
     m_hand->moveSource()->takeMove(engineMove);
     m_hand->next();

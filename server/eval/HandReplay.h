@@ -47,7 +47,8 @@ public:
     bool holeCardsKnown(int seat) const { return m_known.value(seat); }
 
     strategy::Spot spot() const;
-    // A move with a raise as its street total, in big blinds; false if the hand did not take it.
+    // A move with a raise as its street total, in big blinds, fitted to what the player may do
+    // as the client fits the moves it plays; false if the hand did not take it.
     bool play(int move, double amount);
 
     // A digest of everything public so far: the hand number, seats, stacks, blinds, antes,

@@ -1,5 +1,6 @@
 #include "StrategyAnswers.h"
 
+#include "Conversions.h"
 #include "Descriptions.h"
 #include "HandReplay.h"
 #include "PokerActions.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace strategy;
@@ -165,16 +167,31 @@ double cents(double units)
     return std::round(units * 100) / 100;
 }
 
-// A raise's street total as the client receives it, in currency units. The client keeps wire
-// amounts to the cent and clamps a raise into its bounds: an all-in goes up to the next cent, so
-// that it stays all-in where a split pot left the stack an odd thousandth. Rounded down, the
-// player kept that thousandth behind, and the client's hand went on where the server's had him
-// all-in.
-double wireRaiseTo(const Spot &spot, double raiseTo, double units)
+// A raise's street total as it goes to the client: a float in currency units, to the cent. The
+// client reads it back to the cent in float arithmetic and holds a raise to its bounds, so an
+// all-in goes up until it reads back at least the stack: rounded to the nearest cent, where a
+// split pot had left the stack an odd thousandth, the client kept that thousandth behind while
+// the server had the player all-in, and the client's hand went on without a move. The stack
+// came as a float too: where that float cannot hold thousandths, the client's own may lie up
+// to half a step of it above.
+float wireRaiseTo(const Spot &spot, double raiseTo, double units)
 {
-    if (raiseTo >= spot.maxRaiseTo - Epsilon)
-        return std::ceil(spot.maxRaiseTo * units * 100 - 1e-6) / 100;
-    return cents(raiseTo * units);
+    if (raiseTo < spot.maxRaiseTo - Epsilon)
+        return float(cents(raiseTo * units));
+    const double stack = spot.maxRaiseTo * units;
+    const float carried = float(stack);
+    const double halfStep = (double(std::nextafter(carried, std::numeric_limits<float>::infinity())) - carried) / 2;
+    const double reach = stack + (halfStep >= 0.0005 ? halfStep : 0.0);
+    float wire = float(std::ceil(reach * 100 - 1e-6) / 100);
+    while (double(Conversions::amountFromFloat(wire)) < reach * 1000)
+        wire = std::nextafter(wire, std::numeric_limits<float>::infinity());
+    return wire;
+}
+
+// The street total the client plays for a wire amount, in big blinds, before it fits the move.
+double clientRaiseTo(float wire, double units)
+{
+    return double(Conversions::amountFromFloat(wire)) / 1000 / units;
 }
 
 // A move drawn from the policy, as the client plays it: codes 0, 1, 2 and a raise as its
@@ -267,7 +284,7 @@ void fill(const SpotModel &model, const HandReplay &replay, const Advice &advice
     } else {
         random->set_move(MoveCode::Raise);
         const double raiseTo = model.levels()[std::size_t(drawn - FirstRaiseChoice)].raiseTo;
-        random->set_amount(float(wireRaiseTo(spot, raiseTo, units)));
+        random->set_amount(wireRaiseTo(spot, raiseTo, units));
     }
     out.set_description(descriptionOf(model, advice));
     out.set_rpos(playersActingAfter(spot));
@@ -310,12 +327,10 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
         played.choice = choice;
         fill(model, reader.replay, advice, holding, played, choice, *out.add_evals());
         model.follow(reader.ranges[std::size_t(actor)], choice);
-        // The move as the client will play it.
+        // The move as the client will play it (the replay fits it as the client does).
         const double units = reader.replay.bigBlindUnits();
         const double playedTo =
-            move == MoveCode::Raise
-                ? std::clamp(wireRaiseTo(spot, played.raiseTo, units) / units, spot.minRaiseTo, spot.maxRaiseTo)
-                : 0.0;
+            move == MoveCode::Raise ? clientRaiseTo(wireRaiseTo(spot, played.raiseTo, units), units) : 0.0;
         if (!reader.replay.play(move, playedTo)) {
             error = QStringLiteral("the engine refused a computer move");
             return false;

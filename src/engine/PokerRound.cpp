@@ -345,6 +345,23 @@ bool PokerRound::lastRaiseIsIncompleteAllIn(int *previousRaise) const
 
 // --- turn order -----------------------------------------------------------------------------
 
+Move PokerRound::fitted(const Move &move) const
+{
+    const Limits l = limits(nextToAct());
+    switch (move.move) {
+    case MoveCode::Fold:
+        return l.call == 0 ? Move{MoveCode::Call, 0} : move;
+    case MoveCode::Call:
+        return Move{MoveCode::Call, l.call};
+    case MoveCode::Raise: {
+        const qint64 amount = qMax(qMin(move.amount, l.maxRaiseTo), l.minRaiseTo);
+        return amount == 0 ? Move{MoveCode::Call, l.call} : Move{MoveCode::Raise, amount};
+    }
+    default:
+        return move;
+    }
+}
+
 PokerPlayer *PokerRound::nextToAct() const
 {
     return m_hand->nextPlayer(lastActor(m_hand->button()), StatusSet::active());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Move.h"
 #include "PokerActions.h"
 #include "PokerPlayer.h"
 #include "Position.h"
@@ -75,6 +76,10 @@ public:
         bool mayRaise = false;
     };
     Limits limits(const PokerPlayer *player) const;
+    // A move for the player to act, fitted to what he may do: a fold with nothing to call is a
+    // check, a call adds what the call costs, a raise is held to the raise bounds and becomes a
+    // call where he may not raise.
+    Move fitted(const Move &move) const;
     qint64 callAmount(const PokerPlayer *player) const;
     qint64 minRaiseTo(const PokerPlayer *player) const { return limits(player).minRaiseTo; }
     qint64 maxRaiseTo(const PokerPlayer *player) const { return limits(player).maxRaiseTo; }

@@ -18,21 +18,7 @@ MoveManager::MoveManager(PokerHand *hand)
 Move MoveManager::fitted(const PokerHand *hand, const Move &move)
 {
     const PokerRound *street = hand->latestStreet();
-    if (!street)
-        return move;
-    const PokerRound::Limits limits = street->limits(street->nextToAct());
-    switch (move.move) {
-    case MoveCode::Fold:
-        return limits.call == 0 ? Move{MoveCode::Call, 0} : move;
-    case MoveCode::Call:
-        return Move{MoveCode::Call, limits.call};
-    case MoveCode::Raise: {
-        const qint64 amount = qMax(qMin(move.amount, limits.maxRaiseTo), limits.minRaiseTo);
-        return amount == 0 ? Move{MoveCode::Call, limits.call} : Move{MoveCode::Raise, amount};
-    }
-    default:
-        return move;
-    }
+    return street ? street->fitted(move) : move;
 }
 
 void MoveManager::queueFolds(int count)
