@@ -100,6 +100,7 @@ private slots:
     void unusedMovesAreReadFromTheHandsTheyCostLeast();
     void theBigBlindKeepsHisOptionAfterALimp();
     void aLimpMeetsTheRaisesItsFoldsInvite();
+    void aCallThatIsAllInIsNoPush();
     void theFirstToRaiseIsTheFirstToAct();
     void shortStacksPlayTheTablesEquilibrium();
     void answersToAnOpenKnowPosition_data();
@@ -309,6 +310,24 @@ void SpotModelTest::theBigBlindKeepsHisOptionAfterALimp()
     const Advice advice = model.advise(Holdings::indexOf(strategyCard("7c"), strategyCard("2d")));
     QVERIFY2(qAbs(advice.value[CallChoice] + 0.5) < 1e-9, qPrintable(QString::number(advice.value[CallChoice])));
     QCOMPARE(advice.winChance[CallChoice], 0.0);
+}
+
+void SpotModelTest::aCallThatIsAllInIsNoPush()
+{
+    // Folded to the small blind, who has only 0.3 big blinds behind his half blind: his call is
+    // all-in and he may not raise. The short-stack game took him as pushing, and the policy put
+    // everything on a raise that was not offered.
+    Spot spot = foldedToTheSmallBlind();
+    spot.seats[0].behind = 0.3;
+    spot.toCall = 0.3;
+    spot.minRaiseTo = spot.maxRaiseTo = 0;
+    const SpotModel model(spot, {}, 1);
+    QVERIFY(model.considers(CallChoice));
+    const std::pair<const char *, const char *> hands[] = {{"Ac", "Ad"}, {"7c", "2d"}};
+    for (const auto &cards : hands) {
+        const Advice advice = model.advise(Holdings::indexOf(strategyCard(cards.first), strategyCard(cards.second)));
+        QVERIFY(qAbs(advice.probability[FoldChoice] + advice.probability[CallChoice] - 1) < 1e-9);
+    }
 }
 
 void SpotModelTest::aLimpMeetsTheRaisesItsFoldsInvite()

@@ -68,9 +68,10 @@ constexpr int StreetRounds = 300;
 const PushFold &pushFoldFor(int players, double stack, double ante)
 {
     static std::mutex mutex;
-    static std::map<std::tuple<int, int, int>, std::unique_ptr<PushFold>> solved;
+    static std::map<std::tuple<int, int, long long>, std::unique_ptr<PushFold>> solved;
     const int halfBlinds = std::max(2, int(std::lround(stack * 2)));
-    const int anteCents = int(std::lround(ante * 100));
+    // An ante of any size a request may bring keys the cache without overflow.
+    const long long anteCents = std::llround(ante * 100);
     const std::lock_guard<std::mutex> lock(mutex);
     std::unique_ptr<PushFold> &entry = solved[{players, halfBlinds, anteCents}];
     if (!entry)
@@ -998,9 +999,10 @@ void SpotModel::answerAsRead()
 {
     // A move the solution leaves out, answered as if any hand of the range made it, had every
     // hand that beat the range's average call: a flop all-in of sixteen pots with top set was
-    // worth 45 big blinds, four times the best bet (now 19). It is answered again as following
-    // it reads it: made by the hands it costs least, by their values under those first answers.
-    // More rounds of this did not bring it lower (20 after three).
+    // worth 45 big blinds, four times the best bet (now 19). It is answered again as made by
+    // the hands it costs least, by their values under those first answers: one step towards
+    // how following it reads it, by the values under the answers it ends with. More steps did
+    // not bring it lower (20 after three).
     std::vector<int> left;
     for (int b = 0; b < LevelCount; ++b) {
         if (m_levels[std::size_t(b)].possible && !considers(FirstRaiseChoice + b))
