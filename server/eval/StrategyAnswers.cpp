@@ -182,8 +182,9 @@ float wireRaiseTo(const Spot &spot, double raiseTo, double units)
     const float carried = float(stack);
     const double halfStep = (double(std::nextafter(carried, std::numeric_limits<float>::infinity())) - carried) / 2;
     const double reach = stack + (halfStep >= 0.0005 ? halfStep : 0.0);
+    const double target = std::ceil(reach * 1000 - 1e-6); // thousandths
     float wire = float(std::ceil(reach * 100 - 1e-6) / 100);
-    while (double(Conversions::amountFromFloat(wire)) < reach * 1000)
+    while (double(Conversions::amountFromFloat(wire)) < target)
         wire = std::nextafter(wire, std::numeric_limits<float>::infinity());
     return wire;
 }
