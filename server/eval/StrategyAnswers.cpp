@@ -183,7 +183,7 @@ float wireRaiseTo(const Spot &spot, double raiseTo, double units)
     const double halfStep = (double(std::nextafter(carried, std::numeric_limits<float>::infinity())) - carried) / 2;
     const double reach = stack + (halfStep >= 0.0005 ? halfStep : 0.0);
     const double target = std::ceil(reach * 1000 - 1e-6); // thousandths
-    float wire = float(std::ceil(reach * 100 - 1e-6) / 100);
+    float wire = float(std::ceil(target / 10) / 100);
     while (double(Conversions::amountFromFloat(wire)) < target)
         wire = std::nextafter(wire, std::numeric_limits<float>::infinity());
     return wire;
@@ -326,12 +326,12 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
         int move;
         moveOf(model, choice, move, played.raiseTo);
         played.choice = choice;
-        fill(model, reader.replay, advice, holding, played, choice, *out.add_evals());
+        KVT::Papi::EvalResult &eval = *out.add_evals();
+        fill(model, reader.replay, advice, holding, played, choice, eval);
         model.follow(reader.ranges[std::size_t(actor)], choice);
         // The move as the client will play it (the replay fits it as the client does).
-        const double units = reader.replay.bigBlindUnits();
         const double playedTo =
-            move == MoveCode::Raise ? clientRaiseTo(wireRaiseTo(spot, played.raiseTo, units), units) : 0.0;
+            move == MoveCode::Raise ? clientRaiseTo(eval.random().amount(), reader.replay.bigBlindUnits()) : 0.0;
         if (!reader.replay.play(move, playedTo)) {
             error = QStringLiteral("the engine refused a computer move");
             return false;
@@ -360,11 +360,11 @@ bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::
     const Advice advice = model.advise(holding);
     Played played;
     const int move = request.played().move() < 0 ? -1 : normalizeMove(request.played().move());
-    if (move == MoveCode::Raise && !std::isfinite(request.played().amount())) {
-        error = QStringLiteral("the played amount is not valid");
-        return false;
-    }
     if (move == MoveCode::Raise) {
+        if (!std::isfinite(request.played().amount())) {
+            error = QStringLiteral("the played amount is not valid");
+            return false;
+        }
         // The played raise carries the chips it adds on this street; the rules hold it to the
         // raise bounds (far beyond the stack, it was nearest to every size alike).
         if (spot.canRaise()) {

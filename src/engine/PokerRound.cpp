@@ -319,6 +319,23 @@ PokerRound::Limits PokerRound::limits(const PokerPlayer *player) const
     return l;
 }
 
+Move PokerRound::fitted(const Move &move) const
+{
+    const Limits l = limits(nextToAct());
+    switch (move.move) {
+    case MoveCode::Fold:
+        return l.call == 0 ? Move{MoveCode::Call, 0} : move;
+    case MoveCode::Call:
+        return Move{MoveCode::Call, l.call};
+    case MoveCode::Raise: {
+        const qint64 amount = qMax(qMin(move.amount, l.maxRaiseTo), l.minRaiseTo);
+        return amount == 0 ? Move{MoveCode::Call, l.call} : Move{MoveCode::Raise, amount};
+    }
+    default:
+        return move;
+    }
+}
+
 // An all-in raise smaller than the raise it faced does not reopen the raising for the player
 // who made that earlier raise. previousRaise receives the index of the raise before it (-1).
 bool PokerRound::lastRaiseIsIncompleteAllIn(int *previousRaise) const
@@ -344,23 +361,6 @@ bool PokerRound::lastRaiseIsIncompleteAllIn(int *previousRaise) const
 }
 
 // --- turn order -----------------------------------------------------------------------------
-
-Move PokerRound::fitted(const Move &move) const
-{
-    const Limits l = limits(nextToAct());
-    switch (move.move) {
-    case MoveCode::Fold:
-        return l.call == 0 ? Move{MoveCode::Call, 0} : move;
-    case MoveCode::Call:
-        return Move{MoveCode::Call, l.call};
-    case MoveCode::Raise: {
-        const qint64 amount = qMax(qMin(move.amount, l.maxRaiseTo), l.minRaiseTo);
-        return amount == 0 ? Move{MoveCode::Call, l.call} : Move{MoveCode::Raise, amount};
-    }
-    default:
-        return move;
-    }
-}
 
 PokerPlayer *PokerRound::nextToAct() const
 {
