@@ -107,6 +107,8 @@ private slots:
     void answersToAnOpenKnowPosition();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
+    void allInOverbetsAreAnsweredAsValued_data();
+    void allInOverbetsAreAnsweredAsValued();
     void rangesCountByTheirShapeOnly();
 };
 
@@ -672,6 +674,56 @@ void SpotModelTest::flopPlayIsBalanced()
     QVERIFY2(middle.share[CallChoice] > middleRaises,
              qPrintable(QStringLiteral("%1 %2").arg(middle.share[CallChoice]).arg(middleRaises)));
     QVERIFY2(middle.weakRaises > 0.05, qPrintable(QString::number(middle.weakRaises)));
+}
+
+void SpotModelTest::allInOverbetsAreAnsweredAsValued_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<double>("behind");
+    QTest::addColumn<double>("shoverPart");
+    // Read by the values of the answers it ends with, the all-in swung between strong hands and
+    // any hands: on K-7-2 for 15 pots the defender called 2% and the all-in won with any two
+    // cards, for 6 pots he called half of his range, on Q-Q-4 four fifths. Read as value alone,
+    // on K-9-7 and 8-5-2 he folded enough for any two cards to win a third of the pot by it.
+    QTest::newRow("dry, 15 pots") << QStringLiteral("Kh 7d 2c") << 97.0 << 0.35;
+    QTest::newRow("dry, 6 pots") << QStringLiteral("Kh 7d 2c") << 40.0 << 0.35;
+    QTest::newRow("paired, 6 pots") << QStringLiteral("Qc Qd 4h") << 40.0 << 0.35;
+    QTest::newRow("connected, 3 pots") << QStringLiteral("9h 8h 6c") << 20.0 << 0.35;
+    QTest::newRow("two-tone, 4 pots") << QStringLiteral("Kc 7h 9h") << 25.0 << 0.2;
+    QTest::newRow("low, 3 pots") << QStringLiteral("5s 2c 8h") << 18.0 << 0.2;
+}
+
+void SpotModelTest::allInOverbetsAreAnsweredAsValued()
+{
+    // Heads-up on the flop, the first to act goes all-in for more than the policy ever bets: the
+    // other's own decision facing it, against the range the all-in is read as, must defend as the
+    // answers the all-in was valued by do: enough that a bluff gains nothing to speak of, not so
+    // much that any value all-in is paid off.
+    QFETCH(QString, board);
+    QFETCH(double, behind);
+    QFETCH(double, shoverPart);
+    const double pot = 6.5;
+    const Spot first = headsUp(board, behind, pot);
+    std::vector<Range> ranges{openingRange(shoverPart), openingRange(0.55 - shoverPart)};
+    const std::size_t allIn = std::size_t(FirstRaiseChoice + LevelCount - 1);
+    const SpotModel shover(first, ranges, 1);
+    QVERIFY(shover.levels()[LevelCount - 1].possible == 2 && !shover.considers(int(allIn)));
+    shover.follow(ranges[0], int(allIn));
+
+    Spot facing = first;
+    facing.actor = 1;
+    facing.seats[0].committed = behind;
+    facing.seats[0].behind = 0;
+    facing.seats[0].allIn = true;
+    facing.pot += behind;
+    facing.toCall = behind;
+    facing.minRaiseTo = facing.maxRaiseTo = 0;
+    const Played defence = playedOver(SpotModel(facing, ranges, 1), ranges[1]);
+    const double calls = defence.share[CallChoice];
+    const double minimumDefence = pot / (pot + behind);
+    const double bluffGain = ((1 - calls) * pot - calls * behind) / pot;
+    QVERIFY2(bluffGain < 0.1, qPrintable(QStringLiteral("calls %1, a bluff wins %2 pots").arg(calls).arg(bluffGain)));
+    QVERIFY2(calls < minimumDefence + 0.25, qPrintable(QStringLiteral("calls %1 of his range").arg(calls)));
 }
 
 void SpotModelTest::rangesCountByTheirShapeOnly()

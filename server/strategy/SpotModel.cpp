@@ -34,6 +34,8 @@ constexpr double Trace = 1e-4;
 // often a raise makes the other fold.
 constexpr double ClosenessScale = 0.25;
 constexpr double MinCloseness = 1e-3;
+// After the flop, the bluffs such an all-in is read with come from this weakest part of the range.
+constexpr double BluffPool = 0.25;
 // How much of its showdown share a hand that is not all-in wins on average after the flop, by
 // street: later bets take some of it away; on the river there is nothing left to realise.
 constexpr std::array<double, 3> PostflopRealisation{0.9, 0.95, 1.0};
@@ -94,6 +96,49 @@ int actingAfter(int seat, const std::vector<int> &opponents, int other)
     for (int opponent : opponents)
         after += actsAfter(seat, opponent);
     return after;
+}
+
+// Adds the holdings of `range` that `into` lacks, strongest by `strength` first (or weakest
+// first), until `into` weighs `wanted`.
+void topUp(Range &into, const Range &range, const ShowdownShares::Shares &strength, bool strongestFirst, double wanted)
+{
+    double have = into.total();
+    if (have >= wanted)
+        return;
+    std::vector<int> order;
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (range.weight(h) > 0 && into.weight(h) <= 0 && strength[std::size_t(h)] >= 0)
+            order.push_back(h);
+    }
+    std::sort(order.begin(), order.end(), [&strength, strongestFirst](int a, int b) {
+        return strongestFirst ? strength[std::size_t(a)] > strength[std::size_t(b)]
+                              : strength[std::size_t(a)] < strength[std::size_t(b)];
+    });
+    for (int h : order) {
+        if (have >= wanted)
+            break;
+        into[h] = range.weight(h);
+        have += range.weight(h);
+    }
+}
+
+// Of a range's whole weight, how much each holding's cards leave possible.
+std::array<double, HoldingCount> possibleWith(const Range &range)
+{
+    std::array<double, 52> withCard{};
+    double total = 0;
+    for (int h = 0; h < HoldingCount; ++h) {
+        const Holding &cards = Holdings::at(h);
+        total += range.weight(h);
+        withCard[cards.low] += range.weight(h);
+        withCard[cards.high] += range.weight(h);
+    }
+    std::array<double, HoldingCount> left{};
+    for (int h = 0; h < HoldingCount; ++h) {
+        const Holding &cards = Holdings::at(h);
+        left[std::size_t(h)] = total > 0 ? (total - withCard[cards.low] - withCard[cards.high] + range.weight(h)) / total : 0.0;
+    }
+    return left;
 }
 
 bool onBoard(int holding, const std::vector<Card> &board)
@@ -370,25 +415,8 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
             // with their next best hands (draws and floats that play on later streets).
             const bool bet = response.actorTo > m_spot.currentBet() + Epsilon;
             if (m_spot.street > 0 && bet) {
-                const double breakEven = response.put / (m_spot.pot + response.put);
-                const double floor = (1 - std::pow(breakEven, 1.0 / double(n))) * range.total();
-                double have = kept.total();
-                if (have < floor) {
-                    std::vector<int> order;
-                    for (int h = 0; h < HoldingCount; ++h) {
-                        if (range.weight(h) > 0 && kept.weight(h) <= 0)
-                            order.push_back(h);
-                    }
-                    std::sort(order.begin(), order.end(), [&against](int a, int b) {
-                        return against[std::size_t(a)] > against[std::size_t(b)];
-                    });
-                    for (int h : order) {
-                        if (have >= floor)
-                            break;
-                        kept[h] = range.weight(h);
-                        have += range.weight(h);
-                    }
-                }
+                const double floor = minimumDefence(response) * range.total();
+                topUp(kept, range, against, true, floor);
             }
         }
         // Far ahead of the mover's hands, and with chips to spare, he raises the pot. Alone with
@@ -1000,9 +1028,10 @@ void SpotModel::answerAsRead()
     // A move the solution leaves out, answered as if any hand of the range made it, had every
     // hand that beat the range's average call: a flop all-in of sixteen pots with top set was
     // worth 45 big blinds, four times the best bet (now 19). It is answered again as made by
-    // the hands it costs least, by their values under those first answers: one step towards
-    // how following it reads it, by the values under the answers it ends with. More steps did
-    // not bring it lower (20 after three).
+    // the hands it costs least, by their values under those first answers, and following it
+    // reads it the same way. Read by the values under the answers it ends with instead, the
+    // reading swung from strong hands to any hands: the players facing such an all-in called it
+    // with 2% to 81% of their ranges, where the answers it was valued by called 11% to 30%.
     std::vector<int> left;
     for (int b = 0; b < LevelCount; ++b) {
         if (m_levels[std::size_t(b)].possible && !considers(FirstRaiseChoice + b))
@@ -1011,8 +1040,9 @@ void SpotModel::answerAsRead()
     if (left.empty())
         return;
     const Range &mine = m_ranges[std::size_t(m_spot.actor)];
-    std::vector<Policy> closeness;
+    std::vector<Policy> &closeness = m_street->readAs;
     policyForAll(mine, closeness);
+    const Range bluffs = weakestOf(mine);
     std::vector<Range> made(left.size());
     std::vector<const Range *> list;
     for (std::size_t k = 0; k < left.size(); ++k) {
@@ -1021,9 +1051,94 @@ void SpotModel::answerAsRead()
             made[k][h] = mine.weight(h) * closeness[std::size_t(h)][c];
         list.push_back(&made[k]);
     }
-    const std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
+    list.push_back(&bluffs);
+    std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
+    list.pop_back();
+    // Read as value alone, such an all-in can make the players facing it fold more than any two
+    // cards may profit from; the weakest hands come in as bluffs until they keep their minimum
+    // defence by the value of their calls alone, which is how their own decisions play it.
+    bool mixed = false;
+    for (std::size_t k = 0; k < left.size(); ++k) {
+        const double part = bluffsForDefence(respond(m_levels[std::size_t(left[k])].raiseTo), made[k], bluffs,
+                                             shares[k], shares.back());
+        if (part <= 0)
+            continue;
+        mixed = true;
+        const std::size_t c = std::size_t(FirstRaiseChoice + left[k]);
+        const double valueTotal = made[k].total(), bluffTotal = bluffs.total();
+        double highest = 0;
+        for (int h = 0; h < HoldingCount; ++h) {
+            made[k][h] = (1 - part) * made[k].weight(h) / valueTotal + part * bluffs.weight(h) / bluffTotal;
+            highest = std::max(highest, mine.weight(h) > 0 ? made[k].weight(h) / mine.weight(h) : 0.0);
+        }
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (mine.weight(h) > 0)
+                closeness[std::size_t(h)][c] = made[k].weight(h) / mine.weight(h) / highest;
+        }
+    }
+    if (mixed)
+        shares = m_showdown.against(list);
     for (std::size_t k = 0; k < left.size(); ++k)
         m_raise[std::size_t(left[k])] = answered(m_levels[std::size_t(left[k])].raiseTo, shares[k]);
+}
+
+Range SpotModel::weakestOf(const Range &range) const
+{
+    Range weakest;
+    topUp(weakest, range, m_street->actorStrength, false, BluffPool * range.total());
+    return weakest;
+}
+
+double SpotModel::minimumDefence(const Response &response) const
+{
+    const double breakEven = response.put / (m_spot.pot + response.put);
+    return 1 - std::pow(breakEven, 1.0 / double(response.deciding.size()));
+}
+
+double SpotModel::bluffsForDefence(const Response &response, const Range &value, const Range &bluffs,
+                                   const ShowdownShares::Shares &vsValue, const ShowdownShares::Shares &vsBluffs) const
+{
+    if (response.deciding.empty() || value.total() <= 0 || bluffs.total() <= 0)
+        return 0;
+    // Each holding's share against a mix of the two: their shares weighed by how much of each
+    // its cards leave possible.
+    const std::array<double, HoldingCount> valueLeft = possibleWith(value), bluffsLeft = possibleWith(bluffs);
+    const double floor = minimumDefence(response);
+    // The move is an all-in: a call is played to the end.
+    const auto defends = [&](double part) {
+        for (std::size_t k = 0; k < response.deciding.size(); ++k) {
+            const Range &range = m_ranges[std::size_t(response.deciding[k])];
+            const double facing = response.facing[k];
+            const double price = facing / (m_spot.pot + response.put + facing);
+            double kept = 0;
+            for (int h = 0; h < HoldingCount; ++h) {
+                const double w = range.weight(h);
+                const double a = (1 - part) * valueLeft[std::size_t(h)], b = part * bluffsLeft[std::size_t(h)];
+                if (w <= 0 || vsValue[std::size_t(h)] < 0 || a + b <= 0)
+                    continue;
+                double share = (a * vsValue[std::size_t(h)] + b * std::max(0.0, vsBluffs[std::size_t(h)])) / (a + b);
+                for (int other : response.waiting)
+                    share *= std::max(0.0, m_vsOpponent[std::size_t(other)][std::size_t(h)]);
+                if (share >= price)
+                    kept += w;
+            }
+            if (kept < floor * range.total())
+                return false;
+        }
+        return true;
+    };
+    // No sound range bluffs more than a call against the nuts can pay for.
+    const double most = response.put / (m_spot.pot + 2 * response.put);
+    if (defends(0))
+        return 0;
+    if (!defends(most))
+        return most;
+    double low = 0, high = most;
+    for (int step = 0; step < 20; ++step) {
+        const double middle = (low + high) / 2;
+        (defends(middle) ? high : low) = middle;
+    }
+    return high;
 }
 
 std::vector<double> SpotModel::groupsPossibleWith(int holding) const
@@ -1082,6 +1197,9 @@ void SpotModel::follow(Range &actorRange, int choice) const
     std::vector<Policy> closeness;
     const std::vector<Policy> policies = policyForAll(actorRange, closeness);
     const std::size_t c = std::size_t(choice);
+    // Read as it was answered.
+    if (m_street && !m_street->readAs.empty() && !considers(choice))
+        closeness = m_street->readAs;
     for (int h = 0; h < HoldingCount; ++h) {
         if (onBoard(h, m_spot.board))
             actorRange[h] = 0;

@@ -156,10 +156,19 @@ private:
         std::vector<ShowdownShares::Shares> vsGroup;    // every holding against each of its groups
         std::vector<int> choices;           // the actor's choice behind each move of the solution
         std::unique_ptr<StreetSolver> solver;
+        std::vector<Policy> readAs;         // how the moves it leaves out are read, per holding
     };
     bool solveStreet();
     // After the solution: the answers to the moves it leaves out, against the hands that make them.
     void answerAsRead();
+    // The weakest quarter of a range, by showdown share against the field.
+    Range weakestOf(const Range &range) const;
+    // The part of each deciding player's range that together they defend at least with, after the flop.
+    double minimumDefence(const Response &response) const;
+    // The part of bluffs (from `bluffs`) that a left-out all-in read as `value` needs for the
+    // players facing it to keep their minimum defence by their calls' value alone.
+    double bluffsForDefence(const Response &response, const Range &value, const Range &bluffs,
+                            const ShowdownShares::Shares &vsValue, const ShowdownShares::Shares &vsBluffs) const;
     // How much of each of the field's groups a holding's cards leave possible.
     std::vector<double> groupsPossibleWith(int holding) const;
     // The values of the solved street, and the mixed strategy of the holding's group.
