@@ -2,6 +2,7 @@
 // spot offers, and the policy's promises (a distribution for every holding, ranges that never
 // empty, short stacks playing the table's push/fold equilibrium).
 #include "Equity.h"
+#include "HandEvaluator.h"
 #include "HandFixture.h"
 #include "PreflopClasses.h"
 #include "PreflopEquity.h"
@@ -102,6 +103,8 @@ private slots:
     void aLimpMeetsTheRaisesItsFoldsInvite();
     void aCallThatIsAllInIsNoPush();
     void theFirstToRaiseIsTheFirstToAct();
+    void severalOpponentsShareThePotFairly_data();
+    void severalOpponentsShareThePotFairly();
     void shortStacksPlayTheTablesEquilibrium();
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
@@ -355,6 +358,84 @@ void SpotModelTest::aLimpMeetsTheRaisesItsFoldsInvite()
              qPrintable(QString::number(aces.value[CallChoice])));
 }
 
+void SpotModelTest::severalOpponentsShareThePotFairly_data()
+{
+    QTest::addColumn<QString>("hand");
+    QTest::addColumn<int>("allIns");
+    // The product of the shares against each opponent gave seven-deuce 0.12 of a three-way pot
+    // where it wins 0.20, and deuces 0.13 of a four-way pot where they win 0.22. A small pair
+    // four-way is the furthest the combined share was found off (0.035 over).
+    QTest::newRow("seven-deuce, three-way") << QStringLiteral("7c 2d") << 2;
+    QTest::newRow("ten-nine suited, three-way") << QStringLiteral("Th 9h") << 2;
+    QTest::newRow("deuces, four-way") << QStringLiteral("2s 2h") << 3;
+    QTest::newRow("aces, four-way") << QStringLiteral("Ac Ad") << 3;
+}
+
+void SpotModelTest::severalOpponentsShareThePotFairly()
+{
+    // Before the flop the big blind faces all-ins for 100 big blinds from players holding any
+    // two cards: the chance his call wins is his share of the pot against all of them, which a
+    // deal of many random hands and boards measures.
+    QFETCH(QString, hand);
+    QFETCH(int, allIns);
+    Spot spot = sixHandedPreflop(100);
+    spot.seats.resize(std::size_t(allIns + 1));
+    for (int i = 0; i < allIns + 1; ++i) {
+        if (i == 1)
+            continue;
+        SeatView &seat = spot.seats[std::size_t(i)];
+        seat.committed = 100;
+        seat.behind = 0;
+        seat.allIn = true;
+    }
+    spot.actor = 1;
+    spot.pot = 100 * allIns + 1;
+    spot.toCall = 99;
+    spot.minRaiseTo = spot.maxRaiseTo = 0;
+    const std::vector<SCard> mine = strategyCards(hand);
+    const SpotModel model(spot, std::vector<Range>(spot.seats.size(), Range::full()), 1);
+    const double modelled = model.advise(Holdings::indexOf(mine[0], mine[1])).winChance[CallChoice];
+
+    const HandEvaluator &evaluator = HandEvaluator::instance();
+    SplitMix random(11);
+    double won = 0;
+    const int deals = 40000;
+    for (int d = 0; d < deals; ++d) {
+        std::vector<SCard> deck;
+        for (int c = 0; c < 52; ++c) {
+            if (c != mine[0] && c != mine[1])
+                deck.push_back(SCard(c));
+        }
+        const auto draw = [&deck, &random] {
+            const std::size_t at = std::size_t(random.bounded(deck.size()));
+            const SCard card = deck[at];
+            deck[at] = deck.back();
+            deck.pop_back();
+            return card;
+        };
+        std::vector<SCard> others;
+        for (int k = 0; k < 2 * allIns; ++k)
+            others.push_back(draw());
+        SCard board[5];
+        for (SCard &card : board)
+            card = draw();
+        const auto value = [&](SCard a, SCard b) {
+            return evaluator.evaluate(a, b, board[0], board[1], board[2], board[3], board[4]);
+        };
+        const auto own = value(mine[0], mine[1]);
+        int tied = 1;
+        bool beaten = false;
+        for (int k = 0; k < allIns; ++k) {
+            const auto theirs = value(others[std::size_t(2 * k)], others[std::size_t(2 * k + 1)]);
+            beaten = beaten || theirs > own;
+            tied += theirs == own ? 1 : 0;
+        }
+        won += beaten ? 0.0 : 1.0 / tied;
+    }
+    const double dealt = won / deals;
+    QVERIFY2(qAbs(modelled - dealt) < 0.04, qPrintable(QStringLiteral("modelled %1, dealt %2").arg(modelled).arg(dealt)));
+}
+
 void SpotModelTest::theFirstToRaiseIsTheFirstToAct()
 {
     // The first in opens and the cutoff and the button have folded. The next seat holds aces
@@ -565,7 +646,7 @@ namespace {
 
 // How often the actor makes each choice over his range (holdings with a board card left out),
 // how much of what he bets or raises is below an even share, and how often he bets or raises
-// with weak hands (strength below 0.5) and with strong ones (above 1.5).
+// with weak hands (below a fair share, strength 1) and with strong ones (above 1.5).
 struct Played
 {
     std::array<double, ChoiceCount> share{};
@@ -591,7 +672,7 @@ Played playedOver(const SpotModel &model, const Range &range)
         raised += range.weight(h) * raise;
         if (advice.strength < 1)
             played.weakRaises += range.weight(h) * raise;
-        if (advice.strength < 0.5) {
+        if (advice.strength < 1) {
             played.raisesWhenWeak += range.weight(h) * raise;
             weak += range.weight(h);
         } else if (advice.strength > 1.5) {

@@ -122,6 +122,23 @@ void topUp(Range &into, const Range &range, const ShowdownShares::Shares &streng
     }
 }
 
+// A holding's showdown share against several opponents at once, from its share s against each
+// alone: each opponent's hand holds up against it as (1 - s) / s to its 1, and the best of them
+// wins in proportion (share 1 / (1 + the sum)). Dealt out at random, three- and four-way before
+// the flop, this comes within 0.013-0.028 of the true share on average, where the product of
+// the shares fell 0.07-0.13 short of it: a fair hand three-way got a quarter of the pot, not a
+// third, and every pot several players saw was taxed. After the flop it comes within 0.03-0.04
+// (the product 0.045-0.07).
+constexpr double NoChance = 1e300;
+double oddsAgainst(double share)
+{
+    return share > 0 ? (1 - share) / share : NoChance;
+}
+double shareAgainst(double odds)
+{
+    return 1 / (1 + odds);
+}
+
 // Of a range's whole weight, how much each holding's cards leave possible.
 std::array<double, HoldingCount> possibleWith(const Range &range)
 {
@@ -359,8 +376,8 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
     const bool actorAllIn = response.put >= actor.behind - Epsilon;
     // A caller plays the pot against the mover and those already in (and those who may still
     // raise with nothing to call): his share is his share against all of them, and he raises
-    // when it is at least 0.7 to the power of their number (0.7 against one player, 0.49 against
-    // two).
+    // when it is at least that of a hand holding 0.7 against each of them (0.7 against one
+    // player, 0.54 against two).
     response.kept.resize(n);
     response.raising.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -376,16 +393,18 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
         ShowdownShares::Shares againstAll;
         if (!inToo.empty()) {
             againstAll = moverShares;
-            for (int other : inToo) {
-                for (std::size_t h = 0; h < againstAll.size(); ++h) {
-                    if (againstAll[h] > 0)
-                        againstAll[h] *= std::max(0.0, m_vsOpponent[std::size_t(other)][h]);
-                }
+            for (std::size_t h = 0; h < againstAll.size(); ++h) {
+                if (againstAll[h] <= 0)
+                    continue;
+                double odds = oddsAgainst(againstAll[h]);
+                for (int other : inToo)
+                    odds += oddsAgainst(m_vsOpponent[std::size_t(other)][h]);
+                againstAll[h] = shareAgainst(odds);
             }
         }
         const ShowdownShares::Shares &against = inToo.empty() ? moverShares : againstAll;
         const int callersOpponents = int(inToo.size()) + 1;
-        const double raiseShare = std::pow(RaiseShare, double(callersOpponents));
+        const double raiseShare = shareAgainst(callersOpponents * oddsAgainst(RaiseShare));
         const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
         Range kept;
         if (m_pushOrFold && callsAllIn) {
@@ -636,15 +655,15 @@ void SpotModel::prepareOutcomes(Response &response) const
 double SpotModel::evaluate(const Response &response, int holding, double *winChance, double *contEquity) const
 {
     const std::size_t h = std::size_t(holding);
-    double waitingEquity = 1;
+    double waitingOdds = 0;
     for (int seatIndex : response.waiting)
-        waitingEquity *= std::max(0.0, m_vsOpponent[std::size_t(seatIndex)][h]);
+        waitingOdds += oddsAgainst(m_vsOpponent[std::size_t(seatIndex)][h]);
     const std::size_t n = response.deciding.size();
     if (contEquity) {
-        double eq = waitingEquity;
+        double odds = waitingOdds;
         for (std::size_t k = 0; k < n; ++k)
-            eq *= std::max(0.0, response.contShares[k][h]);
-        *contEquity = std::clamp(double(1 + n + response.waiting.size()) * eq, 0.0, 2.0);
+            odds += oddsAgainst(response.contShares[k][h]);
+        *contEquity = std::clamp(double(1 + n + response.waiting.size()) * shareAgainst(odds), 0.0, 2.0);
     }
 
     // A raise: the actor calls when his share against the raising hands pays for it, and
@@ -654,7 +673,7 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         const Response::Reraise &reraise = response.reraises[k];
         if (reraise.chance <= 0)
             continue;
-        const double share = std::max(0.0, response.raiseShares[k][h]) * waitingEquity;
+        const double share = shareAgainst(waitingOdds + oddsAgainst(response.raiseShares[k][h]));
         const double called = reraise.perShare * share - reraise.cost;
         const bool calls = called > -response.put;
         value += reraise.chance * (calls ? called : -response.put);
@@ -662,20 +681,21 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
     }
     // The showdowns: the actor's share against each set of callers, each built from the set
     // without its first member.
-    std::array<double, 1u << MaxCounted> shares;
+    std::array<double, 1u << MaxCounted> odds;
     const bool everySet = n <= MaxCounted;
     if (everySet) {
-        shares[0] = waitingEquity;
+        odds[0] = waitingOdds;
         for (unsigned mask = 1; mask < (1u << n); ++mask)
-            shares[mask] = shares[mask & (mask - 1)]
-                           * std::max(0.0, response.contShares[std::size_t(__builtin_ctz(mask))][h]);
+            odds[mask] = odds[mask & (mask - 1)]
+                         + oddsAgainst(response.contShares[std::size_t(__builtin_ctz(mask))][h]);
     }
     for (const Response::Showdown &showdown : response.showdowns) {
-        double share = waitingEquity;
+        double against = waitingOdds;
         if (everySet)
-            share = shares[showdown.callers];
+            against = odds[showdown.callers];
         else if (showdown.callers)
-            share *= std::max(0.0, response.contShares[std::size_t(__builtin_ctz(showdown.callers))][h]);
+            against += oddsAgainst(response.contShares[std::size_t(__builtin_ctz(showdown.callers))][h]);
+        const double share = shareAgainst(against);
         value += showdown.perShare * share - showdown.cost;
         win += showdown.chance * share;
     }
@@ -717,15 +737,15 @@ Advice SpotModel::advise(int holding) const
         advice.value[FoldChoice] = advice.value[CallChoice];
         advice.winChance[FoldChoice] = advice.winChance[CallChoice];
     }
-    double showdown = 1;
+    double odds = 0;
     int live = 1;
     for (int i = 0; i < int(m_spot.seats.size()); ++i) {
         if (i != m_spot.actor && !m_spot.seats[std::size_t(i)].folded) {
-            showdown *= std::max(0.0, m_vsOpponent[std::size_t(i)][h]);
+            odds += oddsAgainst(m_vsOpponent[std::size_t(i)][h]);
             ++live;
         }
     }
-    advice.strength = std::clamp(live * showdown, 0.0, 2.0);
+    advice.strength = std::clamp(live * shareAgainst(odds), 0.0, 2.0);
 
     std::array<bool, ChoiceCount> open{};
     for (int c = 0; c < ChoiceCount; ++c)
@@ -931,12 +951,12 @@ bool SpotModel::solveStreet()
         if (total <= 0)
             continue;
         for (int h = 0; h < HoldingCount; ++h) {
-            double weight = m_ranges[std::size_t(k)].weight(h) / total;
+            double odds = 0;
             for (int l : opponents) {
                 if (l != k)
-                    weight *= std::max(0.0, m_vsOpponent[std::size_t(l)][std::size_t(h)]);
+                    odds += oddsAgainst(m_vsOpponent[std::size_t(l)][std::size_t(h)]);
             }
-            street->field[h] += weight;
+            street->field[h] += m_ranges[std::size_t(k)].weight(h) / total * shareAgainst(odds);
         }
     }
     street->actorStrength = opponents.size() == 1 ? m_vsOpponent[std::size_t(opponents.front())]
@@ -1116,10 +1136,10 @@ double SpotModel::bluffsForDefence(const Response &response, const Range &value,
                 const double a = (1 - part) * valueLeft[std::size_t(h)], b = part * bluffsLeft[std::size_t(h)];
                 if (w <= 0 || vsValue[std::size_t(h)] < 0 || a + b <= 0)
                     continue;
-                double share = (a * vsValue[std::size_t(h)] + b * std::max(0.0, vsBluffs[std::size_t(h)])) / (a + b);
+                double odds = oddsAgainst((a * vsValue[std::size_t(h)] + b * std::max(0.0, vsBluffs[std::size_t(h)])) / (a + b));
                 for (int other : response.waiting)
-                    share *= std::max(0.0, m_vsOpponent[std::size_t(other)][std::size_t(h)]);
-                if (share >= price)
+                    odds += oddsAgainst(m_vsOpponent[std::size_t(other)][std::size_t(h)]);
+                if (shareAgainst(odds) >= price)
                     kept += w;
             }
             if (kept < floor * range.total())
