@@ -670,9 +670,8 @@ Played playedOver(const SpotModel &model, const Range &range)
             played.share[std::size_t(c)] += range.weight(h) * advice.probability[std::size_t(c)];
         const double raise = 1 - advice.probability[FoldChoice] - advice.probability[CallChoice];
         raised += range.weight(h) * raise;
-        if (advice.strength < 1)
-            played.weakRaises += range.weight(h) * raise;
         if (advice.strength < 1) {
+            played.weakRaises += range.weight(h) * raise;
             played.raisesWhenWeak += range.weight(h) * raise;
             weak += range.weight(h);
         } else if (advice.strength > 1.5) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,7 +28,8 @@ constexpr double Trace = 1e-4;
 // For a move the policy does not consider at all (an all-in overbet; in the short-stack game
 // any move but its all-in or call), both are shaped by how close the move comes to the
 // holding's best, exp(-loss / (this part of the pot)), never below MinCloseness: it is read as
-// coming from the hands it costs least. Read as any two cards, an all-in for a hundred big
+// coming from the hands it costs least (after the flop, with bluffs added where that reading
+// would have the players facing it fold too much; see answerAsRead). Read as any two cards, an all-in for a hundred big
 // blinds first in was called by half of all hands, and aces won 130 big blinds by it. Shaping
 // the moves the policy considers but leaves unused as well moved the preflop play far (the
 // cutoff limped a sixth of his hands instead of raising), through answers that do not weigh how
@@ -129,10 +131,10 @@ void topUp(Range &into, const Range &range, const ShowdownShares::Shares &streng
 // the shares fell 0.07-0.13 short of it: a fair hand three-way got a quarter of the pot, not a
 // third, and every pot several players saw was taxed. After the flop it comes within 0.03-0.04
 // (the product 0.045-0.07).
-constexpr double NoChance = 1e300;
 double oddsAgainst(double share)
 {
-    return share > 0 ? (1 - share) / share : NoChance;
+    // A share of nothing against one of them is nothing against all of them.
+    return share > 0 ? (1 - share) / share : std::numeric_limits<double>::infinity();
 }
 double shareAgainst(double odds)
 {
@@ -1047,7 +1049,7 @@ void SpotModel::answerAsRead()
 {
     // A move the solution leaves out, answered as if any hand of the range made it, had every
     // hand that beat the range's average call: a flop all-in of sixteen pots with top set was
-    // worth 45 big blinds, four times the best bet (now 19). It is answered again as made by
+    // worth 45 big blinds, four times the best bet (now 17). It is answered again as made by
     // the hands it costs least, by their values under those first answers, and following it
     // reads it the same way. Read by the values under the answers it ends with instead, the
     // reading swung from strong hands to any hands: the players facing such an all-in called it
@@ -1148,7 +1150,8 @@ double SpotModel::bluffsForDefence(const Response &response, const Range &value,
         return true;
     };
     // No sound range bluffs more than a call against the nuts can pay for.
-    const double most = response.put / (m_spot.pot + 2 * response.put);
+    const double facing = *std::max_element(response.facing.begin(), response.facing.end());
+    const double most = facing / (m_spot.pot + response.put + facing);
     if (defends(0))
         return 0;
     if (!defends(most))

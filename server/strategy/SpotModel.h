@@ -70,7 +70,9 @@ public:
     // How far below the best value a move may be and still be played by the policy: a verdict
     // counts no smaller loss as an error.
     double tolerance() const { return 3 * Temperature * std::max(m_spot.pot, 1.0); }
-    // Bayes: weighs the actor's range by how often each holding makes this choice.
+    // Bayes: weighs the actor's range by how often each holding makes this choice. The range
+    // is the actor's range the model was built with: an all-in overbet after the flop is read
+    // against it.
     void follow(Range &actorRange, int choice) const;
 
 private:
