@@ -771,11 +771,14 @@ void SpotModelTest::allInOverbetsAreAnsweredAsValued_data()
     QTest::newRow("connected, 3 pots") << QStringLiteral("9h 8h 6c") << 20.0 << 0.35;
     QTest::newRow("two-tone, 4 pots") << QStringLiteral("Kc 7h 9h") << 25.0 << 0.2;
     QTest::newRow("low, 3 pots") << QStringLiteral("5s 2c 8h") << 18.0 << 0.2;
+    // Bluffs just enough for the answers left the hands that only beat bluffs indifferent, and
+    // the player's own decision called a fifth less than the answers did: a bluff won 0.16 pots.
+    QTest::newRow("turn, 3 pots") << QStringLiteral("5h Jd 4s Kd") << 18.0 << 0.2;
 }
 
 void SpotModelTest::allInOverbetsAreAnsweredAsValued()
 {
-    // Heads-up on the flop, the first to act goes all-in for more than the policy ever bets: the
+    // Heads-up after the flop, the first to act goes all-in for more than the policy ever bets: the
     // other's own decision facing it, against the range the all-in is read as, must defend as the
     // answers the all-in was valued by do: enough that a bluff gains nothing to speak of, not so
     // much that any value all-in is paid off.

@@ -36,8 +36,10 @@ constexpr double Trace = 1e-4;
 // often a raise makes the other fold.
 constexpr double ClosenessScale = 0.25;
 constexpr double MinCloseness = 1e-3;
-// After the flop, the bluffs such an all-in is read with come from this weakest part of the range.
+// After the flop, the bluffs such an all-in is read with come from this weakest part of the range,
+// added in this many steps up to the most a sound range bluffs.
 constexpr double BluffPool = 0.25;
+constexpr int BluffSteps = 8;
 // How much of its showdown share a hand that is not all-in wins on average after the flop, by
 // street: later bets take some of it away; on the river there is nothing left to realise.
 constexpr std::array<double, 3> PostflopRealisation{0.9, 0.95, 1.0};
@@ -139,25 +141,6 @@ double oddsAgainst(double share)
 double shareAgainst(double odds)
 {
     return 1 / (1 + odds);
-}
-
-// Of a range's whole weight, how much each holding's cards leave possible.
-std::array<double, HoldingCount> possibleWith(const Range &range)
-{
-    std::array<double, 52> withCard{};
-    double total = 0;
-    for (int h = 0; h < HoldingCount; ++h) {
-        const Holding &cards = Holdings::at(h);
-        total += range.weight(h);
-        withCard[cards.low] += range.weight(h);
-        withCard[cards.high] += range.weight(h);
-    }
-    std::array<double, HoldingCount> left{};
-    for (int h = 0; h < HoldingCount; ++h) {
-        const Holding &cards = Holdings::at(h);
-        left[std::size_t(h)] = total > 0 ? (total - withCard[cards.low] - withCard[cards.high] + range.weight(h)) / total : 0.0;
-    }
-    return left;
 }
 
 bool onBoard(int holding, const std::vector<Card> &board)
@@ -1064,44 +1047,50 @@ void SpotModel::answerAsRead()
     const Range &mine = m_ranges[std::size_t(m_spot.actor)];
     std::vector<Policy> &closeness = m_street->readAs;
     policyForAll(mine, closeness);
+    // Read as value alone, such an all-in can make the players facing it fold more than any two
+    // cards may profit from. The weakest hands come in as bluffs, as few as it takes for the
+    // players facing it to keep their minimum defence by the value of their calls alone, which
+    // is how their own decisions play it. Each candidate mix is measured exactly, all of them in
+    // one pass over the runouts.
     const Range bluffs = weakestOf(mine);
-    std::vector<Range> made(left.size());
-    std::vector<const Range *> list;
+    const double bluffTotal = bluffs.total();
+    std::vector<Response> responses;
+    std::vector<Range> candidates;
     for (std::size_t k = 0; k < left.size(); ++k) {
+        const std::size_t c = std::size_t(FirstRaiseChoice + left[k]);
+        responses.push_back(respond(m_levels[std::size_t(left[k])].raiseTo));
+        Range value;
+        for (int h = 0; h < HoldingCount; ++h)
+            value[h] = mine.weight(h) * closeness[std::size_t(h)][c];
+        const double valueTotal = value.total();
+        const double most = bluffTotal > 0 && valueTotal > 0 ? mostBluffs(responses.back()) : 0.0;
+        for (int step = 0; step <= BluffSteps; ++step) {
+            const double part = most * step / BluffSteps;
+            Range mixed;
+            for (int h = 0; h < HoldingCount; ++h)
+                mixed[h] = step == 0 ? value.weight(h)
+                                     : (1 - part) * value.weight(h) / valueTotal + part * bluffs.weight(h) / bluffTotal;
+            candidates.push_back(mixed);
+        }
+    }
+    std::vector<const Range *> list;
+    for (const Range &candidate : candidates)
+        list.push_back(&candidate);
+    const std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
+    for (std::size_t k = 0; k < left.size(); ++k) {
+        const std::size_t first = k * (BluffSteps + 1);
+        std::size_t chosen = first;
+        while (chosen < first + BluffSteps && !defendsByValue(responses[k], shares[chosen]))
+            ++chosen;
+        const Range &made = candidates[chosen];
+        double highest = 0;
+        for (int h = 0; h < HoldingCount; ++h)
+            highest = std::max(highest, mine.weight(h) > 0 ? made.weight(h) / mine.weight(h) : 0.0);
         const std::size_t c = std::size_t(FirstRaiseChoice + left[k]);
         for (int h = 0; h < HoldingCount; ++h)
-            made[k][h] = mine.weight(h) * closeness[std::size_t(h)][c];
-        list.push_back(&made[k]);
+            closeness[std::size_t(h)][c] = mine.weight(h) > 0 && highest > 0 ? made.weight(h) / mine.weight(h) / highest : 0.0;
+        m_raise[std::size_t(left[k])] = answered(m_levels[std::size_t(left[k])].raiseTo, shares[chosen]);
     }
-    list.push_back(&bluffs);
-    std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
-    list.pop_back();
-    // Read as value alone, such an all-in can make the players facing it fold more than any two
-    // cards may profit from; the weakest hands come in as bluffs until they keep their minimum
-    // defence by the value of their calls alone, which is how their own decisions play it.
-    bool mixed = false;
-    for (std::size_t k = 0; k < left.size(); ++k) {
-        const double part = bluffsForDefence(respond(m_levels[std::size_t(left[k])].raiseTo), made[k], bluffs,
-                                             shares[k], shares.back());
-        if (part <= 0)
-            continue;
-        mixed = true;
-        const std::size_t c = std::size_t(FirstRaiseChoice + left[k]);
-        const double valueTotal = made[k].total(), bluffTotal = bluffs.total();
-        double highest = 0;
-        for (int h = 0; h < HoldingCount; ++h) {
-            made[k][h] = (1 - part) * made[k].weight(h) / valueTotal + part * bluffs.weight(h) / bluffTotal;
-            highest = std::max(highest, mine.weight(h) > 0 ? made[k].weight(h) / mine.weight(h) : 0.0);
-        }
-        for (int h = 0; h < HoldingCount; ++h) {
-            if (mine.weight(h) > 0)
-                closeness[std::size_t(h)][c] = made[k].weight(h) / mine.weight(h) / highest;
-        }
-    }
-    if (mixed)
-        shares = m_showdown.against(list);
-    for (std::size_t k = 0; k < left.size(); ++k)
-        m_raise[std::size_t(left[k])] = answered(m_levels[std::size_t(left[k])].raiseTo, shares[k]);
 }
 
 Range SpotModel::weakestOf(const Range &range) const
@@ -1117,51 +1106,42 @@ double SpotModel::minimumDefence(const Response &response) const
     return 1 - std::pow(breakEven, 1.0 / double(response.deciding.size()));
 }
 
-double SpotModel::bluffsForDefence(const Response &response, const Range &value, const Range &bluffs,
-                                   const ShowdownShares::Shares &vsValue, const ShowdownShares::Shares &vsBluffs) const
+bool SpotModel::defendsByValue(const Response &response, const ShowdownShares::Shares &moverShares) const
 {
-    if (response.deciding.empty() || value.total() <= 0 || bluffs.total() <= 0)
-        return 0;
-    // Each holding's share against a mix of the two: their shares weighed by how much of each
-    // its cards leave possible.
-    const std::array<double, HoldingCount> valueLeft = possibleWith(value), bluffsLeft = possibleWith(bluffs);
+    // The move is an all-in: a call is played to the end. A call that beats folding by less
+    // than the tolerance is as good as a fold to the player's own policy, which plays the mix
+    // its group plays there: against bluffs just enough for the minimum defence, the hands that
+    // only beat bluffs are exactly such calls, and on one turn the player facing the all-in
+    // called a fifth less than its answers did.
     const double floor = minimumDefence(response);
-    // The move is an all-in: a call is played to the end.
-    const auto defends = [&](double part) {
-        for (std::size_t k = 0; k < response.deciding.size(); ++k) {
-            const Range &range = m_ranges[std::size_t(response.deciding[k])];
-            const double facing = response.facing[k];
-            const double price = facing / (m_spot.pot + response.put + facing);
-            double kept = 0;
-            for (int h = 0; h < HoldingCount; ++h) {
-                const double w = range.weight(h);
-                const double a = (1 - part) * valueLeft[std::size_t(h)], b = part * bluffsLeft[std::size_t(h)];
-                if (w <= 0 || vsValue[std::size_t(h)] < 0 || a + b <= 0)
-                    continue;
-                double odds = oddsAgainst((a * vsValue[std::size_t(h)] + b * std::max(0.0, vsBluffs[std::size_t(h)])) / (a + b));
-                for (int other : response.waiting)
-                    odds += oddsAgainst(m_vsOpponent[std::size_t(other)][std::size_t(h)]);
-                if (shareAgainst(odds) >= price)
-                    kept += w;
-            }
-            if (kept < floor * range.total())
-                return false;
+    for (std::size_t k = 0; k < response.deciding.size(); ++k) {
+        const Range &range = m_ranges[std::size_t(response.deciding[k])];
+        const double facing = response.facing[k];
+        const double finalPot = m_spot.pot + response.put + facing;
+        const double price = (facing + Tolerance * (m_spot.pot + response.put)) / finalPot;
+        double kept = 0;
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (range.weight(h) <= 0 || moverShares[std::size_t(h)] < 0)
+                continue;
+            double odds = oddsAgainst(moverShares[std::size_t(h)]);
+            for (int other : response.waiting)
+                odds += oddsAgainst(m_vsOpponent[std::size_t(other)][std::size_t(h)]);
+            if (shareAgainst(odds) >= price)
+                kept += range.weight(h);
         }
-        return true;
-    };
-    // No sound range bluffs more than a call against the nuts can pay for.
-    const double facing = *std::max_element(response.facing.begin(), response.facing.end());
-    const double most = facing / (m_spot.pot + response.put + facing);
-    if (defends(0))
-        return 0;
-    if (!defends(most))
-        return most;
-    double low = 0, high = most;
-    for (int step = 0; step < 20; ++step) {
-        const double middle = (low + high) / 2;
-        (defends(middle) ? high : low) = middle;
+        if (kept < floor * range.total())
+            return false;
     }
-    return high;
+    return true;
+}
+
+double SpotModel::mostBluffs(const Response &response) const
+{
+    // No sound range bluffs more than a call against the nuts can pay for.
+    if (response.deciding.empty())
+        return 0;
+    const double facing = *std::max_element(response.facing.begin(), response.facing.end());
+    return facing / (m_spot.pot + response.put + facing);
 }
 
 std::vector<double> SpotModel::groupsPossibleWith(int holding) const

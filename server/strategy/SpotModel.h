@@ -69,7 +69,7 @@ public:
     int levelNearest(double raiseTo) const;
     // How far below the best value a move may be and still be played by the policy: a verdict
     // counts no smaller loss as an error.
-    double tolerance() const { return 3 * Temperature * std::max(m_spot.pot, 1.0); }
+    double tolerance() const { return Tolerance * std::max(m_spot.pot, 1.0); }
     // Bayes: weighs the actor's range by how often each holding makes this choice. The range
     // is the actor's range the model was built with: an all-in overbet after the flop is read
     // against it.
@@ -77,6 +77,7 @@ public:
 
 private:
     static constexpr double Temperature = 0.004; // fraction of the pot between mixed moves
+    static constexpr double Tolerance = 3 * Temperature; // ... and the most a played move may lose
 
     // How the others answer one of the actor's moves.
     struct Response
@@ -167,10 +168,12 @@ private:
     Range weakestOf(const Range &range) const;
     // The part of each deciding player's range that together they defend at least with, after the flop.
     double minimumDefence(const Response &response) const;
-    // The part of bluffs (from `bluffs`) that a left-out all-in read as `value` needs for the
-    // players facing it to keep their minimum defence by their calls' value alone.
-    double bluffsForDefence(const Response &response, const Range &value, const Range &bluffs,
-                            const ShowdownShares::Shares &vsValue, const ShowdownShares::Shares &vsBluffs) const;
+    // Whether the players answering an all-in keep their minimum defence with calls that beat
+    // folding by more than their policy's tolerance, against the hands with these shares.
+    bool defendsByValue(const Response &response, const ShowdownShares::Shares &moverShares) const;
+    // The most of its range a sound player bluffs with this all-in: what a call against the nuts
+    // pays for.
+    double mostBluffs(const Response &response) const;
     // How much of each of the field's groups a holding's cards leave possible.
     std::vector<double> groupsPossibleWith(int holding) const;
     // The values of the solved street, and the mixed strategy of the holding's group.
