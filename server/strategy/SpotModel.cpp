@@ -29,11 +29,11 @@ constexpr double Trace = 1e-4;
 // any move but its all-in or call), both are shaped by how close the move comes to the
 // holding's best, exp(-loss / (this part of the pot)), never below MinCloseness: it is read as
 // coming from the hands it costs least (after the flop, with bluffs added where that reading
-// would have the players facing it fold too much; see answerAsRead). Read as any two cards, an all-in for a hundred big
-// blinds first in was called by half of all hands, and aces won 130 big blinds by it. Shaping
-// the moves the policy considers but leaves unused as well moved the preflop play far (the
-// cutoff limped a sixth of his hands instead of raising), through answers that do not weigh how
-// often a raise makes the other fold.
+// would have the players facing it fold too much; see answerAsRead). Read as any two cards, an
+// all-in for a hundred big blinds first in was called by half of all hands, and aces won 130 big
+// blinds by it. Shaping the moves the policy considers but leaves unused as well moved the
+// preflop play far (the cutoff limped a sixth of his hands instead of raising), through answers
+// that do not weigh how often a raise makes the other fold.
 constexpr double ClosenessScale = 0.25;
 constexpr double MinCloseness = 1e-3;
 // After the flop, the bluffs such an all-in is read with come from this weakest part of the range,

@@ -166,7 +166,8 @@ private:
     void answerAsRead();
     // The weakest quarter of a range, by showdown share against the field.
     Range weakestOf(const Range &range) const;
-    // The part of each deciding player's range that together they defend at least with, after the flop.
+    // After the flop: the part of his range each deciding player defends with at least, so that
+    // together they keep the minimum defence.
     double minimumDefence(const Response &response) const;
     // Whether the players answering an all-in keep their minimum defence with calls that beat
     // folding by more than their policy's tolerance, against the hands with these shares.
