@@ -204,7 +204,7 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     for (int round = 1; round < FictitiousRounds[spot.street > 0 ? 1 : 0]; ++round) {
         measureContinuations(responses);
         std::vector<Policy> closeness;
-        const std::vector<Policy> policies = policyForAll(m_ranges[std::size_t(spot.actor)], closeness);
+        const std::vector<Policy> policies = policyForAll(m_ranges[std::size_t(spot.actor)], closeness, true);
         for (int h = 0; h < HoldingCount; ++h) {
             for (int c = 0; c < ChoiceCount; ++c)
                 average[std::size_t(h)][std::size_t(c)] +=
@@ -228,7 +228,8 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     measureContinuations(responses);
 }
 
-std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range, std::vector<Policy> &closeness) const
+std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range, std::vector<Policy> &closeness,
+                                                       bool leftOutValues) const
 {
     // Before the flop a holding counts only by its class: one look per class does.
     std::vector<Policy> policies(HoldingCount, Policy{});
@@ -248,14 +249,16 @@ std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range, std::
             }
             first = h;
         }
-        const Advice advice = advise(h);
+        const Advice advice = adviseWith(h, leftOutValues);
         policies[std::size_t(h)] = advice.probability;
         const double best = advice.value[std::size_t(advice.best)];
-        for (std::size_t c = 0; c < ChoiceCount; ++c)
-            closeness[std::size_t(h)][c] =
-                considers(int(c))
-                    ? 1.0
-                    : std::max(std::exp(-std::max(0.0, best - advice.value[c]) / scale), MinCloseness);
+        for (std::size_t c = 0; c < ChoiceCount; ++c) {
+            double &close = closeness[std::size_t(h)][c];
+            if (considers(int(c)))
+                close = 1.0;
+            else if (!m_street || leftOutValues)
+                close = std::max(std::exp(-std::max(0.0, best - advice.value[c]) / scale), MinCloseness);
+        }
     }
     return policies;
 }
@@ -691,6 +694,13 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
 
 Advice SpotModel::advise(int holding) const
 {
+    if (m_street)
+        answeredLeftOut();
+    return adviseWith(holding, true);
+}
+
+Advice SpotModel::adviseWith(int holding, bool leftOutValues) const
+{
     Advice advice;
     if (onBoard(holding, m_spot.board))
         return advice;
@@ -699,10 +709,11 @@ Advice SpotModel::advise(int holding) const
     std::array<double, ChoiceCount> mix{};
     if (m_street) {
         streetValues(holding, advice, mix);
-        for (int b = 0; b < LevelCount; ++b) {
+        for (int b = 0; b < LevelCount && leftOutValues; ++b) {
             const std::size_t c = std::size_t(FirstRaiseChoice + b);
             if (m_levels[std::size_t(b)].possible && !considers(int(c)))
-                advice.value[c] = evaluate(m_raise[std::size_t(b)], holding, &advice.winChance[c], &advice.calldown[std::size_t(b)]);
+                advice.value[c] = evaluate(m_street->leftOut[std::size_t(b)], holding, &advice.winChance[c],
+                                           &advice.calldown[std::size_t(b)]);
         }
     } else {
         advice.value[CallChoice] = evaluate(m_call, holding, &advice.winChance[CallChoice], nullptr);
@@ -1016,19 +1027,22 @@ bool SpotModel::solveStreet()
         if (considers(FirstRaiseChoice + b)) {
             game.raises.push_back(m_levels[std::size_t(b)].raiseTo);
             m_street->choices.push_back(FirstRaiseChoice + b);
-        } else {
-            // A move the policy never plays gets no place in the solution (its answers would
-            // shape the others); it is answered apart, below.
-            m_raise[std::size_t(b)] = answered(m_levels[std::size_t(b)].raiseTo, m_vsActor);
         }
+        // A move the policy never plays gets no place in the solution (its answers would shape
+        // the others); it is answered apart, when asked for (answerAsRead).
     }
     m_street->solver = std::make_unique<StreetSolver>(game, weights, m_street->groupWeight, shares);
     m_street->solver->solve(StreetRounds);
-    answerAsRead();
     return true;
 }
 
-void SpotModel::answerAsRead()
+const SpotModel::SolvedStreet &SpotModel::answeredLeftOut() const
+{
+    std::call_once(m_street->answering, [this] { answerAsRead(); });
+    return *m_street;
+}
+
+void SpotModel::answerAsRead() const
 {
     // A move the solution leaves out, answered as if any hand of the range made it, had every
     // hand that beat the range's average call: a flop all-in of sixteen pots with top set was
@@ -1044,9 +1058,11 @@ void SpotModel::answerAsRead()
     }
     if (left.empty())
         return;
+    for (int b : left)
+        m_street->leftOut[std::size_t(b)] = answered(m_levels[std::size_t(b)].raiseTo, m_vsActor);
     const Range &mine = m_ranges[std::size_t(m_spot.actor)];
     std::vector<Policy> &closeness = m_street->readAs;
-    policyForAll(mine, closeness);
+    policyForAll(mine, closeness, true);
     // Read as value alone, such an all-in can make the players facing it fold more than any two
     // cards may profit from. The weakest hands come in as bluffs, as few as it takes for the
     // players facing it to keep their minimum defence by the value of their calls alone, which
@@ -1089,7 +1105,7 @@ void SpotModel::answerAsRead()
         const std::size_t c = std::size_t(FirstRaiseChoice + left[k]);
         for (int h = 0; h < HoldingCount; ++h)
             closeness[std::size_t(h)][c] = mine.weight(h) > 0 && highest > 0 ? made.weight(h) / mine.weight(h) / highest : 0.0;
-        m_raise[std::size_t(left[k])] = answered(m_levels[std::size_t(left[k])].raiseTo, shares[chosen]);
+        m_street->leftOut[std::size_t(left[k])] = answered(m_levels[std::size_t(left[k])].raiseTo, shares[chosen]);
     }
 }
 
@@ -1197,12 +1213,18 @@ int SpotModel::levelNearest(double raiseTo) const
 
 void SpotModel::follow(Range &actorRange, int choice) const
 {
-    std::vector<Policy> closeness;
-    const std::vector<Policy> policies = policyForAll(actorRange, closeness);
     const std::size_t c = std::size_t(choice);
-    // Read as it was answered.
-    if (m_street && !m_street->readAs.empty() && !considers(choice))
-        closeness = m_street->readAs;
+    if (m_street && !considers(choice)) {
+        // A move the solution leaves out is never played: read as it was answered.
+        const std::vector<Policy> &readAs = answeredLeftOut().readAs;
+        if (!readAs.empty()) {
+            for (int h = 0; h < HoldingCount; ++h)
+                actorRange[h] = onBoard(h, m_spot.board) ? 0.0 : actorRange[h] * Tremble * readAs[std::size_t(h)][c];
+            return;
+        }
+    }
+    std::vector<Policy> closeness;
+    const std::vector<Policy> policies = policyForAll(actorRange, closeness, !considers(choice));
     for (int h = 0; h < HoldingCount; ++h) {
         if (onBoard(h, m_spot.board))
             actorRange[h] = 0;

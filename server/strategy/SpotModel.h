@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace strategy {
@@ -133,8 +134,11 @@ private:
     void measureContinuations(const std::vector<Response *> &responses) const;
     void prepareOutcomes(Response &response) const;
     // Each holding's policy, and how close each move it does not consider comes to its best (1
-    // for the moves it considers).
-    std::vector<Policy> policyForAll(const Range &range, std::vector<Policy> &closeness) const;
+    // for the moves it considers; 0 for the left-out moves of a solved street without
+    // `leftOutValues`, which the policy does not need).
+    std::vector<Policy> policyForAll(const Range &range, std::vector<Policy> &closeness, bool leftOutValues) const;
+    // advise(), with or without the values of the moves a solved street leaves out.
+    Advice adviseWith(int holding, bool leftOutValues) const;
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
     // How much of its showdown share a player who is not all-in realises against this many
     // opponents, of whom this many act after him on later streets.
@@ -159,11 +163,18 @@ private:
         std::vector<ShowdownShares::Shares> vsGroup;    // every holding against each of its groups
         std::vector<int> choices;           // the actor's choice behind each move of the solution
         std::unique_ptr<StreetSolver> solver;
-        std::vector<Policy> readAs;         // how the moves it leaves out are read, per holding
+        // The moves it leaves out (all-in overbets), answered only when their values or their
+        // reading are asked for: a model built to follow a move the solution holds never needs
+        // them, and they cost a tenth of a decision's time.
+        std::once_flag answering;
+        std::array<Response, LevelCount> leftOut; // their answers
+        std::vector<Policy> readAs;               // how they are read, per holding
     };
     bool solveStreet();
-    // After the solution: the answers to the moves it leaves out, against the hands that make them.
-    void answerAsRead();
+    // The solved street's answers to the moves it leaves out, worked out on first use.
+    const SolvedStreet &answeredLeftOut() const;
+    // Works them out: first against the actor's whole range, then against the hands they cost least.
+    void answerAsRead() const;
     // The weakest quarter of a range, by showdown share against the field.
     Range weakestOf(const Range &range) const;
     // After the flop: the part of his range each deciding player defends with at least, so that
