@@ -29,7 +29,8 @@ constexpr double Trace = 1e-4;
 // any move but its all-in or call), both are shaped by how close the move comes to the
 // holding's best, exp(-loss / (this part of the pot)), never below MinCloseness: it is read as
 // coming from the hands it costs least (after the flop, with bluffs added where that reading
-// would have the players facing it fold too much; see answerAsRead). Read as any two cards, an
+// would have the players facing it fold too much, which may take a holding below that floor;
+// see answerAsRead). Read as any two cards, an
 // all-in for a hundred big blinds first in was called by half of all hands, and aces won 130 big
 // blinds by it. Shaping the moves the policy considers but leaves unused as well moved the
 // preflop play far (the cutoff limped a sixth of his hands instead of raising), through answers
@@ -699,6 +700,8 @@ Advice SpotModel::advise(int holding) const
     return adviseWith(holding, true);
 }
 
+// Never reaches advise(), raiseValue() or follow(): answerAsRead() calls it from inside the
+// std::call_once that those start.
 Advice SpotModel::adviseWith(int holding, bool leftOutValues) const
 {
     Advice advice;
@@ -1084,8 +1087,9 @@ void SpotModel::answerAsRead() const
             const double part = most * step / BluffSteps;
             Range mixed;
             for (int h = 0; h < HoldingCount; ++h)
-                mixed[h] = step == 0 ? value.weight(h)
-                                     : (1 - part) * value.weight(h) / valueTotal + part * bluffs.weight(h) / bluffTotal;
+                mixed[h] = step == 0 || most <= 0
+                               ? value.weight(h)
+                               : (1 - part) * value.weight(h) / valueTotal + part * bluffs.weight(h) / bluffTotal;
             candidates.push_back(mixed);
         }
     }

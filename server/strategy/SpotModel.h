@@ -134,8 +134,8 @@ private:
     void measureContinuations(const std::vector<Response *> &responses) const;
     void prepareOutcomes(Response &response) const;
     // Each holding's policy, and how close each move it does not consider comes to its best (1
-    // for the moves it considers; 0 for the left-out moves of a solved street without
-    // `leftOutValues`, which the policy does not need).
+    // for the moves it considers; in a solved street without `leftOutValues`, 0 for the others,
+    // which the policy does not need).
     std::vector<Policy> policyForAll(const Range &range, std::vector<Policy> &closeness, bool leftOutValues) const;
     // advise(), with or without the values of the moves a solved street leaves out.
     Advice adviseWith(int holding, bool leftOutValues) const;
@@ -163,9 +163,10 @@ private:
         std::vector<ShowdownShares::Shares> vsGroup;    // every holding against each of its groups
         std::vector<int> choices;           // the actor's choice behind each move of the solution
         std::unique_ptr<StreetSolver> solver;
-        // The moves it leaves out (all-in overbets), answered only when their values or their
-        // reading are asked for: a model built to follow a move the solution holds never needs
-        // them, and they cost a tenth of a decision's time.
+        // The moves it leaves out (all-in overbets), answered only when their values or a
+        // reading of a move the policy does not consider are asked for (advise(), follow()): a
+        // model built to follow a move the solution holds never needs them, and they cost a
+        // tenth of a decision's time.
         std::once_flag answering;
         std::array<Response, LevelCount> leftOut; // their answers
         std::vector<Policy> readAs;               // how they are read, per holding
