@@ -382,13 +382,10 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
         ShowdownShares::Shares againstAll;
         if (!inToo.empty()) {
             againstAll = moverShares;
-            for (std::size_t h = 0; h < againstAll.size(); ++h) {
-                if (againstAll[h] <= 0)
-                    continue;
-                double odds = oddsAgainst(againstAll[h]);
-                for (int other : inToo)
-                    odds += oddsAgainst(m_vsOpponent[std::size_t(other)][h]);
-                againstAll[h] = shareAgainst(odds);
+            for (int h = 0; h < HoldingCount; ++h) {
+                double &share = againstAll[std::size_t(h)];
+                if (share > 0)
+                    share = shareWithOthers(share, inToo, h);
             }
         }
         const ShowdownShares::Shares &against = inToo.empty() ? moverShares : againstAll;
@@ -411,7 +408,7 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
         } else {
             // He continues when his share against the hands that make this move, and those
             // already in, as much of it as he will realise, pays for the call.
-            const double price = facing / (m_spot.pot + response.put + facing);
+            const double price = callPrice(response, facing);
             const int after = actingAfter(seatIndex, inToo, m_spot.actor);
             const double realised = callsAllIn ? 1.0 : realisation(callersOpponents, after);
             for (int h = 0; h < HoldingCount; ++h) {
@@ -1137,16 +1134,12 @@ bool SpotModel::defendsByValue(const Response &response, const ShowdownShares::S
     for (std::size_t k = 0; k < response.deciding.size(); ++k) {
         const Range &range = m_ranges[std::size_t(response.deciding[k])];
         const double facing = response.facing[k];
-        const double finalPot = m_spot.pot + response.put + facing;
-        const double price = (facing + Tolerance * (m_spot.pot + response.put)) / finalPot;
+        const double price = callPrice(response, facing)
+                             + Tolerance * (m_spot.pot + response.put) / (m_spot.pot + response.put + facing);
         double kept = 0;
         for (int h = 0; h < HoldingCount; ++h) {
-            if (range.weight(h) <= 0 || moverShares[std::size_t(h)] < 0)
-                continue;
-            double odds = oddsAgainst(moverShares[std::size_t(h)]);
-            for (int other : response.waiting)
-                odds += oddsAgainst(m_vsOpponent[std::size_t(other)][std::size_t(h)]);
-            if (shareAgainst(odds) >= price)
+            if (range.weight(h) > 0 && moverShares[std::size_t(h)] >= 0
+                && shareWithOthers(moverShares[std::size_t(h)], response.waiting, h) >= price)
                 kept += range.weight(h);
         }
         if (kept < floor * range.total())
@@ -1160,8 +1153,20 @@ double SpotModel::mostBluffs(const Response &response) const
     // No sound range bluffs more than a call against the nuts can pay for.
     if (response.deciding.empty())
         return 0;
-    const double facing = *std::max_element(response.facing.begin(), response.facing.end());
+    return callPrice(response, *std::max_element(response.facing.begin(), response.facing.end()));
+}
+
+double SpotModel::callPrice(const Response &response, double facing) const
+{
     return facing / (m_spot.pot + response.put + facing);
+}
+
+double SpotModel::shareWithOthers(double moverShare, const std::vector<int> &others, int holding) const
+{
+    double odds = oddsAgainst(moverShare);
+    for (int other : others)
+        odds += oddsAgainst(m_vsOpponent[std::size_t(other)][std::size_t(holding)]);
+    return shareAgainst(odds);
 }
 
 std::vector<double> SpotModel::groupsPossibleWith(int holding) const

@@ -187,6 +187,10 @@ private:
     // The most of its range a sound player bluffs with this all-in: what a call against the nuts
     // pays for.
     double mostBluffs(const Response &response) const;
+    // The share a player answering a move needs against the pot to pay `facing`.
+    double callPrice(const Response &response, double facing) const;
+    // A holding's share against the mover (its share against his hands given) and these seats.
+    double shareWithOthers(double moverShare, const std::vector<int> &others, int holding) const;
     // How much of each of the field's groups a holding's cards leave possible.
     std::vector<double> groupsPossibleWith(int holding) const;
     // The values of the solved street, and the mixed strategy of the holding's group.
