@@ -108,6 +108,7 @@ private slots:
     void shortStacksPlayTheTablesEquilibrium();
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
+    void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
     void allInOverbetsAreAnsweredAsValued_data();
@@ -243,15 +244,38 @@ void SpotModelTest::followingAMoveNeverEmptiesARange()
 {
     const SpotModel model(sixHandedPreflop(100), {}, 1);
     std::vector<Advice> advice;
-    for (int h = 0; h < HoldingCount; ++h)
+    std::array<double, ChoiceCount> share{};
+    for (int h = 0; h < HoldingCount; ++h) {
         advice.push_back(model.advise(h));
+        for (int c = 0; c < ChoiceCount; ++c)
+            share[std::size_t(c)] += advice.back().probability[std::size_t(c)] / HoldingCount;
+    }
+    // A raise size the policy plays with less than a hundredth of the range is read as the
+    // nearest size it plays with more (the first in here never raises to 2.88).
+    const auto readAs = [&](int choice) {
+        if (choice < FirstRaiseChoice || !model.considers(choice) || share[std::size_t(choice)] >= 0.01)
+            return choice;
+        const double to = model.levels()[std::size_t(choice - FirstRaiseChoice)].raiseTo;
+        int nearest = choice;
+        for (int other = FirstRaiseChoice; other < ChoiceCount; ++other) {
+            const double distance = qAbs(model.levels()[std::size_t(other - FirstRaiseChoice)].raiseTo - to);
+            if (model.considers(other) && share[std::size_t(other)] >= 0.01
+                && (nearest == choice
+                    || distance < qAbs(model.levels()[std::size_t(nearest - FirstRaiseChoice)].raiseTo - to)))
+                nearest = other;
+        }
+        return nearest;
+    };
+    int readOtherwise = 0;
     for (int choice = 0; choice < ChoiceCount; ++choice) {
         Range range = Range::full();
         model.follow(range, choice);
+        const int read = readAs(choice);
+        readOtherwise += read != choice ? 1 : 0;
         // Each holding keeps its chance to make the move, or the tremble: all of it for a move
         // the policy considers, at least a thousandth of it for one it does not.
         for (int h = 0; h < HoldingCount; ++h) {
-            const double played = advice[std::size_t(h)].probability[std::size_t(choice)];
+            const double played = advice[std::size_t(h)].probability[std::size_t(read)];
             const double kept = range.weight(h);
             const QString where = QStringLiteral("choice %1, holding %2").arg(choice).arg(h);
             if (model.considers(choice))
@@ -260,6 +284,7 @@ void SpotModelTest::followingAMoveNeverEmptiesARange()
                 QVERIFY2(kept >= 1e-5 * (1 - 1e-9) && kept <= std::max(played, 0.01) + 1e-12, qPrintable(where));
         }
     }
+    QVERIFY(readOtherwise > 0);
     // Strong hands raise more often than weak ones are left after a raise.
     Range raised = Range::full();
     model.follow(raised, FirstRaiseChoice + model.advise(Holdings::indexOf(strategyCard("Ah"), strategyCard("As"))).bestLevel);
@@ -571,6 +596,23 @@ Range openingRange(double part)
 
 namespace {
 
+// `raiser` raises to `to`, and `actor` is the next to act.
+void raiseTo(Spot &spot, int raiser, double to, int actor)
+{
+    double previous = 0;
+    for (const SeatView &seat : spot.seats)
+        previous = std::max(previous, seat.committed);
+    SeatView &seat = spot.seats[std::size_t(raiser)];
+    spot.pot += to - seat.committed;
+    seat.behind -= to - seat.committed;
+    seat.committed = to;
+    spot.actor = actor;
+    const SeatView &me = spot.actorSeat();
+    spot.toCall = to - me.committed;
+    spot.minRaiseTo = to + (to - previous);
+    spot.maxRaiseTo = me.behind + me.committed;
+}
+
 // Six or two players at 100 big blinds: `opener` raised first in to 2.5 big blinds with the best
 // part of all hands, and everybody else who acted before `actor` folded.
 SpotModel facingOpen(int players, int opener, double openerPart, int actor)
@@ -589,15 +631,7 @@ SpotModel facingOpen(int players, int opener, double openerPart, int actor)
         if (i != opener && spot.preflopOrder(i) < spot.preflopOrder(actor))
             spot.seats[std::size_t(i)].folded = true;
     }
-    SeatView &open = spot.seats[std::size_t(opener)];
-    spot.pot += 2.5 - open.committed;
-    open.behind -= 2.5 - open.committed;
-    open.committed = 2.5;
-    spot.actor = actor;
-    const SeatView &me = spot.actorSeat();
-    spot.toCall = 2.5 - me.committed;
-    spot.minRaiseTo = 4;
-    spot.maxRaiseTo = me.behind + me.committed;
+    raiseTo(spot, opener, 2.5, actor);
     std::vector<Range> ranges(std::size_t(players), Range::full());
     ranges[std::size_t(opener)] = openingRange(openerPart);
     return SpotModel(spot, ranges, 1);
@@ -689,6 +723,40 @@ Played playedOver(const SpotModel &model, const Range &range)
 }
 
 } // namespace
+
+void SpotModelTest::aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed()
+{
+    // The cutoff opens with the best 30% of hands and the button, who never 3-bets to the
+    // smallest size, does so anyway. Read as any two cards, that 3-bet met a 4-bet from every
+    // hand the cutoff held; it is read as the nearest size the button plays.
+    Spot open = sixHandedPreflop(100);
+    for (int i : {2, 3})
+        open.seats[std::size_t(i)].folded = true;
+    raiseTo(open, 4, 2.5, 5);
+    std::vector<Range> ranges(6, Range::full());
+    ranges[4] = openingRange(0.3);
+    const SpotModel button(open, ranges, 1);
+    const int smallest = FirstRaiseChoice;
+    QVERIFY(button.considers(smallest));
+    QVERIFY(playedShare(button, smallest) < 0.01);
+    button.follow(ranges[5], smallest);
+
+    Spot threeBet = open;
+    for (int i : {0, 1})
+        threeBet.seats[std::size_t(i)].folded = true;
+    raiseTo(threeBet, 5, button.levels()[0].raiseTo, 4);
+    const SpotModel cutoff(threeBet, ranges, 1);
+    double held = 0, reraised = 0;
+    for (int h = 0; h < HoldingCount; ++h) {
+        const double weight = ranges[4].weight(h);
+        if (weight <= 0)
+            continue;
+        const Advice advice = cutoff.advise(h);
+        held += weight;
+        reraised += weight * (1 - advice.probability[FoldChoice] - advice.probability[CallChoice]);
+    }
+    QVERIFY2(reraised / held < 0.5, qPrintable(QString::number(reraised / held)));
+}
 
 void SpotModelTest::flopPlayIsBalanced_data()
 {

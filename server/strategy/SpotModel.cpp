@@ -211,10 +211,11 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
                 average[std::size_t(h)][std::size_t(c)] +=
                     (policies[std::size_t(h)][std::size_t(c)] - average[std::size_t(h)][std::size_t(c)]) / round;
         }
+        const std::array<int, ChoiceCount> readAs = readings(average, m_ranges[std::size_t(spot.actor)]);
         std::vector<Range> moveRanges(m_moveChoices.size());
         std::vector<const Range *> list2;
         for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
-            const std::size_t c = std::size_t(m_moveChoices[i]);
+            const std::size_t c = std::size_t(readAs[std::size_t(m_moveChoices[i])]);
             for (int h = 0; h < HoldingCount; ++h)
                 moveRanges[i][h] = m_ranges[std::size_t(spot.actor)].weight(h)
                                    * std::max(average[std::size_t(h)][c], Trace * closeness[std::size_t(h)][c]);
@@ -1220,20 +1221,52 @@ int SpotModel::levelNearest(double raiseTo) const
     return nearest;
 }
 
+std::array<int, ChoiceCount> SpotModel::readings(const std::vector<Policy> &policies, const Range &range) const
+{
+    std::array<int, ChoiceCount> readAs;
+    for (int c = 0; c < ChoiceCount; ++c)
+        readAs[std::size_t(c)] = c;
+    if (m_street || m_pushOrFold)
+        return readAs;
+    std::array<double, LevelCount> played{};
+    for (int h = 0; h < HoldingCount; ++h) {
+        for (int b = 0; b < LevelCount; ++b)
+            played[std::size_t(b)] += range.weight(h) * policies[std::size_t(h)][std::size_t(FirstRaiseChoice + b)];
+    }
+    // Played less often than the tremble a reading allows every hand, the size's own hands
+    // would be lost among any hands of the range.
+    const auto plays = [&](int b) {
+        return considers(FirstRaiseChoice + b) && played[std::size_t(b)] >= Tremble * range.total();
+    };
+    for (int b = 0; b < LevelCount; ++b) {
+        if (!considers(FirstRaiseChoice + b) || plays(b))
+            continue;
+        double distance = std::numeric_limits<double>::infinity();
+        for (int other = 0; other < LevelCount; ++other) {
+            const double d = std::abs(m_levels[std::size_t(other)].raiseTo - m_levels[std::size_t(b)].raiseTo);
+            if (plays(other) && d < distance) {
+                distance = d;
+                readAs[std::size_t(FirstRaiseChoice + b)] = FirstRaiseChoice + other;
+            }
+        }
+    }
+    return readAs;
+}
+
 void SpotModel::follow(Range &actorRange, int choice) const
 {
-    const std::size_t c = std::size_t(choice);
     if (m_street && !considers(choice)) {
         // A move the solution leaves out is never played: read as it was answered.
         const std::vector<Policy> &readAs = answeredLeftOut().readAs;
         if (!readAs.empty()) {
             for (int h = 0; h < HoldingCount; ++h)
-                actorRange[h] = onBoard(h, m_spot.board) ? 0.0 : actorRange[h] * Tremble * readAs[std::size_t(h)][c];
+                actorRange[h] = onBoard(h, m_spot.board) ? 0.0 : actorRange[h] * Tremble * readAs[std::size_t(h)][std::size_t(choice)];
             return;
         }
     }
     std::vector<Policy> closeness;
     const std::vector<Policy> policies = policyForAll(actorRange, closeness, !considers(choice));
+    const std::size_t c = std::size_t(readings(policies, actorRange)[std::size_t(choice)]);
     for (int h = 0; h < HoldingCount; ++h) {
         if (onBoard(h, m_spot.board))
             actorRange[h] = 0;

@@ -137,6 +137,10 @@ private:
     // for the moves it considers; in a solved street without `leftOutValues`, 0 for the others,
     // which the policy does not need).
     std::vector<Policy> policyForAll(const Range &range, std::vector<Policy> &closeness, bool leftOutValues) const;
+    // Before the flop, the move whose hands each move is read as: a raise size the policy hardly
+    // ever plays is read as the nearest size it plays. Read as any hand of the range, a small
+    // 3-bet met a 4-bet from every hand. Every other move is read as itself.
+    std::array<int, ChoiceCount> readings(const std::vector<Policy> &policies, const Range &range) const;
     // advise(), with or without the values of the moves a solved street leaves out.
     Advice adviseWith(int holding, bool leftOutValues) const;
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
