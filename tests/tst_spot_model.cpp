@@ -109,6 +109,7 @@ private slots:
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
     void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
+    void aSidePotIsPlayedForApart();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
     void allInOverbetsAreAnsweredAsValued_data();
@@ -756,6 +757,45 @@ void SpotModelTest::aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed()
         reraised += weight * (1 - advice.probability[FoldChoice] - advice.probability[CallChoice]);
     }
     QVERIFY2(reraised / held < 0.5, qPrintable(QString::number(reraised / held)));
+}
+
+void SpotModelTest::aSidePotIsPlayedForApart()
+{
+    // On the river the small blind, all-in for 10 big blinds before the flop, holds a flush.
+    // The big blind and the button put in 30 each, so 40 of the 70 in the pot are theirs
+    // alone. The big blind's set of sevens beats every hand the button holds (an ace without a
+    // heart) and loses to the flush: the main pot is lost, the side pot won. Valued by his share
+    // of the whole pot against both, it was worth nothing, and betting it worse than checking.
+    Spot spot = headsUp(QStringLiteral("Ah Kh 7h 2c 9d"), 70, 70, 3);
+    spot.seats[0].behind = 0;
+    spot.seats[0].allIn = true;
+    spot.seats[0].invested = 10;
+    for (int i : {1, 2})
+        spot.seats[std::size_t(i)].invested = 30;
+    spot.seats[2].slot = 9;
+    spot.actor = 1;
+    std::vector<Range> ranges(3, Range::full());
+    ranges[0] = Range();
+    ranges[0][Holdings::indexOf(strategyCard("Qh"), strategyCard("Jh"))] = 1;
+    ranges[2] = Range();
+    for (int h = 0; h < HoldingCount; ++h) {
+        const Holding &holding = Holdings::at(h);
+        const bool ace = rankOf(holding.high) == 12 || rankOf(holding.low) == 12;
+        const bool heart = suitOf(holding.high) == 2 || suitOf(holding.low) == 2;
+        if (ace && !heart)
+            ranges[2][h] = 1;
+    }
+    const SpotModel model(spot, ranges, 1);
+    const Advice set = model.advise(Holdings::indexOf(strategyCard("7s"), strategyCard("7d")));
+    // Checking, he takes the side pot at least: more where the button bets into him.
+    QVERIFY2(set.value[CallChoice] > 40 - 0.5, qPrintable(QString::number(set.value[CallChoice])));
+    double bestBet = -1e300;
+    for (int b = 0; b < LevelCount; ++b) {
+        if (model.considers(FirstRaiseChoice + b))
+            bestBet = std::max(bestBet, set.value[std::size_t(FirstRaiseChoice + b)]);
+    }
+    QVERIFY2(bestBet > set.value[CallChoice] + 0.5, qPrintable(QString::number(bestBet)));
+    QVERIFY(set.probability[CallChoice] < 0.5);
 }
 
 void SpotModelTest::flopPlayIsBalanced_data()

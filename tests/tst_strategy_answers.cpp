@@ -125,6 +125,7 @@ private slots:
     void consecutiveStopsAtTheUsersTurnWithLegalMoves();
     void sameRequestSameAnswer();
     void rememberedRangesGiveTheSameAnswers();
+    void spotsCountWhatEachSeatPutIn();
     void movesThePolicyPlaysAreNoErrors();
     void obviousSpots();
     void randomPlayIsJudgedSoundly();
@@ -274,6 +275,33 @@ void StrategyAnswersTest::rememberedRangesGiveTheSameAnswers()
     Eval warm;
     QVERIFY(StrategyAnswers::decision(decisionRequest(table), warm, error));
     QCOMPARE(decide(table).SerializePartialAsString(), warm.SerializePartialAsString());
+}
+
+void StrategyAnswersTest::spotsCountWhatEachSeatPutIn()
+{
+    // The small blind goes all-in for 5 big blinds before the flop and the others go on to 15:
+    // on the flop the strategy must tell the 15.3 he may win (antes included) from the 20 he
+    // may not, from what each seat put in.
+    TableSketch table;
+    table.stacks = {5.1, 100, 100};
+    table.ante = 0.1;
+    HandReplay replay(situationOf(table), QStringLiteral("42"));
+    QVERIFY(replay.play(MoveCode::Raise, 3));
+    QVERIFY(replay.play(MoveCode::Raise, 5));
+    QVERIFY(replay.play(MoveCode::Raise, 15));
+    QVERIFY(replay.play(MoveCode::Call, 0));
+    const strategy::Spot spot = replay.spot();
+    QCOMPARE(spot.street, 1);
+    QVERIFY(spot.seats[0].allIn);
+    const double invested[] = {5.1, 15.1, 15.1};
+    double total = 0;
+    for (int seat = 0; seat < 3; ++seat) {
+        QVERIFY2(qAbs(spot.seats[std::size_t(seat)].invested - invested[seat]) < 1e-9,
+                 qPrintable(QStringLiteral("seat %1: %2").arg(seat).arg(spot.seats[std::size_t(seat)].invested)));
+        QCOMPARE(spot.seats[std::size_t(seat)].committed, 0.0);
+        total += spot.seats[std::size_t(seat)].invested;
+    }
+    QVERIFY(qAbs(total - spot.pot) < 1e-9);
 }
 
 void StrategyAnswersTest::movesThePolicyPlaysAreNoErrors()

@@ -20,6 +20,14 @@ StreetSolver polarisedRiver(double bet)
     return StreetSolver(game, {1, 1}, {1}, {1, 0});
 }
 
+// A holding's shares against the other's groups, with no pot shared with an all-in player.
+StreetSolver::HandShares sharesOf(std::vector<double> vsOther)
+{
+    StreetSolver::HandShares shares;
+    shares.vsOther = std::move(vsOther);
+    return shares;
+}
+
 } // namespace
 
 class StreetSolverTest : public QObject
@@ -56,7 +64,7 @@ void StreetSolverTest::polarisedRiverMeetsTheTheory()
     const double bluffShare = bluffs / (1 + bluffs);
     QVERIFY2(qAbs(bluffShare - s / (1 + 2 * s)) < 0.03, qPrintable(QString::number(bluffShare)));
     // A bluff wins when the other folds.
-    const double folds = solver.evaluateHand({0.0}, {1.0}, 1).win[1];
+    const double folds = solver.evaluateHand(sharesOf({0.0}), {1.0}, 1).win[1];
     QVERIFY2(qAbs((1 - folds) - 1 / (1 + s)) < 0.03, qPrintable(QString::number(folds)));
     const std::array<double, 2> gains = solver.gains();
     QVERIFY2(gains[0] < 0.1 && gains[1] < 0.1, qPrintable(QStringLiteral("%1 %2").arg(gains[0]).arg(gains[1])));
@@ -74,7 +82,7 @@ void StreetSolverTest::valuesWhereTheStreetEnds()
     allIn.solve(10);
     QVERIFY(allIn.rootCanFold());
     QCOMPARE(allIn.rootMoves(), std::size_t(2));
-    const StreetSolver::HandValues called = allIn.evaluateHand({0.5}, {1.0}, 0);
+    const StreetSolver::HandValues called = allIn.evaluateHand(sharesOf({0.5}), {1.0}, 0);
     QCOMPARE(called.value[0], 0.0);
     QCOMPARE(called.value[1], 0.5 * 70 - 30);
 
@@ -86,7 +94,7 @@ void StreetSolverTest::valuesWhereTheStreetEnds()
     StreetSolver last(checked, {1}, {1}, {0.6});
     last.solve(10);
     QCOMPARE(last.rootMoves(), std::size_t(1));
-    QCOMPARE(last.evaluateHand({0.6}, {1.0}, 0).value[0], 0.6 * 8);
+    QCOMPARE(last.evaluateHand(sharesOf({0.6}), {1.0}, 0).value[0], 0.6 * 8);
 }
 
 void StreetSolverTest::largerGameSettlesNearEquilibrium()
@@ -128,7 +136,7 @@ void StreetSolverTest::aMoveTheGroupNeverMakesIsPlayedOnWell()
     StreetSolver solver(game, {1}, {1, 1}, {0, 1});
     solver.solve(1000);
     QVERIFY(solver.rootStrategy(0)[1] < 0.01);
-    const double bet = solver.evaluateHand({0, 1}, {1, 1}, 0).value[1];
+    const double bet = solver.evaluateHand(sharesOf({0, 1}), {1, 1}, 0).value[1];
     QVERIFY2(bet >= -10 - 1e-9, qPrintable(QString::number(bet)));
 }
 

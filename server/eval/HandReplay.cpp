@@ -227,6 +227,7 @@ strategy::Spot HandReplay::spot() const
         view.slot = m_slots.at(seat);
         view.behind = toBigBlinds(m_hand->remainingStack(player));
         view.committed = toBigBlinds(street->contributionOf(player));
+        view.invested = toBigBlinds(m_hand->totalInvested(player) - street->contributionOf(player));
         view.folded = player->status() == PlayerStatus::Folded;
         view.allIn = player->status() == PlayerStatus::AllIn;
         spot.seats.push_back(view);

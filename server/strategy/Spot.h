@@ -13,6 +13,7 @@ struct SeatView
     int slot = 0;            // place relative to the button (the client's ten-slot frame)
     double behind = 0;       // chips not yet put in
     double committed = 0;    // put in on this street
+    double invested = 0;     // put in on earlier streets, antes and blinds included
     bool folded = false;
     bool allIn = false;
 };

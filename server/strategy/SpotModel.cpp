@@ -924,40 +924,50 @@ bool SpotModel::solveStreet()
     }
     if (opponents.empty())
         return false;
-    // Among several opponents, the field stands for them all except when an all-in player has
-    // his own pot. Facing a bet with players still to answer it behind him, the actor meets
-    // them in the field as if they had called: a call of his then ends the street. The one
-    // answer model this replaces there had every player behind defend as much as the bet size
-    // demands, so that any hand could raise at a profit; on some boards the actor raised with
-    // three fifths of his range and never called.
+    // Among several opponents, the field stands for those still betting. Facing a bet with
+    // players still to answer it behind him, the actor meets them in the field as if they had
+    // called: a call of his then ends the street. The one answer model this replaces there had
+    // every player behind defend as much as the bet size demands, so that any hand could raise
+    // at a profit; on some boards the actor raised with three fifths of his range and never
+    // called. A player all-in since an earlier street contests the pot as it stood then, with
+    // no say in this street's bets; an all-in of this street, or several all-in players, make
+    // pots the street's solution does not hold, and the answer model values them.
     double highestBet = 0;
+    int allIn = -1;
+    std::vector<int> betting;
     for (int i : opponents) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
-        if (opponents.size() > 1 && (seat.allIn || seat.behind <= Epsilon))
-            return false;
+        if (opponents.size() > 1 && (seat.allIn || seat.behind <= Epsilon)) {
+            if (allIn >= 0 || seat.committed > Epsilon)
+                return false;
+            allIn = i;
+            continue;
+        }
+        betting.push_back(i);
         highestBet = std::max(highestBet, seat.committed);
     }
     auto street = std::make_unique<SolvedStreet>();
+    street->allIn = allIn;
     const SeatView &actor = m_spot.actorSeat();
     const Range &mine = m_ranges[std::size_t(m_spot.actor)];
     // The field holds each opponent's hands, each as likely as it is the best of them all
     // (the opponents' hands taken as independent). A range's weights count only relative to
     // its own total.
-    for (int k : opponents) {
+    for (int k : betting) {
         const double total = m_ranges[std::size_t(k)].total();
         if (total <= 0)
             continue;
         for (int h = 0; h < HoldingCount; ++h) {
             double odds = 0;
-            for (int l : opponents) {
+            for (int l : betting) {
                 if (l != k)
                     odds += oddsAgainst(m_vsOpponent[std::size_t(l)][std::size_t(h)]);
             }
             street->field[h] += m_ranges[std::size_t(k)].weight(h) / total * shareAgainst(odds);
         }
     }
-    street->actorStrength = opponents.size() == 1 ? m_vsOpponent[std::size_t(opponents.front())]
-                                                  : m_showdown.against(street->field);
+    street->actorStrength = betting.size() == 1 ? m_vsOpponent[std::size_t(betting.front())]
+                                                : m_showdown.against(street->field);
     const Range &theirs = street->field;
     const ShowdownShares::Shares &myStrength = street->actorStrength;
 
@@ -969,6 +979,9 @@ bool SpotModel::solveStreet()
     const RangeGroups theirGroups(theirs, m_vsActor, OpponentBands, againstStronger[0]);
 
     const std::size_t g0 = street->actor.count(), g1 = theirGroups.count();
+    const bool sharing = allIn >= 0;
+    SharedPot shared;
+    shared.otherAlone.assign(sharing ? g1 : 0, 0.0);
     street->fieldGroup.assign(HoldingCount, -1);
     street->groupWeight.assign(g1, 0.0);
     street->groupCards.assign(g1, {});
@@ -982,12 +995,18 @@ bool SpotModel::solveStreet()
         street->groupWeight[std::size_t(j)] += w;
         street->groupCards[std::size_t(j)][std::size_t(holding.low)] += w;
         street->groupCards[std::size_t(j)][std::size_t(holding.high)] += w;
+        if (sharing)
+            shared.otherAlone[std::size_t(j)] += w * std::max(0.0, m_vsOpponent[std::size_t(allIn)][std::size_t(h)]);
     }
     street->vsGroup = m_showdown.againstGroups(theirs, street->fieldGroup, int(g1));
     m_street = std::move(street);
 
     // Group against group: each holding's shares, weighed by what its cards leave possible.
     std::vector<double> won(g0 * g1, 0.0), met(g0 * g1, 0.0), weights(g0, 0.0);
+    if (sharing) {
+        shared.first.assign(g0 * g1, 0.0);
+        shared.firstAlone.assign(g0, 0.0);
+    }
     for (int h = 0; h < HoldingCount; ++h) {
         const double w = mine.weight(h);
         if (w <= 0 || myStrength[std::size_t(h)] < 0)
@@ -995,14 +1014,38 @@ bool SpotModel::solveStreet()
         const std::vector<double> possible = groupsPossibleWith(h);
         const std::size_t i = std::size_t(m_street->actor.of(myStrength[std::size_t(h)], m_street->actorAgainstStrong[std::size_t(h)]));
         weights[i] += w;
+        const double allInShare = sharing ? std::max(0.0, m_vsOpponent[std::size_t(allIn)][std::size_t(h)]) : 0.0;
         for (std::size_t j = 0; j < g1; ++j) {
-            won[i * g1 + j] += w * possible[j] * std::max(0.0, m_street->vsGroup[j][std::size_t(h)]);
+            const double share = std::max(0.0, m_street->vsGroup[j][std::size_t(h)]);
+            won[i * g1 + j] += w * possible[j] * share;
             met[i * g1 + j] += w * possible[j];
+            if (sharing)
+                shared.first[i * g1 + j] += w * possible[j] * shareAgainst(oddsAgainst(share) + oddsAgainst(allInShare));
         }
+        if (sharing)
+            shared.firstAlone[i] += w * allInShare;
     }
     std::vector<double> shares(g0 * g1);
     for (std::size_t k = 0; k < shares.size(); ++k)
         shares[k] = met[k] > 0 ? won[k] / met[k] : 0.5;
+    if (sharing) {
+        // The field's share of the shared pot, group against group, from its shares against the
+        // actor and against the all-in player as for any holding against several.
+        shared.amount = sharedPot(allIn);
+        shared.other.assign(g0 * g1, 0.0);
+        for (std::size_t j = 0; j < g1; ++j) {
+            const double weight = m_street->groupWeight[j];
+            shared.otherAlone[j] = weight > 0 ? shared.otherAlone[j] / weight : 0.0;
+        }
+        for (std::size_t i = 0; i < g0; ++i) {
+            shared.firstAlone[i] = weights[i] > 0 ? shared.firstAlone[i] / weights[i] : 0.0;
+            for (std::size_t j = 0; j < g1; ++j) {
+                const std::size_t k = i * g1 + j;
+                shared.first[k] = met[k] > 0 ? shared.first[k] / met[k] : 0.0;
+                shared.other[k] = shareAgainst(oddsAgainst(1 - shares[k]) + oddsAgainst(shared.otherAlone[j]));
+            }
+        }
+    }
 
     // The field bets as the highest bet among the opponents and has the deepest stack. After
     // the flop the seats nearer the button act later: facing no bet, the actor ends the street
@@ -1011,7 +1054,7 @@ bool SpotModel::solveStreet()
     game.pot = m_spot.pot;
     double fieldStack = 0;
     bool othersActed = true;
-    for (int i : opponents) {
+    for (int i : betting) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
         fieldStack = std::max(fieldStack, seat.committed + seat.behind);
         othersActed = othersActed && i < m_spot.actor;
@@ -1032,7 +1075,7 @@ bool SpotModel::solveStreet()
         // A move the policy never plays gets no place in the solution (its answers would shape
         // the others); it is answered apart, when asked for (answerAsRead).
     }
-    m_street->solver = std::make_unique<StreetSolver>(game, weights, m_street->groupWeight, shares);
+    m_street->solver = std::make_unique<StreetSolver>(game, weights, m_street->groupWeight, shares, std::move(shared));
     m_street->solver->solve(StreetRounds);
     return true;
 }
@@ -1162,6 +1205,20 @@ double SpotModel::callPrice(const Response &response, double facing) const
     return facing / (m_spot.pot + response.put + facing);
 }
 
+double SpotModel::sharedPot(int allIn) const
+{
+    // Each player's chips in the hand count up to the all-in player's; chips the seats do not
+    // account for (dead money) are his to win as well.
+    const double stake = m_spot.seats[std::size_t(allIn)].invested + m_spot.seats[std::size_t(allIn)].committed;
+    double shared = 0, accounted = 0;
+    for (const SeatView &seat : m_spot.seats) {
+        const double put = seat.invested + seat.committed;
+        shared += std::min(put, stake);
+        accounted += put;
+    }
+    return std::min(shared + std::max(0.0, m_spot.pot - accounted), m_spot.pot);
+}
+
 double SpotModel::shareWithOthers(double moverShare, const std::vector<int> &others, int holding) const
 {
     double odds = oddsAgainst(moverShare);
@@ -1187,9 +1244,15 @@ std::vector<double> SpotModel::groupsPossibleWith(int holding) const
 void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const
 {
     const SolvedStreet &street = *m_street;
-    std::vector<double> shares(street.vsGroup.size());
-    for (std::size_t j = 0; j < shares.size(); ++j)
-        shares[j] = std::max(0.0, street.vsGroup[j][std::size_t(holding)]);
+    StreetSolver::HandShares shares;
+    shares.vsOther.resize(street.vsGroup.size());
+    for (std::size_t j = 0; j < shares.vsOther.size(); ++j)
+        shares.vsOther[j] = std::max(0.0, street.vsGroup[j][std::size_t(holding)]);
+    if (street.allIn >= 0) {
+        shares.sharedAlone = std::max(0.0, m_vsOpponent[std::size_t(street.allIn)][std::size_t(holding)]);
+        for (double share : shares.vsOther)
+            shares.shared.push_back(shareAgainst(oddsAgainst(share) + oddsAgainst(shares.sharedAlone)));
+    }
     const std::vector<double> possible = groupsPossibleWith(holding);
     const int group = street.actor.of(street.actorStrength[std::size_t(holding)], street.actorAgainstStrong[std::size_t(holding)]);
     const StreetSolver::HandValues values = street.solver->evaluateHand(shares, possible, group);

@@ -59,10 +59,12 @@ void showdownSums(const double *shares, int g0, int g1, const double *reach0, co
 } // namespace
 
 StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
-                           std::vector<double> shares)
-    : m_game(game), m_weights{std::move(firstWeights), std::move(otherWeights)}, m_shares(std::move(shares))
+                           std::vector<double> shares, SharedPot shared)
+    : m_game(game), m_weights{std::move(firstWeights), std::move(otherWeights)}, m_shares(std::move(shares)),
+      m_shared(std::move(shared))
 {
     m_groups = {int(m_weights[0].size()), int(m_weights[1].size())};
+    m_sharedSums = {std::vector<double>(m_weights[0].size()), std::vector<double>(m_weights[1].size())};
     State root;
     root.committed = game.committed;
     root.behind = game.behind;
@@ -204,22 +206,7 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     const Node &node = m_nodes[std::size_t(index)];
     const int g0 = m_groups[0], g1 = m_groups[1];
     if (node.player < 0) {
-        const double total0 = sum(reach[0], g0), total1 = sum(reach[1], g1);
-        if (node.folder >= 0) {
-            // The folder loses what he put in; the other takes the pot, less his own part of it.
-            const int f = node.folder, w = 1 - f;
-            const double totals[2] = {total0, total1};
-            std::fill(value[std::size_t(f)], value[std::size_t(f)] + m_groups[std::size_t(f)],
-                      -node.put[std::size_t(f)] * totals[w]);
-            std::fill(value[std::size_t(w)], value[std::size_t(w)] + m_groups[std::size_t(w)],
-                      (node.pot - node.put[std::size_t(w)]) * totals[f]);
-            return;
-        }
-        showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
-        for (int i = 0; i < g0; ++i)
-            value[0][i] = node.pot * value[0][i] - node.put[0] * total1;
-        for (int j = 0; j < g1; ++j)
-            value[1][j] = node.pot * (total0 - value[1][j]) - node.put[1] * total0;
+        settle(node, reach, value);
         return;
     }
 
@@ -278,6 +265,41 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     }
 }
 
+void StreetSolver::settle(const Node &node, const std::array<const double *, 2> &reach,
+                          const std::array<double *, 2> &value)
+{
+    const int g0 = m_groups[0], g1 = m_groups[1];
+    const double totals[2] = {sum(reach[0], g0), sum(reach[1], g1)};
+    const double shared = m_shared.amount;
+    const double contested = node.pot - shared;
+    if (node.folder >= 0) {
+        // The folder loses what he put in; the other takes the pot, less his own part of it, and
+        // plays out the shared pot against the all-in player.
+        const int f = node.folder, w = 1 - f;
+        std::fill(value[std::size_t(f)], value[std::size_t(f)] + m_groups[std::size_t(f)],
+                  -node.put[std::size_t(f)] * totals[w]);
+        const std::vector<double> &alone = w == 0 ? m_shared.firstAlone : m_shared.otherAlone;
+        for (int g = 0; g < m_groups[std::size_t(w)]; ++g)
+            value[std::size_t(w)][g] =
+                (contested - node.put[std::size_t(w)] + (shared > 0 ? shared * alone[std::size_t(g)] : 0.0)) * totals[f];
+        return;
+    }
+    showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
+    for (int i = 0; i < g0; ++i)
+        value[0][i] = contested * value[0][i] - node.put[0] * totals[1];
+    for (int j = 0; j < g1; ++j)
+        value[1][j] = contested * (totals[0] - value[1][j]) - node.put[1] * totals[0];
+    if (shared <= 0)
+        return;
+    double *sums0 = m_sharedSums[0].data(), *sums1 = m_sharedSums[1].data();
+    showdownSums(m_shared.first.data(), g0, g1, reach[0], reach[1], sums0, sums1);
+    for (int i = 0; i < g0; ++i)
+        value[0][i] += shared * sums0[i];
+    showdownSums(m_shared.other.data(), g0, g1, reach[0], reach[1], sums0, sums1);
+    for (int j = 0; j < g1; ++j)
+        value[1][j] += shared * sums1[j];
+}
+
 void StreetSolver::solve(int rounds)
 {
     std::vector<double> value0(static_cast<std::size_t>(m_groups[0]));
@@ -332,7 +354,7 @@ bool StreetSolver::groupReaches(const Node &node, int group) const
     return rowSum(node) > ReachedShare * rowSum(m_nodes.front());
 }
 
-void StreetSolver::walkHand(int index, const double *reach, const double *shares, int group, double &value,
+void StreetSolver::walkHand(int index, const double *reach, const HandShares &shares, int group, double &value,
                             double &win, double *scratch) const
 {
     const Node &node = m_nodes[std::size_t(index)];
@@ -340,13 +362,18 @@ void StreetSolver::walkHand(int index, const double *reach, const double *shares
     value = win = 0;
     if (node.player < 0) {
         const double total = sum(reach, g1);
+        const double shared = m_shared.amount;
+        double taken = 0; // of the pot, times the other's reach
         if (node.folder == 1) {
-            win = total;
+            taken = (node.pot - shared + shared * shares.sharedAlone) * total;
         } else if (node.folder < 0) {
             for (int j = 0; j < g1; ++j)
-                win += shares[j] * reach[j];
+                taken += ((node.pot - shared) * shares.vsOther[std::size_t(j)]
+                          + (shared > 0 ? shared * shares.shared[std::size_t(j)] : 0.0))
+                         * reach[j];
         }
-        value = node.pot * win - node.put[0] * total;
+        value = taken - node.put[0] * total;
+        win = node.pot > 0 ? taken / node.pot : 0.0;
         return;
     }
     const std::size_t actions = node.children.size();
@@ -381,8 +408,8 @@ void StreetSolver::walkHand(int index, const double *reach, const double *shares
     }
 }
 
-StreetSolver::HandValues StreetSolver::evaluateHand(const std::vector<double> &shares,
-                                                    const std::vector<double> &otherWeights, int group) const
+StreetSolver::HandValues StreetSolver::evaluateHand(const HandShares &shares, const std::vector<double> &otherWeights,
+                                                    int group) const
 {
     const Node &root = m_nodes.front();
     const std::size_t moves = root.children.size();
@@ -397,7 +424,7 @@ StreetSolver::HandValues StreetSolver::evaluateHand(const std::vector<double> &s
     std::vector<double> scratch(std::size_t(m_depth) * std::size_t(g1));
     for (std::size_t k = 0; k < moves; ++k) {
         double value = 0, win = 0;
-        walkHand(root.children[k], otherWeights.data(), shares.data(), group, value, win, scratch.data());
+        walkHand(root.children[k], otherWeights.data(), shares, group, value, win, scratch.data());
         out.value[k] = value / total;
         out.win[k] = win / total;
         // The hands that do not fold to the move: all of them unless the move asks for chips.
@@ -409,7 +436,7 @@ StreetSolver::HandValues StreetSolver::evaluateHand(const std::vector<double> &s
             const double w = otherWeights[std::size_t(j)]
                              * (canFold ? 1 - strategy[std::size_t(j) * next.children.size()] : 1.0);
             kept += w;
-            share += w * shares[std::size_t(j)];
+            share += w * shares.vsOther[std::size_t(j)];
         }
         out.calledShare[k] = kept > 0 ? share / kept : 0.0;
     }

@@ -16,6 +16,17 @@ struct StreetGame
     std::vector<double> raises;        // street totals the player to act may raise to
 };
 
+// A part of the pot a third player, already all-in, contests as well: at showdown the best hand
+// of the three takes it, and when one of the two folds, the other plays it out against him
+// alone. The two players bet for the rest of the pot only.
+struct SharedPot
+{
+    double amount = 0;
+    std::vector<double> first, other;           // shares of it at a showdown of all three, group
+                                                // against group in rows of the first player's groups
+    std::vector<double> firstAlone, otherAlone; // ... against the all-in player alone, per group
+};
+
 // The rest of a street's betting, solved by counterfactual regret minimisation (regrets floored
 // at zero, later rounds weighing more in the average). Each player's hands are grouped by
 // strength, and a group is one information set: the solution is a balanced strategy in which
@@ -31,7 +42,7 @@ public:
     // weights: how much of each player's range each of his groups holds; shares: the first
     // player's share of the pot at showdown, group against group, row by row of his groups.
     StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
-                 std::vector<double> shares);
+                 std::vector<double> shares, SharedPot shared = {});
 
     void solve(int rounds);
 
@@ -41,16 +52,23 @@ public:
     std::size_t rootMoves() const { return m_nodes.front().children.size(); }
     std::vector<double> rootStrategy(int group) const;
 
-    // One holding of the first player, given its share against each of the other's groups and how
+    // One holding of the first player, given its share against each of the other's groups (and
+    // of a shared pot, against each of them with the all-in player, and against him alone) and how
     // much of each group its cards leave possible; from now on it plays as its group does, or,
     // where its group hardly ever comes, its best move.
+    struct HandShares
+    {
+        std::vector<double> vsOther;
+        std::vector<double> shared;
+        double sharedAlone = 0;
+    };
     struct HandValues
     {
         std::vector<double> value;        // per root move, in chips, against folding now
-        std::vector<double> win;          // the chance to take the pot
+        std::vector<double> win;          // the chance to take the pot (the part of it he takes on average)
         std::vector<double> calledShare;  // its share against the hands that do not fold to the move
     };
-    HandValues evaluateHand(const std::vector<double> &shares, const std::vector<double> &otherWeights, int group) const;
+    HandValues evaluateHand(const HandShares &shares, const std::vector<double> &otherWeights, int group) const;
 
     // How much each player would gain per hand, in chips, by answering the other's average
     // strategy as well as possible.
@@ -88,12 +106,16 @@ private:
               const std::array<Play, 2> &play, int updating);
     // Whether a group of the first player's comes to a node often enough for its strategy there.
     bool groupReaches(const Node &node, int group) const;
-    void walkHand(int node, const double *reach, const double *shares, int group, double &value, double &win,
+    void walkHand(int node, const double *reach, const HandShares &shares, int group, double &value, double &win,
                   double *scratch) const;
+    // At the end of the street: what each player takes of the pot, against the other's reach.
+    void settle(const Node &node, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value);
 
     StreetGame m_game;
     std::array<std::vector<double>, 2> m_weights;
     std::vector<double> m_shares;
+    SharedPot m_shared;
+    std::array<std::vector<double>, 2> m_sharedSums; // working space for the shared pot's showdowns
     std::array<int, 2> m_groups{};
     std::vector<Node> m_nodes;
     std::array<std::vector<double>, 2> m_regrets;
