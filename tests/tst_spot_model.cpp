@@ -109,6 +109,7 @@ private slots:
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
     void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
+    void theOpenerBehindACallerCounts();
     void aSidePotIsPlayedForApart();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
@@ -757,6 +758,36 @@ void SpotModelTest::aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed()
         reraised += weight * (1 - advice.probability[FoldChoice] - advice.probability[CallChoice]);
     }
     QVERIFY2(reraised / held < 0.5, qPrintable(QString::number(reraised / held)));
+}
+
+void SpotModelTest::theOpenerBehindACallerCounts()
+{
+    // The cutoff opened with aces only and the button 3-bets. The small blind holds kings only:
+    // against the 3-bet alone he would go on, but the aces behind him have not folded, so he
+    // folds, and the button's 3-bet is worth what it is with the small blind out of the hand.
+    Spot open = sixHandedPreflop(100);
+    for (int i : {1, 2, 3})
+        open.seats[std::size_t(i)].folded = true;
+    raiseTo(open, 4, 2.5, 5);
+    std::vector<Range> ranges(6, Range::full());
+    ranges[4] = classRange("AA");
+    ranges[0] = classRange("KK");
+    Spot smallBlindOut = open;
+    smallBlindOut.seats[0].folded = true;
+    const SpotModel both(open, ranges, 1);
+    const SpotModel alone(smallBlindOut, ranges, 1);
+    for (const char *hand : {"7c 2d", "Qh Jh", "Ks Ah"}) {
+        const std::vector<SCard> cards = strategyCards(QString::fromLatin1(hand));
+        const int holding = Holdings::indexOf(cards[0], cards[1]);
+        for (int b = 0; b < LevelCount - 1; ++b) {
+            if (!both.considers(FirstRaiseChoice + b))
+                continue;
+            const std::size_t c = std::size_t(FirstRaiseChoice + b);
+            const double withBlind = both.advise(holding).value[c], without = alone.advise(holding).value[c];
+            QVERIFY2(qAbs(withBlind - without) < 0.25,
+                     qPrintable(QStringLiteral("%1, size %2: %3 against %4").arg(hand).arg(b).arg(withBlind).arg(without)));
+        }
+    }
 }
 
 void SpotModelTest::aSidePotIsPlayedForApart()

@@ -370,14 +370,22 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
     // player, 0.54 against two).
     response.kept.resize(n);
     response.raising.resize(n);
+    const bool raised = m_spot.street == 0 && m_spot.currentBet() > 1 + Epsilon;
     for (std::size_t k = 0; k < n; ++k) {
         const int seatIndex = response.deciding[k];
         const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
         const Range &range = m_ranges[std::size_t(seatIndex)];
         const double facing = response.facing[k];
+        // Before the flop, a player to answer after him who had matched the bet the move raises
+        // (the opener, behind a 3-bet over him) is met as if he stays: cold-calling a 3-bet with
+        // the opener behind takes a hand that holds up against both. Left out, the small blind
+        // was taken to cold-call the button's 3-bet over the cutoff's open with a quarter of his
+        // hands, where his own decision folds 92% of them.
         std::vector<int> inToo = response.waiting;
         for (std::size_t j = 0; j < n; ++j) {
-            if (j != k && response.facing[j] <= Epsilon)
+            const SeatView &other = m_spot.seats[std::size_t(response.deciding[j])];
+            if ((j != k && response.facing[j] <= Epsilon)
+                || (j > k && raised && other.committed >= m_spot.currentBet() - Epsilon))
                 inToo.push_back(response.deciding[j]);
         }
         ShowdownShares::Shares againstAll;
