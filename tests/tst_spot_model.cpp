@@ -827,6 +827,28 @@ void SpotModelTest::aSidePotIsPlayedForApart()
     }
     QVERIFY2(bestBet > set.value[CallChoice] + 0.5, qPrintable(QString::number(bestBet)));
     QVERIFY(set.probability[CallChoice] < 0.5);
+
+    // The same river with 30 from everybody before it: the small blind goes all-in for his last
+    // 5 and the big blind calls. The button's call of 5 goes to the pot the flush takes.
+    Spot river = spot;
+    river.pot = 100;
+    for (SeatView &seat : river.seats) {
+        seat.invested = 30;
+        seat.committed = 5;
+        seat.behind = 65;
+    }
+    river.seats[0].behind = 0;
+    river.seats[2].committed = 0;
+    river.seats[2].behind = 70;
+    river.actor = 2;
+    river.toCall = 5;
+    river.minRaiseTo = 10;
+    river.maxRaiseTo = 70;
+    std::vector<Range> shown = ranges;
+    std::swap(shown[1], shown[2]); // the big blind holds the aces now, the button the set
+    const SpotModel called(river, shown, 1);
+    const Advice calling = called.advise(Holdings::indexOf(strategyCard("7s"), strategyCard("7d")));
+    QVERIFY2(qAbs(calling.value[CallChoice] + 5) < 1e-9, qPrintable(QString::number(calling.value[CallChoice])));
 }
 
 void SpotModelTest::flopPlayIsBalanced_data()

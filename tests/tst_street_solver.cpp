@@ -40,6 +40,7 @@ private slots:
     void valuesWhereTheStreetEnds();
     void largerGameSettlesNearEquilibrium();
     void aMoveTheGroupNeverMakesIsPlayedOnWell();
+    void aSharedPotGrowsUpToTheAllIn();
 };
 
 void StreetSolverTest::polarisedRiverMeetsTheTheory_data()
@@ -138,6 +139,32 @@ void StreetSolverTest::aMoveTheGroupNeverMakesIsPlayedOnWell()
     QVERIFY(solver.rootStrategy(0)[1] < 0.01);
     const double bet = solver.evaluateHand(sharesOf({0, 1}), {1, 1}, 0).value[1];
     QVERIFY2(bet >= -10 - 1e-9, qPrintable(QString::number(bet)));
+}
+
+void StreetSolverTest::aSharedPotGrowsUpToTheAllIn()
+{
+    // On the river a third player went all-in for 10 with the best hand and the other called
+    // him. The first player beats the other and loses to the all-in player: what he calls goes
+    // to the all-in player, and a raise the other folds to wins nothing more.
+    StreetGame game;
+    game.pot = 30; // 10 from before, the all-in player's 10 and the other's call
+    game.committed = {0, 10};
+    game.behind = {100, 90};
+    game.otherActed = true;
+    game.raises = {30};
+    SharedPot shared;
+    shared.amount = 30;
+    shared.upTo = {10, 10};
+    shared.first = shared.other = shared.firstAlone = shared.otherAlone = {0};
+    StreetSolver solver(game, {1}, {1}, {1}, shared);
+    solver.solve(100);
+    StreetSolver::HandShares hand = sharesOf({1});
+    hand.shared = {0};
+    const StreetSolver::HandValues values = solver.evaluateHand(hand, {1}, 0);
+    QVERIFY(solver.rootCanFold());
+    QVERIFY2(qAbs(values.value[1] + 10) < 1e-9, qPrintable(QString::number(values.value[1])));
+    // The other, who beats nobody, hardly ever calls the raise.
+    QVERIFY2(qAbs(values.value[2] + 10) < 0.05, qPrintable(QString::number(values.value[2])));
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)

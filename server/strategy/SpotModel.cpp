@@ -937,22 +937,31 @@ bool SpotModel::solveStreet()
     // called: a call of his then ends the street. The one answer model this replaces there had
     // every player behind defend as much as the bet size demands, so that any hand could raise
     // at a profit; on some boards the actor raised with three fifths of his range and never
-    // called. A player all-in since an earlier street contests the pot as it stood then, with
-    // no say in this street's bets; an all-in of this street, or several all-in players, make
-    // pots the street's solution does not hold, and the answer model values them.
+    // called. A player all-in contests the pot up to his stake, with no say in the bets, and
+    // the field meets his bet as its own. The answer model values the rest: several all-in
+    // players, whose pots the solution does not hold, and an all-in of this street that a
+    // player behind the actor has still to answer. Met as if he had called it, the actor's call
+    // played for the pot three ways without that player's chips, worth less than whether he
+    // folds or calls.
     double highestBet = 0;
     int allIn = -1;
     std::vector<int> betting;
     for (int i : opponents) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
+        highestBet = std::max(highestBet, seat.committed);
         if (opponents.size() > 1 && (seat.allIn || seat.behind <= Epsilon)) {
-            if (allIn >= 0 || seat.committed > Epsilon)
+            if (allIn >= 0)
                 return false;
             allIn = i;
             continue;
         }
         betting.push_back(i);
-        highestBet = std::max(highestBet, seat.committed);
+    }
+    if (allIn >= 0 && m_spot.seats[std::size_t(allIn)].committed > Epsilon) {
+        for (int i : betting) {
+            if (m_spot.seats[std::size_t(i)].committed < highestBet - Epsilon)
+                return false;
+        }
     }
     auto street = std::make_unique<SolvedStreet>();
     street->allIn = allIn;
@@ -1040,6 +1049,12 @@ bool SpotModel::solveStreet()
         // The field's share of the shared pot, group against group, from its shares against the
         // actor and against the all-in player as for any holding against several.
         shared.amount = sharedPot(allIn);
+        const SeatView &allInSeat = m_spot.seats[std::size_t(allIn)];
+        double fieldInvested = 0;
+        for (int i : betting)
+            fieldInvested = std::max(fieldInvested, m_spot.seats[std::size_t(i)].invested);
+        const double stake = allInSeat.invested + allInSeat.committed;
+        shared.upTo = {stake - actor.invested, stake - fieldInvested};
         shared.other.assign(g0 * g1, 0.0);
         for (std::size_t j = 0; j < g1; ++j) {
             const double weight = m_street->groupWeight[j];
@@ -1068,7 +1083,7 @@ bool SpotModel::solveStreet()
         othersActed = othersActed && i < m_spot.actor;
     }
     game.committed = {actor.committed, highestBet};
-    game.behind = {actor.behind, fieldStack - highestBet};
+    game.behind = {actor.behind, std::max(0.0, fieldStack - highestBet)};
     game.otherActed = m_spot.toCall > Epsilon || othersActed;
     if (m_spot.toCall > Epsilon)
         m_street->choices.push_back(FoldChoice);

@@ -166,7 +166,7 @@ private:
         std::vector<std::array<double, 52>> groupCards; // ... of its holdings holding each card
         std::vector<ShowdownShares::Shares> vsGroup;    // every holding against each of its groups
         std::vector<int> choices;           // the actor's choice behind each move of the solution
-        int allIn = -1;                     // a seat all-in since an earlier street, sharing the pot
+        int allIn = -1;                     // an all-in seat sharing the pot (-1: none)
         std::unique_ptr<StreetSolver> solver;
         // The moves it leaves out (all-in overbets), answered only when their values or a
         // reading of a move the policy does not consider are asked for (advise(), follow()): a
@@ -194,7 +194,7 @@ private:
     double mostBluffs(const Response &response) const;
     // The share a player answering a move needs against the pot to pay `facing`.
     double callPrice(const Response &response, double facing) const;
-    // The part of the pot a player all-in since an earlier street may win.
+    // The part of the pot an all-in player may win, as it stands.
     double sharedPot(int allIn) const;
     // A holding's share against the mover (its share against his hands given) and these seats.
     double shareWithOthers(double moverShare, const std::vector<int> &others, int holding) const;

@@ -18,10 +18,12 @@ struct StreetGame
 
 // A part of the pot a third player, already all-in, contests as well: at showdown the best hand
 // of the three takes it, and when one of the two folds, the other plays it out against him
-// alone. The two players bet for the rest of the pot only.
+// alone. It grows by what each of the two puts in on this street up to a street total (his
+// stake, less what that player put in before this street); they bet for the rest of the pot only.
 struct SharedPot
 {
-    double amount = 0;
+    double amount = 0; // now
+    std::array<double, 2> upTo{};
     std::vector<double> first, other;           // shares of it at a showdown of all three, group
                                                 // against group in rows of the first player's groups
     std::vector<double> firstAlone, otherAlone; // ... against the all-in player alone, per group
@@ -108,6 +110,8 @@ private:
     bool groupReaches(const Node &node, int group) const;
     void walkHand(int node, const double *reach, const HandShares &shares, int group, double &value, double &win,
                   double *scratch) const;
+    // The shared pot at the end of the street.
+    double sharedAt(const Node &node) const;
     // At the end of the street: what each player takes of the pot, against the other's reach.
     void settle(const Node &node, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value);
 
