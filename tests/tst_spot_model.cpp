@@ -18,6 +18,29 @@ using SCard = strategy::Card;
 
 namespace {
 
+// The actor's raise values with the small blind still in and with him folded come within
+// `tolerance` of each other, for each of `hands`: his answers change nothing there.
+void expectSmallBlindChangesNothing(const Spot &spot, const std::vector<Range> &ranges, const QStringList &hands,
+                                    double tolerance)
+{
+    Spot smallBlindOut = spot;
+    smallBlindOut.seats[0].folded = true;
+    const SpotModel both(spot, ranges, 1);
+    const SpotModel alone(smallBlindOut, ranges, 1);
+    for (const QString &hand : hands) {
+        const std::vector<SCard> cards = strategyCards(hand);
+        const int holding = Holdings::indexOf(cards[0], cards[1]);
+        for (int b = 0; b < LevelCount - 1; ++b) {
+            if (!both.levels()[std::size_t(b)].possible)
+                continue;
+            const std::size_t c = std::size_t(FirstRaiseChoice + b);
+            const double in = both.advise(holding).value[c], out = alone.advise(holding).value[c];
+            QVERIFY2(qAbs(in - out) < tolerance,
+                     qPrintable(QStringLiteral("%1, size %2: %3 against %4").arg(hand).arg(b).arg(in).arg(out)));
+        }
+    }
+}
+
 // After the flop, heads-up unless told otherwise: the actor (seat 0) first to act in a pot of
 // `pot` big blinds.
 Spot headsUp(const QString &board, double behind, double pot, int players = 2)
@@ -475,21 +498,7 @@ void SpotModelTest::theFirstToRaiseIsTheFirstToAct()
     std::vector<Range> ranges(6, Range::full());
     ranges[0] = classRange("KK");
     ranges[3] = classRange("AA");
-    Spot smallBlindOut = spot;
-    smallBlindOut.seats[0].folded = true;
-    const SpotModel both(spot, ranges, 1);
-    const SpotModel alone(smallBlindOut, ranges, 1);
-    const int queens = Holdings::indexOf(strategyCard("Qh"), strategyCard("Qs"));
-    for (int b = 0; b < LevelCount - 1; ++b) {
-        if (!both.levels()[std::size_t(b)].possible)
-            continue;
-        const std::size_t c = std::size_t(FirstRaiseChoice + b);
-        QVERIFY2(qAbs(both.advise(queens).value[c] - alone.advise(queens).value[c]) < 1e-9,
-                 qPrintable(QStringLiteral("size %1: %2 against %3")
-                                .arg(b)
-                                .arg(both.advise(queens).value[c])
-                                .arg(alone.advise(queens).value[c])));
-    }
+    expectSmallBlindChangesNothing(spot, ranges, {QStringLiteral("Qh Qs")}, 1e-9);
 }
 
 namespace {
@@ -772,22 +781,8 @@ void SpotModelTest::theOpenerBehindACallerCounts()
     std::vector<Range> ranges(6, Range::full());
     ranges[4] = classRange("AA");
     ranges[0] = classRange("KK");
-    Spot smallBlindOut = open;
-    smallBlindOut.seats[0].folded = true;
-    const SpotModel both(open, ranges, 1);
-    const SpotModel alone(smallBlindOut, ranges, 1);
-    for (const char *hand : {"7c 2d", "Qh Jh", "Ks Ah"}) {
-        const std::vector<SCard> cards = strategyCards(QString::fromLatin1(hand));
-        const int holding = Holdings::indexOf(cards[0], cards[1]);
-        for (int b = 0; b < LevelCount - 1; ++b) {
-            if (!both.considers(FirstRaiseChoice + b))
-                continue;
-            const std::size_t c = std::size_t(FirstRaiseChoice + b);
-            const double withBlind = both.advise(holding).value[c], without = alone.advise(holding).value[c];
-            QVERIFY2(qAbs(withBlind - without) < 0.25,
-                     qPrintable(QStringLiteral("%1, size %2: %3 against %4").arg(hand).arg(b).arg(withBlind).arg(without)));
-        }
-    }
+    expectSmallBlindChangesNothing(open, ranges, {QStringLiteral("7c 2d"), QStringLiteral("Qh Jh"), QStringLiteral("Ks Ah")},
+                                   0.25);
 }
 
 void SpotModelTest::aSidePotIsPlayedForApart()
