@@ -822,6 +822,9 @@ void SpotModelTest::aSidePotIsPlayedForApart()
     }
     QVERIFY2(bestBet > set.value[CallChoice] + 0.5, qPrintable(QString::number(bestBet)));
     QVERIFY(set.probability[CallChoice] < 0.5);
+    // Called, his hand is still beaten for the pot all three play for: counted against the
+    // callers alone, its strength came out at the top of the scale.
+    QVERIFY2(set.calldown[std::size_t(set.bestLevel)] < 0.1, qPrintable(QString::number(set.calldown[std::size_t(set.bestLevel)])));
 
     // The same river with 30 from everybody before it: the small blind goes all-in for his last
     // 5 and the big blind calls. The button's call of 5 goes to the pot the flush takes.

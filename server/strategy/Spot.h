@@ -13,7 +13,8 @@ struct SeatView
     int slot = 0;            // place relative to the button (the client's ten-slot frame)
     double behind = 0;       // chips not yet put in
     double committed = 0;    // put in on this street
-    double invested = 0;     // put in on earlier streets, antes and blinds included
+    double invested = 0;     // put in on earlier streets, antes and blinds included (left at 0,
+                             // the chips of earlier streets count as everybody's to win)
     bool folded = false;
     bool allIn = false;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -144,6 +145,24 @@ double shareAgainst(double odds)
     return 1 / (1 + odds);
 }
 
+// Against two at once, from the share against each.
+double shareAgainstBoth(double first, double second)
+{
+    return shareAgainst(oddsAgainst(first) + oddsAgainst(second));
+}
+
+// A holding's share in a table of shares, where a negative entry marks one the board rules out.
+double shareIn(const ShowdownShares::Shares &shares, int holding)
+{
+    return std::max(0.0, shares[std::size_t(holding)]);
+}
+
+// What a seat has put into the hand.
+double inHand(const SeatView &seat)
+{
+    return seat.invested + seat.committed;
+}
+
 bool onBoard(int holding, const std::vector<Card> &board)
 {
     const Holding &h = Holdings::at(holding);
@@ -211,6 +230,8 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
                 average[std::size_t(h)][std::size_t(c)] +=
                     (policies[std::size_t(h)][std::size_t(c)] - average[std::size_t(h)][std::size_t(c)]) / round;
         }
+        // Read from the average strategy the answers meet, as following a move reads it from
+        // the policy that strategy settles into.
         const std::array<int, ChoiceCount> readAs = readings(average, m_ranges[std::size_t(spot.actor)]);
         std::vector<Range> moveRanges(m_moveChoices.size());
         std::vector<const Range *> list2;
@@ -377,10 +398,11 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
         const Range &range = m_ranges[std::size_t(seatIndex)];
         const double facing = response.facing[k];
         // Before the flop, a player to answer after him who had matched the bet the move raises
-        // (the opener, behind a 3-bet over him) is met as if he stays: cold-calling a 3-bet with
-        // the opener behind takes a hand that holds up against both. Left out, the small blind
-        // was taken to cold-call the button's 3-bet over the cutoff's open with a quarter of his
-        // hands, where his own decision folds 92% of them.
+        // (the opener behind a 3-bet over him, or a player who called the opener) is met as if
+        // he stays: cold-calling a 3-bet with the opener behind takes a hand that holds up
+        // against both. Left out, the small blind was taken to cold-call the button's 3-bet
+        // over the cutoff's open with 13-30% of his hands, by size, where his own decision
+        // calls 0-2% of them.
         std::vector<int> inToo = response.waiting;
         for (std::size_t j = 0; j < n; ++j) {
             const SeatView &other = m_spot.seats[std::size_t(response.deciding[j])];
@@ -1013,7 +1035,7 @@ bool SpotModel::solveStreet()
         street->groupCards[std::size_t(j)][std::size_t(holding.low)] += w;
         street->groupCards[std::size_t(j)][std::size_t(holding.high)] += w;
         if (sharing)
-            shared.otherAlone[std::size_t(j)] += w * std::max(0.0, m_vsOpponent[std::size_t(allIn)][std::size_t(h)]);
+            shared.otherAlone[std::size_t(j)] += w * shareIn(m_vsOpponent[std::size_t(allIn)], h);
     }
     street->vsGroup = m_showdown.againstGroups(theirs, street->fieldGroup, int(g1));
     m_street = std::move(street);
@@ -1031,13 +1053,13 @@ bool SpotModel::solveStreet()
         const std::vector<double> possible = groupsPossibleWith(h);
         const std::size_t i = std::size_t(m_street->actor.of(myStrength[std::size_t(h)], m_street->actorAgainstStrong[std::size_t(h)]));
         weights[i] += w;
-        const double allInShare = sharing ? std::max(0.0, m_vsOpponent[std::size_t(allIn)][std::size_t(h)]) : 0.0;
+        const double allInShare = sharing ? shareIn(m_vsOpponent[std::size_t(allIn)], h) : 0.0;
         for (std::size_t j = 0; j < g1; ++j) {
-            const double share = std::max(0.0, m_street->vsGroup[j][std::size_t(h)]);
+            const double share = shareIn(m_street->vsGroup[j], h);
             won[i * g1 + j] += w * possible[j] * share;
             met[i * g1 + j] += w * possible[j];
             if (sharing)
-                shared.first[i * g1 + j] += w * possible[j] * shareAgainst(oddsAgainst(share) + oddsAgainst(allInShare));
+                shared.first[i * g1 + j] += w * possible[j] * shareAgainstBoth(share, allInShare);
         }
         if (sharing)
             shared.firstAlone[i] += w * allInShare;
@@ -1049,11 +1071,10 @@ bool SpotModel::solveStreet()
         // The field's share of the shared pot, group against group, from its shares against the
         // actor and against the all-in player as for any holding against several.
         shared.amount = sharedPot(allIn);
-        const SeatView &allInSeat = m_spot.seats[std::size_t(allIn)];
         double fieldInvested = 0;
         for (int i : betting)
             fieldInvested = std::max(fieldInvested, m_spot.seats[std::size_t(i)].invested);
-        const double stake = allInSeat.invested + allInSeat.committed;
+        const double stake = inHand(m_spot.seats[std::size_t(allIn)]);
         shared.upTo = {stake - actor.invested, stake - fieldInvested};
         shared.other.assign(g0 * g1, 0.0);
         for (std::size_t j = 0; j < g1; ++j) {
@@ -1063,9 +1084,11 @@ bool SpotModel::solveStreet()
         for (std::size_t i = 0; i < g0; ++i) {
             shared.firstAlone[i] = weights[i] > 0 ? shared.firstAlone[i] / weights[i] : 0.0;
             for (std::size_t j = 0; j < g1; ++j) {
+                // Where the groups' cards never meet, both sides take the even share used for
+                // the pot the two play for alone.
                 const std::size_t k = i * g1 + j;
-                shared.first[k] = met[k] > 0 ? shared.first[k] / met[k] : 0.0;
-                shared.other[k] = shareAgainst(oddsAgainst(1 - shares[k]) + oddsAgainst(shared.otherAlone[j]));
+                shared.first[k] = met[k] > 0 ? shared.first[k] / met[k] : shareAgainstBoth(shares[k], shared.firstAlone[i]);
+                shared.other[k] = shareAgainstBoth(1 - shares[k], shared.otherAlone[j]);
             }
         }
     }
@@ -1232,12 +1255,11 @@ double SpotModel::sharedPot(int allIn) const
 {
     // Each player's chips in the hand count up to the all-in player's; chips the seats do not
     // account for (dead money) are his to win as well.
-    const double stake = m_spot.seats[std::size_t(allIn)].invested + m_spot.seats[std::size_t(allIn)].committed;
+    const double stake = inHand(m_spot.seats[std::size_t(allIn)]);
     double shared = 0, accounted = 0;
     for (const SeatView &seat : m_spot.seats) {
-        const double put = seat.invested + seat.committed;
-        shared += std::min(put, stake);
-        accounted += put;
+        shared += std::min(inHand(seat), stake);
+        accounted += inHand(seat);
     }
     return std::min(shared + std::max(0.0, m_spot.pot - accounted), m_spot.pot);
 }
@@ -1270,11 +1292,11 @@ void SpotModel::streetValues(int holding, Advice &advice, std::array<double, Cho
     StreetSolver::HandShares shares;
     shares.vsOther.resize(street.vsGroup.size());
     for (std::size_t j = 0; j < shares.vsOther.size(); ++j)
-        shares.vsOther[j] = std::max(0.0, street.vsGroup[j][std::size_t(holding)]);
+        shares.vsOther[j] = shareIn(street.vsGroup[j], holding);
     if (street.allIn >= 0) {
-        shares.sharedAlone = std::max(0.0, m_vsOpponent[std::size_t(street.allIn)][std::size_t(holding)]);
+        shares.sharedAlone = shareIn(m_vsOpponent[std::size_t(street.allIn)], holding);
         for (double share : shares.vsOther)
-            shares.shared.push_back(shareAgainst(oddsAgainst(share) + oddsAgainst(shares.sharedAlone)));
+            shares.shared.push_back(shareAgainstBoth(share, shares.sharedAlone));
     }
     const std::vector<double> possible = groupsPossibleWith(holding);
     const int group = street.actor.of(street.actorStrength[std::size_t(holding)], street.actorAgainstStrong[std::size_t(holding)]);
@@ -1295,11 +1317,16 @@ void SpotModel::streetValues(int holding, Advice &advice, std::array<double, Cho
 
 int SpotModel::levelNearest(double raiseTo) const
 {
-    int nearest = 0;
-    double distance = 1e300;
+    return std::max(0, nearestLevel(raiseTo, [this](int b) { return m_levels[std::size_t(b)].possible != 0; }));
+}
+
+int SpotModel::nearestLevel(double raiseTo, const std::function<bool(int)> &accepted) const
+{
+    int nearest = -1;
+    double distance = std::numeric_limits<double>::infinity();
     for (int b = 0; b < LevelCount; ++b) {
         const double d = std::abs(m_levels[std::size_t(b)].raiseTo - raiseTo);
-        if (m_levels[std::size_t(b)].possible && d < distance) {
+        if (accepted(b) && d < distance) {
             distance = d;
             nearest = b;
         }
@@ -1324,17 +1351,14 @@ std::array<int, ChoiceCount> SpotModel::readings(const std::vector<Policy> &poli
     const auto plays = [&](int b) {
         return considers(FirstRaiseChoice + b) && played[std::size_t(b)] >= Tremble * range.total();
     };
-    for (int b = 0; b < LevelCount; ++b) {
+    // The all-in keeps its own reading: read as a small raise's hands, a jam the policy hardly
+    // plays would be called as lightly as that raise.
+    for (int b = 0; b < LevelCount - 1; ++b) {
         if (!considers(FirstRaiseChoice + b) || plays(b))
             continue;
-        double distance = std::numeric_limits<double>::infinity();
-        for (int other = 0; other < LevelCount; ++other) {
-            const double d = std::abs(m_levels[std::size_t(other)].raiseTo - m_levels[std::size_t(b)].raiseTo);
-            if (plays(other) && d < distance) {
-                distance = d;
-                readAs[std::size_t(FirstRaiseChoice + b)] = FirstRaiseChoice + other;
-            }
-        }
+        const int nearest = nearestLevel(m_levels[std::size_t(b)].raiseTo, plays);
+        if (nearest >= 0)
+            readAs[std::size_t(FirstRaiseChoice + b)] = FirstRaiseChoice + nearest;
     }
     return readAs;
 }

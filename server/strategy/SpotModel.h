@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,7 +31,8 @@ struct RaiseLevel
 struct Advice
 {
     std::array<double, ChoiceCount> value{};       // result in big blinds, measured against folding now
-    std::array<double, ChoiceCount> winChance{};   // chance to take the pot
+    std::array<double, ChoiceCount> winChance{};   // chance to take the pot (of a pot shared with an all-in
+                                                   // player, the part taken on average)
     std::array<double, ChoiceCount> probability{}; // the policy
     double strength = 0;                           // showdown strength, 0 to 2 (1: a fair share)
     std::array<double, LevelCount> calldown{};     // strength against the hands that call each size
@@ -137,10 +139,13 @@ private:
     // for the moves it considers; in a solved street without `leftOutValues`, 0 for the others,
     // which the policy does not need).
     std::vector<Policy> policyForAll(const Range &range, std::vector<Policy> &closeness, bool leftOutValues) const;
-    // Before the flop, the move whose hands each move is read as: a raise size the policy hardly
-    // ever plays is read as the nearest size it plays. Read as any hand of the range, a small
-    // 3-bet met a 4-bet from every hand. Every other move is read as itself.
+    // Before the flop, the move whose hands each move is read as: a raise size below all-in the
+    // policy hardly ever plays is read as the nearest size it plays (of two as near, the
+    // smaller). Read as any hand of the range, a small 3-bet met a 4-bet from every hand. Every
+    // other move is read as itself.
     std::array<int, ChoiceCount> readings(const std::vector<Policy> &policies, const Range &range) const;
+    // The level nearest a raise-to total among those accepted (-1: none).
+    int nearestLevel(double raiseTo, const std::function<bool(int)> &accepted) const;
     // advise(), with or without the values of the moves a solved street leaves out.
     Advice adviseWith(int holding, bool leftOutValues) const;
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;

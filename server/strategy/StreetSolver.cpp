@@ -1,6 +1,7 @@
 #include "StreetSolver.h"
 
 #include <algorithm>
+#include <cassert>
 #include <numeric>
 
 namespace strategy {
@@ -64,7 +65,11 @@ StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeig
       m_shared(std::move(shared))
 {
     m_groups = {int(m_weights[0].size()), int(m_weights[1].size())};
-    m_sharedSums = {std::vector<double>(m_weights[0].size()), std::vector<double>(m_weights[1].size())};
+    const std::size_t g0 = m_weights[0].size(), g1 = m_weights[1].size();
+    assert(m_shared.amount <= 0
+           || (m_shared.first.size() == g0 * g1 && m_shared.other.size() == g0 * g1 && m_shared.firstAlone.size() == g0
+               && m_shared.otherAlone.size() == g1));
+    m_sharedSums = {std::vector<double>(g0), std::vector<double>(g1)};
     State root;
     root.committed = game.committed;
     root.behind = game.behind;
@@ -446,7 +451,8 @@ StreetSolver::HandValues StreetSolver::evaluateHand(const HandShares &shares, co
             const double w = otherWeights[std::size_t(j)]
                              * (canFold ? 1 - strategy[std::size_t(j) * next.children.size()] : 1.0);
             kept += w;
-            share += w * shares.vsOther[std::size_t(j)];
+            // Against the all-in player as well where he shares the pot.
+            share += w * (shares.shared.empty() ? shares.vsOther : shares.shared)[std::size_t(j)];
         }
         out.calledShare[k] = kept > 0 ? share / kept : 0.0;
     }

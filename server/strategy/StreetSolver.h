@@ -67,8 +67,10 @@ public:
     struct HandValues
     {
         std::vector<double> value;        // per root move, in chips, against folding now
-        std::vector<double> win;          // the chance to take the pot (the part of it he takes on average)
+        std::vector<double> win;          // the chance to take the pot (of a pot shared with an all-in
+                                          // player, the part taken on average)
         std::vector<double> calledShare;  // its share against the hands that do not fold to the move
+                                          // (and the all-in player sharing the pot)
     };
     HandValues evaluateHand(const HandShares &shares, const std::vector<double> &otherWeights, int group) const;
 
