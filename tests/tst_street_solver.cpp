@@ -41,6 +41,8 @@ private slots:
     void largerGameSettlesNearEquilibrium();
     void aMoveTheGroupNeverMakesIsPlayedOnWell();
     void aSharedPotGrowsUpToTheAllIn();
+    void theOtherAnswersAnAllInAfterTheFirst_data();
+    void theOtherAnswersAnAllInAfterTheFirst();
 };
 
 void StreetSolverTest::polarisedRiverMeetsTheTheory_data()
@@ -165,6 +167,44 @@ void StreetSolverTest::aSharedPotGrowsUpToTheAllIn()
     QVERIFY2(qAbs(values.value[1] + 10) < 1e-9, qPrintable(QString::number(values.value[1])));
     // The other, who beats nobody, hardly ever calls the raise.
     QVERIFY2(qAbs(values.value[2] + 10) < 0.05, qPrintable(QString::number(values.value[2])));
+}
+
+void StreetSolverTest::theOtherAnswersAnAllInAfterTheFirst_data()
+{
+    QTest::addColumn<double>("firstShare"); // against the other, and with him against the all-in
+    QTest::addColumn<double>("calledValue");
+    // The first player holds the nuts: the other, who only beats the all-in player, folds once
+    // he has called, and he takes the 20 in the pot and his own 10 back.
+    QTest::newRow("the other folds") << 1.0 << 20.0;
+    // The other holds the nuts: he calls or raises behind, and the call is lost.
+    QTest::newRow("the other goes on") << 0.0 << -10.0;
+}
+
+void StreetSolverTest::theOtherAnswersAnAllInAfterTheFirst()
+{
+    // On the river a third player went all-in for 10 into 10 and both players still have to
+    // answer him, the first player first. Both beat the all-in player.
+    QFETCH(double, firstShare);
+    QFETCH(double, calledValue);
+    StreetGame game;
+    game.pot = 20;
+    game.behind = {100, 100};
+    game.otherActed = true;
+    game.allInBet = 10;
+    SharedPot shared;
+    shared.amount = 20;
+    shared.upTo = {10, 10};
+    shared.first = {firstShare};
+    shared.other = {1 - firstShare};
+    shared.firstAlone = shared.otherAlone = {1};
+    StreetSolver solver(game, {1}, {1}, {firstShare}, shared);
+    solver.solve(200);
+    StreetSolver::HandShares hand = sharesOf({firstShare});
+    hand.shared = {firstShare};
+    hand.sharedAlone = 1;
+    QVERIFY(solver.rootCanFold());
+    const double called = solver.evaluateHand(hand, {1}, 0).value[1];
+    QVERIFY2(qAbs(called - calledValue) < 0.05, qPrintable(QString::number(called)));
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)

@@ -959,18 +959,16 @@ bool SpotModel::solveStreet()
     // called: a call of his then ends the street. The one answer model this replaces there had
     // every player behind defend as much as the bet size demands, so that any hand could raise
     // at a profit; on some boards the actor raised with three fifths of his range and never
-    // called. A player all-in contests the pot up to his stake, with no say in the bets, and
-    // the field meets his bet as its own. The answer model values the rest: several all-in
-    // players, whose pots the solution does not hold, and an all-in of this street that a
-    // player behind the actor has still to answer. Met as if he had called it, the actor's call
-    // played for the pot three ways without that player's chips, worth less than whether he
-    // folds or calls.
+    // called. A player all-in contests the pot up to his stake, with no say in the bets; a bet
+    // of his on this street the actor and the field must each match to play on, the field after
+    // the actor where it has not yet (met as if it had called it, the actor's call played for
+    // the pot three ways without the field's chips, worth less than whether it folds or calls).
+    // Several all-in players make pots the solution does not hold: the answer model values them.
     double highestBet = 0;
     int allIn = -1;
     std::vector<int> betting;
     for (int i : opponents) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
-        highestBet = std::max(highestBet, seat.committed);
         if (opponents.size() > 1 && (seat.allIn || seat.behind <= Epsilon)) {
             if (allIn >= 0)
                 return false;
@@ -978,12 +976,7 @@ bool SpotModel::solveStreet()
             continue;
         }
         betting.push_back(i);
-    }
-    if (allIn >= 0 && m_spot.seats[std::size_t(allIn)].committed > Epsilon) {
-        for (int i : betting) {
-            if (m_spot.seats[std::size_t(i)].committed < highestBet - Epsilon)
-                return false;
-        }
+        highestBet = std::max(highestBet, seat.committed);
     }
     auto street = std::make_unique<SolvedStreet>();
     street->allIn = allIn;
@@ -1093,7 +1086,7 @@ bool SpotModel::solveStreet()
         }
     }
 
-    // The field bets as the highest bet among the opponents and has the deepest stack. After
+    // The field bets as the highest bet among the opponents still betting and has the deepest stack. After
     // the flop the seats nearer the button act later: facing no bet, the actor ends the street
     // by checking when every opponent, ahead of him, has checked.
     StreetGame game;
@@ -1108,6 +1101,7 @@ bool SpotModel::solveStreet()
     game.committed = {actor.committed, highestBet};
     game.behind = {actor.behind, std::max(0.0, fieldStack - highestBet)};
     game.otherActed = m_spot.toCall > Epsilon || othersActed;
+    game.allInBet = allIn >= 0 ? m_spot.seats[std::size_t(allIn)].committed : 0.0;
     if (m_spot.toCall > Epsilon)
         m_street->choices.push_back(FoldChoice);
     m_street->choices.push_back(CallChoice);

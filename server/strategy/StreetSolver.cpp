@@ -74,7 +74,7 @@ StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeig
     root.committed = game.committed;
     root.behind = game.behind;
     root.closeOnCheck = game.otherActed;
-    m_rootCanFold = game.committed[1] > game.committed[0] + Epsilon;
+    m_rootCanFold = std::max(game.committed[1], game.allInBet) > game.committed[0] + Epsilon;
     build(root, 0);
     m_buffers.resize(m_nodes.size());
     for (std::size_t n = 0; n < m_nodes.size(); ++n) {
@@ -118,13 +118,18 @@ int StreetSolver::terminal(const State &state, int folder)
     return int(m_nodes.size()) - 1;
 }
 
+double StreetSolver::toMatch(const State &state) const
+{
+    return std::max(state.committed[std::size_t(1 - state.toAct)], m_game.allInBet);
+}
+
 std::vector<double> StreetSolver::raiseTargets(const State &state) const
 {
     const int p = state.toAct, o = 1 - p;
     std::vector<double> targets;
     const double cap = std::min(state.committed[std::size_t(p)] + state.behind[std::size_t(p)],
                                 state.committed[std::size_t(o)] + state.behind[std::size_t(o)]);
-    const double current = state.committed[std::size_t(o)];
+    const double current = toMatch(state);
     if (state.raises >= MaxRaises || cap <= current + Epsilon)
         return targets;
     const std::array<double, 2> put = putOf(state);
@@ -154,7 +159,7 @@ int StreetSolver::build(const State &state, int depth)
     m_nodes.back().player = state.toAct;
     m_nodes.back().put = putOf(state);
     const int p = state.toAct, o = 1 - p;
-    const double facing = state.committed[std::size_t(o)] - state.committed[std::size_t(p)];
+    const double facing = toMatch(state) - state.committed[std::size_t(p)];
     std::vector<int> children;
     if (facing > Epsilon) {
         children.push_back(terminal(state, p));
@@ -162,7 +167,12 @@ int StreetSolver::build(const State &state, int depth)
         const double amount = std::min(facing, state.behind[std::size_t(p)]);
         call.committed[std::size_t(p)] += amount;
         call.behind[std::size_t(p)] -= amount;
-        children.push_back(terminal(call, -1));
+        // A call ends the street unless the other has still to answer the all-in player's bet.
+        call.toAct = o;
+        if (call.committed[std::size_t(o)] < m_game.allInBet - Epsilon && call.behind[std::size_t(o)] > Epsilon)
+            children.push_back(build(call, depth + 1));
+        else
+            children.push_back(terminal(call, -1));
     } else if (state.closeOnCheck) {
         children.push_back(terminal(state, -1));
     } else {

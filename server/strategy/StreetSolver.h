@@ -14,6 +14,8 @@ struct StreetGame
     std::array<double, 2> behind{};    // chips not yet put in
     bool otherActed = false;           // the other has acted on this street, so a check ends it
     std::vector<double> raises;        // street totals the player to act may raise to
+    double allInBet = 0;               // this street's bet of a third player, all-in: each of the
+                                       // two must match it to play on, the first to act first
 };
 
 // A part of the pot a third player, already all-in, contests as well: at showdown the best hand
@@ -101,6 +103,8 @@ private:
     int build(const State &state, int depth);
     int terminal(const State &state, int folder);
     std::vector<double> raiseTargets(const State &state) const;
+    // What the player to act must reach to stay in: the other's bet or the all-in player's.
+    double toMatch(const State &state) const;
     std::array<double, 2> putOf(const State &state) const;
     // A node's rows of weights made into probabilities (uniform where all are zero).
     void normalise(const Node &node, const double *source, double *out) const;
