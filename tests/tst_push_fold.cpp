@@ -148,9 +148,12 @@ void PushFoldTest::moreSeatsAreAnEquilibriumToo()
     // the fewest hands, the small blind the most.
     for (int position = 1; position + 1 < players; ++position)
         QVERIFY2(PushFold::handsPlayed(solution.push(position)) > PushFold::handsPlayed(solution.push(position - 1)), qPrintable(QString::number(position)));
-    // The big blind calls a tight early push with fewer hands than the small blind's push.
-    if (players > 2)
+    // The big blind calls a tight early push with fewer hands than the small blind's push, and
+    // overcalls it and a call with fewer hands still.
+    if (players > 2) {
         QVERIFY(PushFold::handsPlayed(solution.call(0, players - 1)) < PushFold::handsPlayed(solution.call(players - 2, players - 1)));
+        QVERIFY(PushFold::handsPlayed(solution.overcall(0, 1, players - 1)) < PushFold::handsPlayed(solution.call(0, players - 1)));
+    }
 }
 
 void PushFoldTest::headsUpValuesAreTheGame()
@@ -166,6 +169,13 @@ void PushFoldTest::headsUpValuesAreTheGame()
     const double call = solution.callValue(0, 1, classOf("AA"), &win);
     QVERIFY(qAbs(call - (win * 20 - 9)) < 1e-9);
     QVERIFY(win > 0.8);
+
+    // Three-handed, the big blind overcalling the button's push and the small blind's call with
+    // aces plays for a 30 big blind pot, for 9 more big blinds, and takes the better part of it.
+    const PushFold threeHanded = PushFold::solve({10, 0, 3});
+    const double overcall = threeHanded.overcallValue(0, 1, 2, classOf("AA"), &win);
+    QVERIFY(qAbs(overcall - (win * 30 - 9)) < 1e-9);
+    QVERIFY2(win > 0.6 && win < 0.8, qPrintable(QString::number(win)));
 }
 
 void PushFoldTest::depthChangesTheRanges()

@@ -557,8 +557,22 @@ void SpotModelTest::shortStacksPlayTheTablesEquilibrium()
              qPrintable(QString::number(playedShare(againstEarly, CallChoice))));
     QVERIFY(playedShare(againstEarly, CallChoice) < playedShare(againstBlind, CallChoice) - 0.1);
 
+    // Facing the first seat's push and the next seat's call, the big blind overcalls as the
+    // equilibrium does.
+    Spot called = facingPush(sixHandedPreflop(10), 2, 1);
+    SeatView &caller = called.seats[3];
+    caller.folded = false;
+    caller.committed = caller.behind;
+    caller.behind = 0;
+    caller.allIn = true;
+    called.pot += caller.committed;
+    const SpotModel overcalling(called, {}, 1);
+    QVERIFY(!overcalling.considers(FirstRaiseChoice + LevelCount - 1));
+    QVERIFY2(qAbs(playedShare(overcalling, CallChoice) - PushFold::handsPlayed(equilibrium.overcall(0, 1, 5))) < 0.01,
+             qPrintable(QString::number(playedShare(overcalling, CallChoice))));
+
     // Every move the policy plays is within its tolerance of the best value it offers.
-    for (const SpotModel *model : {&firstIn, &againstEarly, &againstBlind}) {
+    for (const SpotModel *model : {&firstIn, &againstEarly, &againstBlind, &overcalling}) {
         for (int h = 0; h < HoldingCount; h += 5) {
             const Advice advice = model->advise(h);
             double best = -1e300;

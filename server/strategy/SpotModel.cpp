@@ -824,7 +824,7 @@ bool SpotModel::considers(int choice) const
     // The short-stack game knows two moves at each of its decisions.
     if (m_pushFoldNode == PushFoldNode::FirstIn)
         return choice == FirstRaiseChoice + LevelCount - 1;
-    if (m_pushFoldNode == PushFoldNode::FacingPush)
+    if (m_pushFoldNode == PushFoldNode::FacingPush || m_pushFoldNode == PushFoldNode::FacingPushAndCall)
         return choice == CallChoice;
     if (choice == CallChoice)
         return true;
@@ -884,7 +884,7 @@ void SpotModel::findPushFoldNode()
     const int n = int(m_spot.seats.size());
     const int actorOrder = m_spot.preflopOrder(m_spot.actor);
     const SeatView &actor = m_spot.actorSeat();
-    int pusher = -1;
+    std::vector<int> in; // the players in before the actor, in the order they acted
     for (int i = 0; i < n; ++i) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
         if (i == m_spot.actor)
@@ -894,15 +894,14 @@ void SpotModel::findPushFoldNode()
             if (seat.folded || seat.committed > 1 + Epsilon)
                 return;
         } else if (!seat.folded) {
-            if (pusher >= 0)
-                return; // two players are in already
-            pusher = i;
+            in.push_back(i);
         }
     }
-    if (actor.committed > 1 + Epsilon)
-        return; // the actor has acted before
-    double stack = 0;
-    if (pusher < 0) {
+    std::sort(in.begin(), in.end(), [this](int a, int b) { return m_spot.preflopOrder(a) < m_spot.preflopOrder(b); });
+    if (actor.committed > 1 + Epsilon || in.size() > 2)
+        return; // the actor has acted before, or three players are in already
+    double stack = actor.behind + actor.committed;
+    if (in.empty()) {
         // A first player in whose call already puts him all-in has no push to make: his call
         // is valued as any other.
         if (actorOrder >= n - 1 || m_spot.currentBet() > 1 + Epsilon || !m_spot.canRaise())
@@ -911,13 +910,21 @@ void SpotModel::findPushFoldNode()
         m_pusherOrder = actorOrder;
         stack = effectiveStack();
     } else {
-        // Only an all-in raise that puts the actor to the test for his stack is a push.
-        const SeatView &seat = m_spot.seats[std::size_t(pusher)];
-        if (seat.committed <= 1 + Epsilon || !(seat.allIn || m_spot.toCall >= actor.behind - Epsilon))
+        // Only an all-in raise that puts the actor to the test for his stack is a push, and
+        // only a call of all of it, or all-in for less, a call.
+        const SeatView &pusher = m_spot.seats[std::size_t(in.front())];
+        if (pusher.committed <= 1 + Epsilon || !(pusher.allIn || m_spot.toCall >= actor.behind - Epsilon))
             return;
-        m_pushFoldNode = PushFoldNode::FacingPush;
-        m_pusherOrder = m_spot.preflopOrder(pusher);
-        stack = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
+        if (in.size() == 2) {
+            const SeatView &caller = m_spot.seats[std::size_t(in.back())];
+            if (caller.committed < pusher.committed - Epsilon && !caller.allIn)
+                return;
+            m_callerOrder = m_spot.preflopOrder(in.back());
+            stack = std::min(stack, caller.behind + caller.committed);
+        }
+        m_pushFoldNode = in.size() == 2 ? PushFoldNode::FacingPushAndCall : PushFoldNode::FacingPush;
+        m_pusherOrder = m_spot.preflopOrder(in.front());
+        stack = std::min(stack, pusher.behind + pusher.committed);
     }
     m_pushFold = &pushFoldFor(n, stack, m_spot.ante);
 }
@@ -938,6 +945,11 @@ bool SpotModel::pushFoldValue(int choice, int holding, double &value, double &wi
     }
     if (m_pushFoldNode == PushFoldNode::FacingPush && choice == CallChoice) {
         value = m_pushFold->callValue(m_pusherOrder, m_spot.preflopOrder(m_spot.actor), handClass, &winChance);
+        return true;
+    }
+    if (m_pushFoldNode == PushFoldNode::FacingPushAndCall && choice == CallChoice) {
+        value = m_pushFold->overcallValue(m_pusherOrder, m_callerOrder, m_spot.preflopOrder(m_spot.actor), handClass,
+                                          &winChance);
         return true;
     }
     return false;

@@ -154,7 +154,8 @@ private:
     double realisation(int opponents, int later) const;
     double effectiveStack() const;
     // The short-stack game's own values where the spot is one of its decisions: the push of
-    // the first player in, or the call of a player who faces that push alone. False elsewhere.
+    // the first player in, the call of a player who faces that push alone, or the overcall of a
+    // player who faces it and one call. False elsewhere.
     bool pushFoldValue(int choice, int holding, double &value, double &winChance) const;
     void findPushFoldNode();
 
@@ -214,10 +215,11 @@ private:
     std::array<RaiseLevel, LevelCount> m_levels{};
     bool m_pushOrFold = false;
     // The push/fold equilibrium for this table, and the actor's decision in it.
-    enum class PushFoldNode { None, FirstIn, FacingPush };
+    enum class PushFoldNode { None, FirstIn, FacingPush, FacingPushAndCall };
     const PushFold *m_pushFold = nullptr;
     PushFoldNode m_pushFoldNode = PushFoldNode::None;
     int m_pusherOrder = -1; // the pusher's place in the order of acting (the actor's when first in)
+    int m_callerOrder = -1; // ... and the caller's, facing a push and a call
     std::vector<ShowdownShares::Shares> m_vsOpponent; // per seat (empty for the actor and the folded)
     ShowdownShares::Shares m_vsActor{};               // every holding against the actor's range
     std::vector<ShowdownShares::Shares> m_vsMove;     // ... against the hands that make each move
