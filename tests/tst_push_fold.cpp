@@ -31,7 +31,7 @@ private slots:
     void tenBigBlindsIsAnEquilibrium();
     void moreSeatsAreAnEquilibriumToo_data();
     void moreSeatsAreAnEquilibriumToo();
-    void headsUpValuesAreTheGame();
+    void valuesAreTheGame();
     void depthChangesTheRanges();
 };
 
@@ -156,7 +156,7 @@ void PushFoldTest::moreSeatsAreAnEquilibriumToo()
     }
 }
 
-void PushFoldTest::headsUpValuesAreTheGame()
+void PushFoldTest::valuesAreTheGame()
 {
     // The small blind pushing aces into a big blind who never calls wins the big blind; folding
     // loses the small blind: 1.5 big blinds between the two.

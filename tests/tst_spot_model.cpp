@@ -129,6 +129,8 @@ private slots:
     void severalOpponentsShareThePotFairly_data();
     void severalOpponentsShareThePotFairly();
     void shortStacksPlayTheTablesEquilibrium();
+    void onlyAPushAndACallMakeAnOvercall_data();
+    void onlyAPushAndACallMakeAnOvercall();
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
     void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
@@ -663,6 +665,52 @@ SpotModel facingOpen(int players, int opener, double openerPart, int actor)
 }
 
 } // namespace
+
+void SpotModelTest::onlyAPushAndACallMakeAnOvercall_data()
+{
+    // The first seat and the next put in these amounts, from these stacks; the big blind, with
+    // 12 big blinds, is the last to act.
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("firstStack");
+    QTest::addColumn<double>("second");
+    QTest::addColumn<double>("secondStack");
+    QTest::addColumn<bool>("overcall");
+    QTest::newRow("a push and a call") << 12.0 << 12.0 << 12.0 << 12.0 << true;
+    QTest::newRow("a push and a call with chips behind") << 12.0 << 12.0 << 12.0 << 14.0 << true;
+    QTest::newRow("an open, then a push") << 2.5 << 12.0 << 12.0 << 12.0 << false;
+    QTest::newRow("a short all-in, then a raise") << 3.0 << 3.0 << 8.0 << 12.0 << false;
+    QTest::newRow("a push and an all-in for less") << 12.0 << 12.0 << 5.0 << 5.0 << false;
+    QTest::newRow("a limp, then a push") << 1.0 << 12.0 << 12.0 << 12.0 << false;
+}
+
+void SpotModelTest::onlyAPushAndACallMakeAnOvercall()
+{
+    // Only a push and a call of all of it are the short-stack game's overcall, valued by its
+    // table; other pots are left to the answer model.
+    QFETCH(double, first);
+    QFETCH(double, firstStack);
+    QFETCH(double, second);
+    QFETCH(double, secondStack);
+    QFETCH(bool, overcall);
+    Spot spot = sixHandedPreflop(12);
+    for (int i : {0, 4, 5})
+        spot.seats[std::size_t(i)].folded = true;
+    const double put[] = {first, second}, stacks[] = {firstStack, secondStack};
+    for (int k = 0; k < 2; ++k) {
+        SeatView &seat = spot.seats[std::size_t(2 + k)];
+        seat.committed = put[k];
+        seat.behind = stacks[k] - put[k];
+        seat.allIn = seat.behind <= 0;
+        spot.pot += put[k];
+    }
+    spot.actor = 1;
+    spot.toCall = std::min(std::max(first, second) - 1, spot.seats[1].behind);
+    spot.minRaiseTo = spot.maxRaiseTo = 0;
+    const SpotModel model(spot, {}, 1);
+    const int aces = Holdings::indexOf(strategyCard("Ah"), strategyCard("As"));
+    const double table = PushFold::solve({12, 0, 6}).overcallValue(0, 1, 5, PreflopClasses::classOf(Holdings::at(aces)));
+    QCOMPARE(qAbs(model.advise(aces).value[CallChoice] - table) < 1e-9, overcall);
+}
 
 void SpotModelTest::answersToAnOpenKnowPosition_data()
 {

@@ -176,6 +176,10 @@ void StreetSolverTest::theOtherAnswersAnAllInAfterTheFirst_data()
     // The first player holds the nuts: the other, who only beats the all-in player, folds once
     // he has called, and he takes the 20 in the pot and his own 10 back.
     QTest::newRow("the other folds") << 1.0 << 20.0;
+    // The first player beats the other four times in five: the other's call, a fifth of 40 for
+    // 10, loses, so he folds once the first player has called. Were the street over with that
+    // call, the first player's 10 would come back and he would take four fifths of the 20.
+    QTest::newRow("the other folds a fifth") << 0.8 << 20.0;
     // The other holds the nuts: he calls or raises behind, and the call is lost.
     QTest::newRow("the other goes on") << 0.0 << -10.0;
 }

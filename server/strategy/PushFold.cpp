@@ -1,9 +1,9 @@
 #include "PushFold.h"
 
+#include "CombinedShare.h"
 #include "PreflopEquity.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace strategy {
 
@@ -73,10 +73,6 @@ void PushFold::measure(Table &table) const
         const double m = met[d][std::size_t(a)];
         return m > 0 ? won[d][std::size_t(a)] / m : 0.5;
     };
-    const auto threeWay = [](double first, double second) {
-        const auto odds = [](double s) { return s > 0 ? (1 - s) / s : std::numeric_limits<double>::infinity(); };
-        return 1 / (1 + odds(first) + odds(second));
-    };
 
     table.pushValue.resize(std::size_t(n));
     table.pushWin.resize(std::size_t(n));
@@ -94,7 +90,7 @@ void PushFold::measure(Table &table) const
         for (int k = j + 1; k < n; ++k) {
             const std::size_t d = overcallAt[tripleIndex(i, j, k)];
             const double overcalls = noOvercall * chance(d, a);
-            const double threeWayShare = threeWay(against, share(d, a));
+            const double threeWayShare = shareAgainstBoth(against, share(d, a));
             value += overcalls * (threeWayPotOf(i, j, k) * threeWayShare - put);
             win += overcalls * threeWayShare;
             noOvercall -= overcalls;
@@ -138,7 +134,7 @@ void PushFold::measure(Table &table) const
                 const std::size_t t = tripleIndex(i, j, k);
                 double overcallTotal = 0;
                 for (int c = 0; c < N; ++c) {
-                    const double threeWayShare = threeWay(share(pushed, c), share(called, c));
+                    const double threeWayShare = shareAgainstBoth(share(pushed, c), share(called, c));
                     table.overcallValue[t][std::size_t(c)] = threeWayPotOf(i, j, k) * threeWayShare - (stake - posted(k));
                     table.overcallWin[t][std::size_t(c)] = threeWayShare;
                     // Held as often as it meets both the push and the call (taken as independent).

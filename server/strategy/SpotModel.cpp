@@ -1,5 +1,6 @@
 #include "SpotModel.h"
 
+#include "CombinedShare.h"
 #include "PreflopClasses.h"
 #include "PushFold.h"
 
@@ -126,29 +127,6 @@ void topUp(Range &into, const Range &range, const ShowdownShares::Shares &streng
         into[h] = range.weight(h);
         have += range.weight(h);
     }
-}
-
-// A holding's showdown share against several opponents at once, from its share s against each
-// alone: each opponent's hand holds up against it as (1 - s) / s to its 1, and the best of them
-// wins in proportion (share 1 / (1 + the sum)). Dealt out at random, three- and four-way before
-// the flop, this comes within 0.013-0.028 of the true share on average, where the product of
-// the shares fell 0.07-0.13 short of it: a fair hand three-way got a quarter of the pot, not a
-// third, and every pot several players saw was taxed. After the flop it comes within 0.03-0.04
-// (the product 0.045-0.07).
-double oddsAgainst(double share)
-{
-    // A share of nothing against one of them is nothing against all of them.
-    return share > 0 ? (1 - share) / share : std::numeric_limits<double>::infinity();
-}
-double shareAgainst(double odds)
-{
-    return 1 / (1 + odds);
-}
-
-// Against two at once, from the share against each.
-double shareAgainstBoth(double first, double second)
-{
-    return shareAgainst(oddsAgainst(first) + oddsAgainst(second));
 }
 
 // A holding's share in a table of shares, where a negative entry marks one the board rules out.
@@ -911,16 +889,15 @@ void SpotModel::findPushFoldNode()
         stack = effectiveStack();
     } else {
         // Only an all-in raise that puts the actor to the test for his stack is a push, and
-        // only a call of all of it, or all-in for less, a call.
+        // only a call of all of it a call: a raise before a push, a raise after a short all-in
+        // or an all-in for less than the push is a pot the game does not hold.
         const SeatView &pusher = m_spot.seats[std::size_t(in.front())];
         if (pusher.committed <= 1 + Epsilon || !(pusher.allIn || m_spot.toCall >= actor.behind - Epsilon))
             return;
         if (in.size() == 2) {
-            const SeatView &caller = m_spot.seats[std::size_t(in.back())];
-            if (caller.committed < pusher.committed - Epsilon && !caller.allIn)
+            if (std::abs(m_spot.seats[std::size_t(in.back())].committed - pusher.committed) > Epsilon)
                 return;
             m_callerOrder = m_spot.preflopOrder(in.back());
-            stack = std::min(stack, caller.behind + caller.committed);
         }
         m_pushFoldNode = in.size() == 2 ? PushFoldNode::FacingPushAndCall : PushFoldNode::FacingPush;
         m_pusherOrder = m_spot.preflopOrder(in.front());
@@ -973,9 +950,10 @@ bool SpotModel::solveStreet()
     // at a profit; on some boards the actor raised with three fifths of his range and never
     // called. A player all-in contests the pot up to his stake, with no say in the bets; a bet
     // of his on this street the actor and the field must each match to play on, the field after
-    // the actor where it has not yet (met as if it had called it, the actor's call played for
-    // the pot three ways without the field's chips, worth less than whether it folds or calls).
-    // Several all-in players make pots the solution does not hold: the answer model values them.
+    // the actor where it has not yet (met as if it had called it, the actor's call was played
+    // for the pot three ways without the field's chips, worth less than whether it folds or
+    // calls). Several all-in players, or one whom the actor or the field cannot cover, make pots
+    // the solution does not hold: the answer model values them.
     double highestBet = 0;
     int allIn = -1;
     std::vector<int> betting;
@@ -989,6 +967,14 @@ bool SpotModel::solveStreet()
         }
         betting.push_back(i);
         highestBet = std::max(highestBet, seat.committed);
+    }
+    if (allIn >= 0) {
+        const double stake = inHand(m_spot.seats[std::size_t(allIn)]);
+        double fieldCovers = 0;
+        for (int i : betting)
+            fieldCovers = std::max(fieldCovers, inHand(m_spot.seats[std::size_t(i)]) + m_spot.seats[std::size_t(i)].behind);
+        if (inHand(m_spot.actorSeat()) + m_spot.actorSeat().behind < stake - Epsilon || fieldCovers < stake - Epsilon)
+            return false;
     }
     auto street = std::make_unique<SolvedStreet>();
     street->allIn = allIn;
