@@ -73,19 +73,32 @@ constexpr int OpponentBands = 12;
 constexpr int StreetRounds = 300;
 
 // The push/fold equilibrium for a table size and an effective stack, solved once per half big
-// blind and ante.
+// blind and ante. Requests run side by side: a table is solved outside the cache's lock, so that
+// a first ten-handed solve (150 ms) holds up only the requests that wait for that same table.
 const PushFold &pushFoldFor(int players, double stack, double ante)
 {
+    struct Entry
+    {
+        std::once_flag solving;
+        std::unique_ptr<PushFold> solution;
+    };
     static std::mutex mutex;
-    static std::map<std::tuple<int, int, long long>, std::unique_ptr<PushFold>> solved;
+    static std::map<std::tuple<int, int, long long>, std::unique_ptr<Entry>> solved;
     const int halfBlinds = std::max(2, int(std::lround(stack * 2)));
     // An ante of any size a request may bring keys the cache without overflow.
     const long long anteCents = std::llround(ante * 100);
-    const std::lock_guard<std::mutex> lock(mutex);
-    std::unique_ptr<PushFold> &entry = solved[{players, halfBlinds, anteCents}];
-    if (!entry)
-        entry = std::make_unique<PushFold>(PushFold::solve({halfBlinds / 2.0, anteCents / 100.0, players}));
-    return *entry;
+    Entry *entry = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        std::unique_ptr<Entry> &slot = solved[{players, halfBlinds, anteCents}];
+        if (!slot)
+            slot = std::make_unique<Entry>();
+        entry = slot.get();
+    }
+    std::call_once(entry->solving, [&] {
+        entry->solution = std::make_unique<PushFold>(PushFold::solve({halfBlinds / 2.0, anteCents / 100.0, players}));
+    });
+    return *entry->solution;
 }
 
 // Whether `other` acts after `seat` on the streets to come: seats are in dealing order with the
