@@ -981,8 +981,8 @@ bool SpotModel::solveStreet()
         betting.push_back(i);
         highestBet = std::max(highestBet, seat.committed);
     }
+    const double stake = allIn >= 0 ? inHand(m_spot.seats[std::size_t(allIn)]) : 0.0; // the all-in player's
     if (allIn >= 0) {
-        const double stake = inHand(m_spot.seats[std::size_t(allIn)]);
         double fieldCovers = 0;
         for (int i : betting)
             fieldCovers = std::max(fieldCovers, inHand(m_spot.seats[std::size_t(i)]) + m_spot.seats[std::size_t(i)].behind);
@@ -1078,7 +1078,6 @@ bool SpotModel::solveStreet()
         double fieldInvested = 0;
         for (int i : betting)
             fieldInvested = std::max(fieldInvested, m_spot.seats[std::size_t(i)].invested);
-        const double stake = inHand(m_spot.seats[std::size_t(allIn)]);
         shared.upTo = {stake - actor.invested, stake - fieldInvested};
         shared.other.assign(g0 * g1, 0.0);
         for (std::size_t j = 0; j < g1; ++j) {

@@ -114,6 +114,7 @@ int StreetSolver::terminal(const State &state, int folder)
     }
     node.put = putOf(settled);
     node.pot = m_game.pot + node.put[0] + node.put[1];
+    node.shared = sharedAt(node.put);
     m_nodes.push_back(node);
     return int(m_nodes.size()) - 1;
 }
@@ -280,12 +281,12 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     }
 }
 
-double StreetSolver::sharedAt(const Node &node) const
+double StreetSolver::sharedAt(const std::array<double, 2> &put) const
 {
     double amount = m_shared.amount;
     for (std::size_t p = 0; p < 2; ++p) {
         const auto counted = [this, p](double committed) { return std::max(0.0, std::min(committed, m_shared.upTo[p])); };
-        amount += counted(m_game.committed[p] + node.put[p]) - counted(m_game.committed[p]);
+        amount += counted(m_game.committed[p] + put[p]) - counted(m_game.committed[p]);
     }
     return amount;
 }
@@ -295,7 +296,7 @@ void StreetSolver::settle(const Node &node, const std::array<const double *, 2> 
 {
     const int g0 = m_groups[0], g1 = m_groups[1];
     const double totals[2] = {sum(reach[0], g0), sum(reach[1], g1)};
-    const double shared = sharedAt(node);
+    const double shared = node.shared;
     const double contested = node.pot - shared;
     if (node.folder >= 0) {
         // The folder loses what he put in; the other takes the pot, less his own part of it, and
@@ -387,7 +388,7 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
     value = win = 0;
     if (node.player < 0) {
         const double total = sum(reach, g1);
-        const double shared = sharedAt(node);
+        const double shared = node.shared;
         double taken = 0; // of the pot, times the other's reach
         if (node.folder == 1) {
             taken = (node.pot - shared + shared * shares.sharedAlone) * total;

@@ -87,6 +87,7 @@ private:
         int folder = -1;              // the end by a fold: who folded
         std::array<double, 2> put{};  // chips added since now
         double pot = 0;               // at the end of the street: what the winner takes
+        double shared = 0;            // ... of which the pot shared with an all-in player
         std::vector<int> children;
         std::size_t table = 0;        // where the node's rows start in its player's tables
     };
@@ -116,8 +117,8 @@ private:
     bool groupReaches(const Node &node, int group) const;
     void walkHand(int node, const double *reach, const HandShares &shares, int group, double &value, double &win,
                   double *scratch) const;
-    // The shared pot at the end of the street.
-    double sharedAt(const Node &node) const;
+    // The shared pot at the end of the street, the two having added `put` to it.
+    double sharedAt(const std::array<double, 2> &put) const;
     // At the end of the street: what each player takes of the pot, against the other's reach.
     void settle(const Node &node, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value);
 
