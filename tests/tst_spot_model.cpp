@@ -135,7 +135,9 @@ private slots:
     void answersToAnOpenKnowPosition();
     void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
     void theOpenerBehindACallerCounts();
+    void aSidePotIsPlayedForApart_data();
     void aSidePotIsPlayedForApart();
+    void chipsBeyondTheActorsStackAreNotHis();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
     void allInOverbetsAreAnsweredAsValued_data();
@@ -847,31 +849,52 @@ void SpotModelTest::theOpenerBehindACallerCounts()
                                    0.25);
 }
 
+void SpotModelTest::aSidePotIsPlayedForApart_data()
+{
+    QTest::addColumn<bool>("secondAllIn");
+    QTest::newRow("one all-in") << false;
+    // A second all-in player, for 20, with a flush as well: the pot of the chips between the
+    // two stakes is his or the first's, never the set's.
+    QTest::newRow("two all-ins") << true;
+}
+
 void SpotModelTest::aSidePotIsPlayedForApart()
 {
     // On the river the small blind, all-in for 10 big blinds before the flop, holds a flush.
-    // The big blind and the button put in 30 each, so 40 of the 70 in the pot are theirs
-    // alone. The big blind's set of sevens beats every hand the button holds (an ace without a
+    // The big blind and the button put in 30 more each, so 40 of the pot are theirs alone.
+    // The big blind's set of sevens beats every hand the button holds (an ace without a
     // heart) and loses to the flush: the main pot is lost, the side pot won. Valued by his share
-    // of the whole pot against both, it was worth nothing, and betting it worse than checking.
-    Spot spot = headsUp(QStringLiteral("Ah Kh 7h 2c 9d"), 70, 70, 3);
+    // of the whole pot against all, it was worth nothing, and betting it worse than checking.
+    QFETCH(bool, secondAllIn);
+    const int players = secondAllIn ? 4 : 3;
+    const double stake = secondAllIn ? 20 : 10;
+    Spot spot = headsUp(QStringLiteral("Ah Kh 7h 2c 9d"), 70, 10 + (secondAllIn ? 20 : 0) + 2 * (stake + 20),
+                        players);
+    const std::size_t button = std::size_t(players - 1);
     spot.seats[0].behind = 0;
     spot.seats[0].allIn = true;
     spot.seats[0].invested = 10;
-    for (int i : {1, 2})
-        spot.seats[std::size_t(i)].invested = 30;
-    spot.seats[2].slot = 9;
-    spot.actor = 1;
-    std::vector<Range> ranges(3, Range::full());
+    for (std::size_t i : {std::size_t(1), button})
+        spot.seats[i].invested = stake + 20;
+    spot.seats[button].slot = 9;
+    std::vector<Range> ranges(std::size_t(players), Range::full());
     ranges[0] = Range();
     ranges[0][Holdings::indexOf(strategyCard("Qh"), strategyCard("Jh"))] = 1;
-    ranges[2] = Range();
+    if (secondAllIn) {
+        spot.seats[2] = spot.seats[0];
+        spot.seats[2].invested = 20;
+        spot.seats[2].slot = 7;
+        ranges[2] = Range();
+        ranges[2][Holdings::indexOf(strategyCard("Th"), strategyCard("8h"))] = 1;
+    }
+    spot.actor = 1;
+    ranges[button] = Range();
     for (int h = 0; h < HoldingCount; ++h) {
         const Holding &holding = Holdings::at(h);
         const bool ace = rankOf(holding.high) == 12 || rankOf(holding.low) == 12;
         const bool heart = suitOf(holding.high) == 2 || suitOf(holding.low) == 2;
         if (ace && !heart)
-            ranges[2][h] = 1;
+            ranges[button][h] = 1;
     }
     const SpotModel model(spot, ranges, 1);
     const Advice set = model.advise(Holdings::indexOf(strategyCard("7s"), strategyCard("7d")));
@@ -887,6 +910,8 @@ void SpotModelTest::aSidePotIsPlayedForApart()
     // Called, his hand is still beaten for the pot all three play for: counted against the
     // callers alone, its strength came out at the top of the scale.
     QVERIFY2(set.calldown[std::size_t(set.bestLevel)] < 0.1, qPrintable(QString::number(set.calldown[std::size_t(set.bestLevel)])));
+    if (secondAllIn)
+        return;
 
     // The same river with 30 from everybody before it: the small blind goes all-in for his last
     // 5 and the big blind calls. The button's call of 5 goes to the pot the flush takes.
@@ -909,6 +934,29 @@ void SpotModelTest::aSidePotIsPlayedForApart()
     const SpotModel called(river, shown, 1);
     const Advice calling = called.advise(Holdings::indexOf(strategyCard("7s"), strategyCard("7d")));
     QVERIFY2(qAbs(calling.value[CallChoice] + 5) < 1e-9, qPrintable(QString::number(calling.value[CallChoice])));
+}
+
+void SpotModelTest::chipsBeyondTheActorsStackAreNotHis()
+{
+    // On the river, after 30 each before it, the small blind moves all-in for 50 and the big
+    // blind calls. The button holds the nuts with 20 left: his call, all-in for less, wins 50
+    // from each of the three, and the 30 the other two put in beyond it are theirs to play
+    // for. Shared as one pot, the call was worth the whole 210 in it.
+    Spot spot = headsUp(QStringLiteral("Ah Kh 7h 2c 9d"), 100, 190, 3);
+    for (SeatView &seat : spot.seats)
+        seat.invested = 30;
+    spot.seats[0].committed = 50;
+    spot.seats[0].behind = 0;
+    spot.seats[0].allIn = true;
+    spot.seats[1].committed = 50;
+    spot.seats[2].slot = 9;
+    spot.seats[2].behind = 20;
+    spot.actor = 2;
+    spot.toCall = 20;
+    spot.minRaiseTo = spot.maxRaiseTo = 0;
+    const SpotModel model(spot, std::vector<Range>(3, Range::full()), 1);
+    const Advice nuts = model.advise(Holdings::indexOf(strategyCard("Qh"), strategyCard("Jh")));
+    QVERIFY2(qAbs(nuts.value[CallChoice] - (150 - 20)) < 1e-6, qPrintable(QString::number(nuts.value[CallChoice])));
 }
 
 void SpotModelTest::flopPlayIsBalanced_data()

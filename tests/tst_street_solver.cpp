@@ -43,6 +43,7 @@ private slots:
     void aSharedPotGrowsUpToTheAllIn();
     void theOtherAnswersAnAllInAfterTheFirst_data();
     void theOtherAnswersAnAllInAfterTheFirst();
+    void whatTheFirstCannotCoverIsTheOthersSidePot();
 };
 
 void StreetSolverTest::polarisedRiverMeetsTheTheory_data()
@@ -158,10 +159,11 @@ void StreetSolverTest::aSharedPotGrowsUpToTheAllIn()
     shared.amount = 30;
     shared.upTo = {10, 10};
     shared.first = shared.other = shared.firstAlone = shared.otherAlone = {0};
-    StreetSolver solver(game, {1}, {1}, {1}, shared);
+    StreetSolver solver(game, {1}, {1}, {1}, {shared});
     solver.solve(100);
     StreetSolver::HandShares hand = sharesOf({1});
-    hand.shared = {0};
+    hand.shared = {{0}};
+    hand.sharedAlone = {0};
     const StreetSolver::HandValues values = solver.evaluateHand(hand, {1}, 0);
     QVERIFY(solver.rootCanFold());
     QVERIFY2(qAbs(values.value[1] + 10) < 1e-9, qPrintable(QString::number(values.value[1])));
@@ -201,14 +203,53 @@ void StreetSolverTest::theOtherAnswersAnAllInAfterTheFirst()
     shared.first = {firstShare};
     shared.other = {1 - firstShare};
     shared.firstAlone = shared.otherAlone = {1};
-    StreetSolver solver(game, {1}, {1}, {firstShare}, shared);
+    StreetSolver solver(game, {1}, {1}, {firstShare}, {shared});
     solver.solve(200);
     StreetSolver::HandShares hand = sharesOf({firstShare});
-    hand.shared = {firstShare};
-    hand.sharedAlone = 1;
+    hand.shared = {{firstShare}};
+    hand.sharedAlone = {1};
     QVERIFY(solver.rootCanFold());
     const double called = solver.evaluateHand(hand, {1}, 0).value[1];
     QVERIFY2(qAbs(called - calledValue) < 0.05, qPrintable(QString::number(called)));
+}
+
+void StreetSolverTest::whatTheFirstCannotCoverIsTheOthersSidePot()
+{
+    // On the river a third player went all-in for 50 into 30. The first player, with the nuts,
+    // has 20 left: his call puts him all-in for less, and the other, who beats the all-in player
+    // three times in four, must then answer the 50. The first 20 of each stake make a pot the
+    // first player takes; the rest of the all-in player's 50 is a side pot between him and the
+    // other, who pays 30 more into it. A call of 50 for three quarters of 60 loses 5, so the
+    // other folds, and the first player's call wins the 50 in the main pot (the 30 from before
+    // and 20 of the all-in player's). Had the other's 30 beyond the first player's stack gone
+    // back to him, he would have called for three quarters of the all-in player's last 30, and
+    // the first player's call would win his 20 as well.
+    StreetGame game;
+    game.pot = 80;
+    game.behind = {20, 100};
+    game.otherActed = true;
+    game.allInBet = 50;
+    SharedPot main;
+    main.amount = 50;
+    main.upTo = {20, 20};
+    main.first = main.firstAlone = {1};
+    main.other = {0};
+    main.otherAlone = {0.75};
+    SharedPot side;
+    side.amount = 30;
+    side.from = {20, 20};
+    side.upTo = {20, 50};
+    side.first = side.firstAlone = {0};
+    side.other = side.otherAlone = {0.75};
+    StreetSolver solver(game, {1}, {1}, {1}, {main, side});
+    solver.solve(200);
+    StreetSolver::HandShares hand = sharesOf({1});
+    hand.shared = {{1}, {0}};
+    hand.sharedAlone = {1, 0};
+    QVERIFY(solver.rootCanFold());
+    QCOMPARE(solver.rootMoves(), std::size_t(2));
+    const double called = solver.evaluateHand(hand, {1}, 0).value[1];
+    QVERIFY2(qAbs(called - 50) < 0.05, qPrintable(QString::number(called)));
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)

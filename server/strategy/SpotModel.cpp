@@ -965,32 +965,58 @@ bool SpotModel::solveStreet()
     // of his on this street the actor and the field must each match to play on, the field after
     // the actor where it has not yet (met as if it had called it, the actor's call was played
     // for the pot three ways without the field's chips, worth less than whether it folds or
-    // calls). Several all-in players, or one whom the actor or the field cannot cover, make pots
-    // the solution does not hold: the answer model values them.
-    double highestBet = 0;
-    int allIn = -1;
-    std::vector<int> betting;
+    // calls). Several all-in players make a pot for each stake, the side pots apart, each
+    // contested by those whose stake reaches it; an all-in player covering the actor or the
+    // field contests the chips above that one's stack with the other alone.
+    double highestBet = 0, allInBet = 0;
+    std::vector<int> allIns, betting;
     for (int i : opponents) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
         if (opponents.size() > 1 && (seat.allIn || seat.behind <= Epsilon)) {
-            if (allIn >= 0)
-                return false;
-            allIn = i;
-            continue;
+            allIns.push_back(i);
+            allInBet = std::max(allInBet, seat.committed);
+        } else {
+            betting.push_back(i);
+            highestBet = std::max(highestBet, seat.committed);
         }
-        betting.push_back(i);
-        highestBet = std::max(highestBet, seat.committed);
     }
-    const double stake = allIn >= 0 ? inHand(m_spot.seats[std::size_t(allIn)]) : 0.0; // the all-in player's
-    if (allIn >= 0) {
-        double fieldCovers = 0;
-        for (int i : betting)
-            fieldCovers = std::max(fieldCovers, inHand(m_spot.seats[std::size_t(i)]) + m_spot.seats[std::size_t(i)].behind);
-        if (inHand(m_spot.actorSeat()) + m_spot.actorSeat().behind < stake - Epsilon || fieldCovers < stake - Epsilon)
-            return false;
+    if (betting.empty())
+        return false;
+    const auto stakeOf = [this](int seat) { return inHand(m_spot.seats[std::size_t(seat)]); };
+    std::sort(allIns.begin(), allIns.end(), [&stakeOf](int a, int b) { return stakeOf(a) < stakeOf(b); });
+    double fieldCovers = 0, fieldInvested = 0;
+    for (int i : betting) {
+        const SeatView &seat = m_spot.seats[std::size_t(i)];
+        fieldCovers = std::max(fieldCovers, inHand(seat) + seat.behind);
+        fieldInvested = std::max(fieldInvested, seat.invested);
     }
+    const double actorCovers = inHand(m_spot.actorSeat()) + m_spot.actorSeat().behind;
     auto street = std::make_unique<SolvedStreet>();
-    street->allIn = allIn;
+    // A shared pot for each all-in stake, the lowest first: the chips each seat put in between
+    // the level below and this one, contested by the all-in players whose stake reaches it, and
+    // by the actor and the field where their stacks do. Where an all-in stake covers the actor's
+    // or the field's stack, that stack is a level too.
+    std::vector<double> levels;
+    for (int k : allIns)
+        levels.push_back(stakeOf(k));
+    if (!allIns.empty()) {
+        const double deepest = levels.back();
+        for (double covers : {actorCovers, fieldCovers})
+            levels.push_back(std::min(covers, deepest));
+    }
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end(), [](double a, double b) { return b <= a + Epsilon; }),
+                 levels.end());
+    for (double level : levels) {
+        SolvedStreet::Sharing pot;
+        for (int k : allIns) {
+            if (stakeOf(k) >= level - Epsilon)
+                pot.allIns.push_back(k);
+        }
+        pot.actorIn = actorCovers >= level - Epsilon;
+        pot.fieldIn = fieldCovers >= level - Epsilon;
+        street->sharing.push_back(std::move(pot));
+    }
     const SeatView &actor = m_spot.actorSeat();
     const Range &mine = m_ranges[std::size_t(m_spot.actor)];
     // The field holds each opponent's hands, each as likely as it is the best of them all
@@ -1022,9 +1048,12 @@ bool SpotModel::solveStreet()
     const RangeGroups theirGroups(theirs, m_vsActor, OpponentBands, againstStronger[0]);
 
     const std::size_t g0 = street->actor.count(), g1 = theirGroups.count();
-    const bool sharing = allIn >= 0;
-    SharedPot shared;
-    shared.otherAlone.assign(sharing ? g1 : 0, 0.0);
+    std::vector<SharedPot> shared(levels.size());
+    for (SharedPot &pot : shared) {
+        pot.first.assign(g0 * g1, 0.0);
+        pot.firstAlone.assign(g0, 0.0);
+        pot.otherAlone.assign(g1, 0.0);
+    }
     street->fieldGroup.assign(HoldingCount, -1);
     street->groupWeight.assign(g1, 0.0);
     street->groupCards.assign(g1, {});
@@ -1038,18 +1067,16 @@ bool SpotModel::solveStreet()
         street->groupWeight[std::size_t(j)] += w;
         street->groupCards[std::size_t(j)][std::size_t(holding.low)] += w;
         street->groupCards[std::size_t(j)][std::size_t(holding.high)] += w;
-        if (sharing)
-            shared.otherAlone[std::size_t(j)] += w * shareIn(m_vsOpponent[std::size_t(allIn)], h);
+        for (std::size_t k = 0; k < shared.size(); ++k) {
+            if (street->sharing[k].fieldIn)
+                shared[k].otherAlone[std::size_t(j)] += w * shareWithOthers(1.0, street->sharing[k].allIns, h);
+        }
     }
     street->vsGroup = m_showdown.againstGroups(theirs, street->fieldGroup, int(g1));
     m_street = std::move(street);
 
     // Group against group: each holding's shares, weighed by what its cards leave possible.
     std::vector<double> won(g0 * g1, 0.0), met(g0 * g1, 0.0), weights(g0, 0.0);
-    if (sharing) {
-        shared.first.assign(g0 * g1, 0.0);
-        shared.firstAlone.assign(g0, 0.0);
-    }
     for (int h = 0; h < HoldingCount; ++h) {
         const double w = mine.weight(h);
         if (w <= 0 || myStrength[std::size_t(h)] < 0)
@@ -1057,41 +1084,42 @@ bool SpotModel::solveStreet()
         const std::vector<double> possible = groupsPossibleWith(h);
         const std::size_t i = std::size_t(m_street->actor.of(myStrength[std::size_t(h)], m_street->actorAgainstStrong[std::size_t(h)]));
         weights[i] += w;
-        const double allInShare = sharing ? shareIn(m_vsOpponent[std::size_t(allIn)], h) : 0.0;
         for (std::size_t j = 0; j < g1; ++j) {
             const double share = shareIn(m_street->vsGroup[j], h);
             won[i * g1 + j] += w * possible[j] * share;
             met[i * g1 + j] += w * possible[j];
-            if (sharing)
-                shared.first[i * g1 + j] += w * possible[j] * shareAgainstBoth(share, allInShare);
+            for (std::size_t k = 0; k < shared.size(); ++k)
+                shared[k].first[i * g1 + j] += w * possible[j] * shareOfShared(m_street->sharing[k], h, share);
         }
-        if (sharing)
-            shared.firstAlone[i] += w * allInShare;
+        for (std::size_t k = 0; k < shared.size(); ++k)
+            shared[k].firstAlone[i] += w * shareOfShared(m_street->sharing[k], h, 1.0);
     }
     std::vector<double> shares(g0 * g1);
     for (std::size_t k = 0; k < shares.size(); ++k)
         shares[k] = met[k] > 0 ? won[k] / met[k] : 0.5;
-    if (sharing) {
-        // The field's share of the shared pot, group against group, from its shares against the
-        // actor and against the all-in player as for any holding against several.
-        shared.amount = sharedPot(allIn);
-        double fieldInvested = 0;
-        for (int i : betting)
-            fieldInvested = std::max(fieldInvested, m_spot.seats[std::size_t(i)].invested);
-        shared.upTo = {stake - actor.invested, stake - fieldInvested};
-        shared.other.assign(g0 * g1, 0.0);
+    for (std::size_t k = 0; k < shared.size(); ++k) {
+        // The field's share of a shared pot, group against group, from its shares against the
+        // actor and against the all-in players as for any holding against several.
+        SharedPot &pot = shared[k];
+        const double below = k > 0 ? levels[k - 1] : 0.0;
+        pot.amount = potBetween(below, levels[k]);
+        pot.from = {below - actor.invested, below - fieldInvested};
+        pot.upTo = {levels[k] - actor.invested, levels[k] - fieldInvested};
+        pot.other.assign(g0 * g1, 0.0);
         for (std::size_t j = 0; j < g1; ++j) {
             const double weight = m_street->groupWeight[j];
-            shared.otherAlone[j] = weight > 0 ? shared.otherAlone[j] / weight : 0.0;
+            pot.otherAlone[j] = weight > 0 ? pot.otherAlone[j] / weight : 0.0;
         }
         for (std::size_t i = 0; i < g0; ++i) {
-            shared.firstAlone[i] = weights[i] > 0 ? shared.firstAlone[i] / weights[i] : 0.0;
+            pot.firstAlone[i] = weights[i] > 0 ? pot.firstAlone[i] / weights[i] : 0.0;
             for (std::size_t j = 0; j < g1; ++j) {
                 // Where the groups' cards never meet, both sides take the even share used for
-                // the pot the two play for alone.
-                const std::size_t k = i * g1 + j;
-                shared.first[k] = met[k] > 0 ? shared.first[k] / met[k] : shareAgainstBoth(shares[k], shared.firstAlone[i]);
-                shared.other[k] = shareAgainstBoth(1 - shares[k], shared.otherAlone[j]);
+                // the pot the two play for alone. A side out of this pot has no share of it.
+                const std::size_t at = i * g1 + j;
+                const SolvedStreet::Sharing &seats = m_street->sharing[k];
+                pot.first[at] = met[at] > 0 ? pot.first[at] / met[at]
+                                            : shareAgainstBoth(seats.fieldIn ? shares[at] : 1.0, pot.firstAlone[i]);
+                pot.other[at] = shareAgainstBoth(seats.actorIn ? 1 - shares[at] : 1.0, pot.otherAlone[j]);
             }
         }
     }
@@ -1111,7 +1139,7 @@ bool SpotModel::solveStreet()
     game.committed = {actor.committed, highestBet};
     game.behind = {actor.behind, std::max(0.0, fieldStack - highestBet)};
     game.otherActed = m_spot.toCall > Epsilon || othersActed;
-    game.allInBet = allIn >= 0 ? m_spot.seats[std::size_t(allIn)].committed : 0.0;
+    game.allInBet = allInBet;
     if (m_spot.toCall > Epsilon)
         m_street->choices.push_back(FoldChoice);
     m_street->choices.push_back(CallChoice);
@@ -1255,17 +1283,17 @@ double SpotModel::callPrice(const Response &response, double facing) const
     return facing / (m_spot.pot + response.put + facing);
 }
 
-double SpotModel::sharedPot(int allIn) const
+double SpotModel::potBetween(double below, double level) const
 {
-    // Each player's chips in the hand count up to the all-in player's; chips the seats do not
-    // account for (dead money) are his to win as well.
-    const double stake = inHand(m_spot.seats[std::size_t(allIn)]);
-    double shared = 0, accounted = 0;
+    // Chips the seats do not account for (dead money) are everybody's to win: they go to the
+    // lowest pot.
+    double between = 0, accounted = 0;
     for (const SeatView &seat : m_spot.seats) {
-        shared += std::min(inHand(seat), stake);
+        between += std::min(inHand(seat), level) - std::min(inHand(seat), below);
         accounted += inHand(seat);
     }
-    return std::min(shared + std::max(0.0, m_spot.pot - accounted), m_spot.pot);
+    const double dead = below <= 0 ? std::max(0.0, m_spot.pot - accounted) : 0.0;
+    return std::min(between + dead, m_spot.pot);
 }
 
 double SpotModel::shareWithOthers(double moverShare, const std::vector<int> &others, int holding) const
@@ -1274,6 +1302,11 @@ double SpotModel::shareWithOthers(double moverShare, const std::vector<int> &oth
     for (int other : others)
         odds += oddsAgainst(m_vsOpponent[std::size_t(other)][std::size_t(holding)]);
     return shareAgainst(odds);
+}
+
+double SpotModel::shareOfShared(const SolvedStreet::Sharing &pot, int holding, double vsField) const
+{
+    return pot.actorIn ? shareWithOthers(pot.fieldIn ? vsField : 1.0, pot.allIns, holding) : 0.0;
 }
 
 std::vector<double> SpotModel::groupsPossibleWith(int holding) const
@@ -1297,10 +1330,12 @@ void SpotModel::streetValues(int holding, Advice &advice, std::array<double, Cho
     shares.vsOther.resize(street.vsGroup.size());
     for (std::size_t j = 0; j < shares.vsOther.size(); ++j)
         shares.vsOther[j] = shareIn(street.vsGroup[j], holding);
-    if (street.allIn >= 0) {
-        shares.sharedAlone = shareIn(m_vsOpponent[std::size_t(street.allIn)], holding);
+    for (const SolvedStreet::Sharing &pot : street.sharing) {
+        shares.sharedAlone.push_back(shareOfShared(pot, holding, 1.0));
+        std::vector<double> withThem;
         for (double share : shares.vsOther)
-            shares.shared.push_back(shareAgainstBoth(share, shares.sharedAlone));
+            withThem.push_back(shareOfShared(pot, holding, share));
+        shares.shared.push_back(std::move(withThem));
     }
     const std::vector<double> possible = groupsPossibleWith(holding);
     const int group = street.actor.of(street.actorStrength[std::size_t(holding)], street.actorAgainstStrong[std::size_t(holding)]);

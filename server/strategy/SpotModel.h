@@ -172,7 +172,15 @@ private:
         std::vector<std::array<double, 52>> groupCards; // ... of its holdings holding each card
         std::vector<ShowdownShares::Shares> vsGroup;    // every holding against each of its groups
         std::vector<int> choices;           // the actor's choice behind each move of the solution
-        int allIn = -1;                     // an all-in seat sharing the pot (-1: none)
+        // Per pot shared with all-in seats, the lowest first: those seats, and whether the actor
+        // and the field have the chips to contest it.
+        struct Sharing
+        {
+            std::vector<int> allIns;
+            bool actorIn = true;
+            bool fieldIn = true;
+        };
+        std::vector<Sharing> sharing;
         std::unique_ptr<StreetSolver> solver;
         // The moves it leaves out (all-in overbets), answered only when their values or a
         // reading of a move the policy does not consider are asked for (advise(), follow()): a
@@ -200,10 +208,15 @@ private:
     double mostBluffs(const Response &response) const;
     // The share a player answering a move needs against the pot to pay `facing`.
     double callPrice(const Response &response, double facing) const;
-    // The part of the pot an all-in player may win, as it stands.
-    double sharedPot(int allIn) const;
+    // The chips in the pot between two levels of what a seat has put into the hand: a pot
+    // shared with the all-in players whose stake reaches the upper one.
+    double potBetween(double below, double level) const;
     // A holding's share against the mover (its share against his hands given) and these seats.
     double shareWithOthers(double moverShare, const std::vector<int> &others, int holding) const;
+    // A holding's share of a pot shared with all-in players: against them, and against the field
+    // as well (the share against it given) where it contests the pot too; nothing where the
+    // actor does not.
+    double shareOfShared(const SolvedStreet::Sharing &pot, int holding, double vsField) const;
     // How much of each of the field's groups a holding's cards leave possible.
     std::vector<double> groupsPossibleWith(int holding) const;
     // The values of the solved street, and the mixed strategy of the holding's group.

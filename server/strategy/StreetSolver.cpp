@@ -60,15 +60,16 @@ void showdownSums(const double *shares, int g0, int g1, const double *reach0, co
 } // namespace
 
 StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
-                           std::vector<double> shares, SharedPot shared)
+                           std::vector<double> shares, std::vector<SharedPot> shared)
     : m_game(game), m_weights{std::move(firstWeights), std::move(otherWeights)}, m_shares(std::move(shares)),
       m_shared(std::move(shared))
 {
     m_groups = {int(m_weights[0].size()), int(m_weights[1].size())};
     const std::size_t g0 = m_weights[0].size(), g1 = m_weights[1].size();
-    assert(m_shared.amount <= 0
-           || (m_shared.first.size() == g0 * g1 && m_shared.other.size() == g0 * g1 && m_shared.firstAlone.size() == g0
-               && m_shared.otherAlone.size() == g1));
+    assert(std::all_of(m_shared.begin(), m_shared.end(), [g0, g1](const SharedPot &pot) {
+        return pot.first.size() == g0 * g1 && pot.other.size() == g0 * g1 && pot.firstAlone.size() == g0
+               && pot.otherAlone.size() == g1 && pot.from[0] <= pot.upTo[0] && pot.from[1] <= pot.upTo[1];
+    }));
     m_sharedSums = {std::vector<double>(g0), std::vector<double>(g1)};
     State root;
     root.committed = game.committed;
@@ -108,9 +109,11 @@ int StreetSolver::terminal(const State &state, int folder)
     node.folder = folder;
     State settled = state;
     if (folder < 0) {
-        // At showdown a bet nobody could match goes back to its owner.
-        const double matched = std::min(state.committed[0], state.committed[1]);
-        settled.committed = {matched, matched};
+        // At showdown a bet nobody could match goes back to its owner: what the other or the
+        // all-in player matched of it stays (a call all-in for less leaves the rest of the
+        // all-in player's bet to the other).
+        for (std::size_t p = 0; p < 2; ++p)
+            settled.committed[p] = std::min(state.committed[p], std::max(state.committed[1 - p], m_game.allInBet));
     }
     node.put = putOf(settled);
     node.pot = m_game.pot + node.put[0] + node.put[1];
@@ -281,14 +284,18 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     }
 }
 
-double StreetSolver::sharedAt(const std::array<double, 2> &put) const
+std::vector<double> StreetSolver::sharedAt(const std::array<double, 2> &put) const
 {
-    double amount = m_shared.amount;
-    for (std::size_t p = 0; p < 2; ++p) {
-        const auto counted = [this, p](double committed) { return std::max(0.0, std::min(committed, m_shared.upTo[p])); };
-        amount += counted(m_game.committed[p] + put[p]) - counted(m_game.committed[p]);
+    std::vector<double> amounts;
+    for (const SharedPot &pot : m_shared) {
+        double amount = pot.amount;
+        for (std::size_t p = 0; p < 2; ++p) {
+            const auto counted = [&pot, p](double committed) { return std::clamp(committed, pot.from[p], pot.upTo[p]); };
+            amount += counted(m_game.committed[p] + put[p]) - counted(m_game.committed[p]);
+        }
+        amounts.push_back(amount);
     }
-    return amount;
+    return amounts;
 }
 
 void StreetSolver::settle(const Node &node, const std::array<const double *, 2> &reach,
@@ -296,18 +303,19 @@ void StreetSolver::settle(const Node &node, const std::array<const double *, 2> 
 {
     const int g0 = m_groups[0], g1 = m_groups[1];
     const double totals[2] = {sum(reach[0], g0), sum(reach[1], g1)};
-    const double shared = node.shared;
-    const double contested = node.pot - shared;
+    const double contested = node.pot - std::accumulate(node.shared.begin(), node.shared.end(), 0.0);
     if (node.folder >= 0) {
         // The folder loses what he put in; the other takes the pot, less his own part of it, and
-        // plays out the shared pot against the all-in player.
+        // plays out the shared pots against the all-in players.
         const int f = node.folder, w = 1 - f;
         std::fill(value[std::size_t(f)], value[std::size_t(f)] + m_groups[std::size_t(f)],
                   -node.put[std::size_t(f)] * totals[w]);
-        const std::vector<double> &alone = w == 0 ? m_shared.firstAlone : m_shared.otherAlone;
-        for (int g = 0; g < m_groups[std::size_t(w)]; ++g)
-            value[std::size_t(w)][g] =
-                (contested - node.put[std::size_t(w)] + (shared > 0 ? shared * alone[std::size_t(g)] : 0.0)) * totals[f];
+        for (int g = 0; g < m_groups[std::size_t(w)]; ++g) {
+            double taken = contested - node.put[std::size_t(w)];
+            for (std::size_t k = 0; k < m_shared.size(); ++k)
+                taken += node.shared[k] * (w == 0 ? m_shared[k].firstAlone : m_shared[k].otherAlone)[std::size_t(g)];
+            value[std::size_t(w)][g] = taken * totals[f];
+        }
         return;
     }
     showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
@@ -315,15 +323,18 @@ void StreetSolver::settle(const Node &node, const std::array<const double *, 2> 
         value[0][i] = contested * value[0][i] - node.put[0] * totals[1];
     for (int j = 0; j < g1; ++j)
         value[1][j] = contested * (totals[0] - value[1][j]) - node.put[1] * totals[0];
-    if (shared <= 0)
-        return;
     double *sums0 = m_sharedSums[0].data(), *sums1 = m_sharedSums[1].data();
-    showdownSums(m_shared.first.data(), g0, g1, reach[0], reach[1], sums0, sums1);
-    for (int i = 0; i < g0; ++i)
-        value[0][i] += shared * sums0[i];
-    showdownSums(m_shared.other.data(), g0, g1, reach[0], reach[1], sums0, sums1);
-    for (int j = 0; j < g1; ++j)
-        value[1][j] += shared * sums1[j];
+    for (std::size_t k = 0; k < m_shared.size(); ++k) {
+        const double shared = node.shared[k];
+        if (shared <= 0)
+            continue;
+        showdownSums(m_shared[k].first.data(), g0, g1, reach[0], reach[1], sums0, sums1);
+        for (int i = 0; i < g0; ++i)
+            value[0][i] += shared * sums0[i];
+        showdownSums(m_shared[k].other.data(), g0, g1, reach[0], reach[1], sums0, sums1);
+        for (int j = 0; j < g1; ++j)
+            value[1][j] += shared * sums1[j];
+    }
 }
 
 void StreetSolver::solve(int rounds)
@@ -388,15 +399,20 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
     value = win = 0;
     if (node.player < 0) {
         const double total = sum(reach, g1);
-        const double shared = node.shared;
+        const double contested = node.pot - std::accumulate(node.shared.begin(), node.shared.end(), 0.0);
         double taken = 0; // of the pot, times the other's reach
         if (node.folder == 1) {
-            taken = (node.pot - shared + shared * shares.sharedAlone) * total;
+            taken = contested;
+            for (std::size_t k = 0; k < node.shared.size(); ++k)
+                taken += node.shared[k] * shares.sharedAlone[k];
+            taken *= total;
         } else if (node.folder < 0) {
-            for (int j = 0; j < g1; ++j)
-                taken += ((node.pot - shared) * shares.vsOther[std::size_t(j)]
-                          + (shared > 0 ? shared * shares.shared[std::size_t(j)] : 0.0))
-                         * reach[j];
+            for (int j = 0; j < g1; ++j) {
+                double pairing = contested * shares.vsOther[std::size_t(j)];
+                for (std::size_t k = 0; k < node.shared.size(); ++k)
+                    pairing += node.shared[k] * shares.shared[k][std::size_t(j)];
+                taken += pairing * reach[j];
+            }
         }
         value = taken - node.put[0] * total;
         win = node.pot > 0 ? taken / node.pot : 0.0;
@@ -462,8 +478,8 @@ StreetSolver::HandValues StreetSolver::evaluateHand(const HandShares &shares, co
             const double w = otherWeights[std::size_t(j)]
                              * (canFold ? 1 - strategy[std::size_t(j) * next.children.size()] : 1.0);
             kept += w;
-            // Against the all-in player as well where he shares the pot.
-            share += w * (shares.shared.empty() ? shares.vsOther : shares.shared)[std::size_t(j)];
+            // Against the all-in players as well where they share the pot.
+            share += w * (shares.shared.empty() ? shares.vsOther : shares.shared.front())[std::size_t(j)];
         }
         out.calledShare[k] = kept > 0 ? share / kept : 0.0;
     }

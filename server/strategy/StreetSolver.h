@@ -14,21 +14,25 @@ struct StreetGame
     std::array<double, 2> behind{};    // chips not yet put in
     bool otherActed = false;           // the other has acted on this street, so a check ends it
     std::vector<double> raises;        // street totals the player to act may raise to
-    double allInBet = 0;               // this street's bet of a third player, all-in: each of the
-                                       // two must match it to play on, the first to act first
+    double allInBet = 0;               // this street's highest bet of the players all-in: each of
+                                       // the two must match it to play on (or call all-in for
+                                       // less), the first to act first
 };
 
-// A part of the pot a third player, already all-in, contests as well: at showdown the best hand
-// of the three takes it, and when one of the two folds, the other plays it out against him
-// alone. It grows by what each of the two puts in on this street up to a street total (his
-// stake, less what that player put in before this street); they bet for the rest of the pot only.
+// A part of the pot that players already all-in contest as well, the chips between two levels
+// of what a seat has put into the hand: at showdown the best hand takes it, and when one of the
+// two folds, the other plays it out against the all-in players alone. It grows by what each of
+// the two puts in on this street between two street totals (the levels, less what that player
+// put in before this street). Side pots of all-in players with different stakes are parts of
+// their own, each contested by the all-in players whose stake reaches its top; a player whose
+// stack does not reach it has no share of it (all his shares 0).
 struct SharedPot
 {
     double amount = 0; // now
-    std::array<double, 2> upTo{};
-    std::vector<double> first, other;           // shares of it at a showdown of all three, group
-                                                // against group in rows of the first player's groups
-    std::vector<double> firstAlone, otherAlone; // ... against the all-in player alone, per group
+    std::array<double, 2> from{}, upTo{};
+    std::vector<double> first, other;           // shares of it at a showdown of everybody contesting it,
+                                                // group against group in rows of the first player's groups
+    std::vector<double> firstAlone, otherAlone; // ... against the all-in players alone, per group
 };
 
 // The rest of a street's betting, solved by counterfactual regret minimisation (regrets floored
@@ -46,7 +50,7 @@ public:
     // weights: how much of each player's range each of his groups holds; shares: the first
     // player's share of the pot at showdown, group against group, row by row of his groups.
     StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
-                 std::vector<double> shares, SharedPot shared = {});
+                 std::vector<double> shares, std::vector<SharedPot> shared = {});
 
     void solve(int rounds);
 
@@ -57,14 +61,14 @@ public:
     std::vector<double> rootStrategy(int group) const;
 
     // One holding of the first player, given its share against each of the other's groups (and
-    // of a shared pot, against each of them with the all-in player, and against him alone) and how
+    // of each shared pot, against each of them with its all-in players, and against those alone) and how
     // much of each group its cards leave possible; from now on it plays as its group does, or,
     // where its group hardly ever comes, its best move.
     struct HandShares
     {
         std::vector<double> vsOther;
-        std::vector<double> shared;
-        double sharedAlone = 0;
+        std::vector<std::vector<double>> shared; // per shared pot, in the order the solver has them
+        std::vector<double> sharedAlone;
     };
     struct HandValues
     {
@@ -72,7 +76,7 @@ public:
         std::vector<double> win;          // the chance to take the pot (of a pot shared with an all-in
                                           // player, the part taken on average)
         std::vector<double> calledShare;  // its share against the hands that do not fold to the move
-                                          // (and the all-in player sharing the pot)
+                                          // (and the all-in players of the first shared pot)
     };
     HandValues evaluateHand(const HandShares &shares, const std::vector<double> &otherWeights, int group) const;
 
@@ -87,7 +91,7 @@ private:
         int folder = -1;              // the end by a fold: who folded
         std::array<double, 2> put{};  // chips added since now
         double pot = 0;               // at the end of the street: what the winner takes
-        double shared = 0;            // ... of which the pot shared with an all-in player
+        std::vector<double> shared;   // ... of which each pot shared with all-in players
         std::vector<int> children;
         std::size_t table = 0;        // where the node's rows start in its player's tables
     };
@@ -117,16 +121,16 @@ private:
     bool groupReaches(const Node &node, int group) const;
     void walkHand(int node, const double *reach, const HandShares &shares, int group, double &value, double &win,
                   double *scratch) const;
-    // The shared pot at the end of the street, the two having added `put` to it.
-    double sharedAt(const std::array<double, 2> &put) const;
+    // The shared pots at the end of the street, the two having added `put`.
+    std::vector<double> sharedAt(const std::array<double, 2> &put) const;
     // At the end of the street: what each player takes of the pot, against the other's reach.
     void settle(const Node &node, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value);
 
     StreetGame m_game;
     std::array<std::vector<double>, 2> m_weights;
     std::vector<double> m_shares;
-    SharedPot m_shared;
-    std::array<std::vector<double>, 2> m_sharedSums; // working space for the shared pot's showdowns
+    std::vector<SharedPot> m_shared;
+    std::array<std::vector<double>, 2> m_sharedSums; // working space for the shared pots' showdowns
     std::array<int, 2> m_groups{};
     std::vector<Node> m_nodes;
     std::array<std::vector<double>, 2> m_regrets;
