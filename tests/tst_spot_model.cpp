@@ -140,6 +140,7 @@ private slots:
     void chipsBeyondTheActorsStackAreNotHis();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
+    void aPlayerBehindWhoFoldsIsNotInTheField();
     void allInOverbetsAreAnsweredAsValued_data();
     void allInOverbetsAreAnsweredAsValued();
     void rangesCountByTheirShapeOnly();
@@ -1023,6 +1024,51 @@ void SpotModelTest::flopPlayIsBalanced()
     QVERIFY2(middle.share[CallChoice] > middleRaises,
              qPrintable(QStringLiteral("%1 %2").arg(middle.share[CallChoice]).arg(middleRaises)));
     QVERIFY2(middle.weakRaises > 0.05, qPrintable(QString::number(middle.weakRaises)));
+}
+
+void SpotModelTest::aPlayerBehindWhoFoldsIsNotInTheField()
+{
+    // Three-way on K-7-2, facing a half-pot bet with a player still to answer it behind him who
+    // holds only low cards that missed the board: he folds them all, and the actor's values are
+    // those of the pot without him. Met as if he had called, his hands took some pots from the
+    // bettor's weak ones: jack-ten, folded 58% of the time heads-up, called at -0.05 and raised
+    // at 1.1 big blinds, where both lose against the bettor alone.
+    Spot spot = headsUp(QStringLiteral("Kh 7d 2c"), 97, 13.5, 3);
+    spot.seats[0].committed = 4.5;
+    spot.seats[0].behind -= 4.5;
+    spot.actor = 1;
+    spot.toCall = 4.5;
+    spot.minRaiseTo = 9;
+    std::vector<Range> ranges{openingRange(0.25), openingRange(0.2), Range()};
+    for (int h = 0; h < HoldingCount; ++h) {
+        const Holding &holding = Holdings::at(h);
+        const int low = rankOf(holding.low), high = rankOf(holding.high);
+        const auto missed = [](int rank) { return rank != 0 && rank != 5 && rank < 9; }; // no deuce, seven or court card
+        if (low != high && missed(low) && missed(high))
+            ranges[2][h] = 1;
+    }
+    for (Range &range : ranges) {
+        for (SCard card : spot.board)
+            range.removeCard(card);
+    }
+    Spot folded = spot;
+    folded.seats[2].folded = true;
+    const SpotModel behind(spot, ranges, 1), alone(folded, ranges, 1);
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (ranges[1].weight(h) <= 0)
+            continue;
+        const Advice withHim = behind.advise(h), without = alone.advise(h);
+        for (int c = 0; c < ChoiceCount; ++c) {
+            if (!alone.considers(c))
+                continue;
+            QVERIFY2(qAbs(withHim.value[std::size_t(c)] - without.value[std::size_t(c)]) < 1e-6,
+                     qPrintable(QStringLiteral("holding %1, move %2: %3 against %4")
+                                    .arg(h)
+                                    .arg(c)
+                                    .arg(withHim.value[std::size_t(c)])
+                                    .arg(without.value[std::size_t(c)])));
+        }
+    }
 }
 
 void SpotModelTest::allInOverbetsAreAnsweredAsValued_data()

@@ -957,8 +957,8 @@ bool SpotModel::solveStreet()
     if (opponents.empty())
         return false;
     // Among several opponents, the field stands for those still betting. Facing a bet with
-    // players still to answer it behind him, the actor meets them in the field as if they had
-    // called: a call of his then ends the street. The one answer model this replaces there had
+    // players still to answer it, the actor meets their calls in the field (fieldOf): a call of
+    // his then ends the street. The one answer model this replaces there had
     // every player behind defend as much as the bet size demands, so that any hand could raise
     // at a profit; on some boards the actor raised with three fifths of his range and never
     // called. A player all-in contests the pot up to his stake, with no say in the bets; a bet
@@ -1019,22 +1019,7 @@ bool SpotModel::solveStreet()
     }
     const SeatView &actor = m_spot.actorSeat();
     const Range &mine = m_ranges[std::size_t(m_spot.actor)];
-    // The field holds each opponent's hands, each as likely as it is the best of them all
-    // (the opponents' hands taken as independent). A range's weights count only relative to
-    // its own total.
-    for (int k : betting) {
-        const double total = m_ranges[std::size_t(k)].total();
-        if (total <= 0)
-            continue;
-        for (int h = 0; h < HoldingCount; ++h) {
-            double odds = 0;
-            for (int l : betting) {
-                if (l != k)
-                    odds += oddsAgainst(m_vsOpponent[std::size_t(l)][std::size_t(h)]);
-            }
-            street->field[h] += m_ranges[std::size_t(k)].weight(h) / total * shareAgainst(odds);
-        }
-    }
+    street->field = fieldOf(betting, highestBet, allIns);
     street->actorStrength = betting.size() == 1 ? m_vsOpponent[std::size_t(betting.front())]
                                                 : m_showdown.against(street->field);
     const Range &theirs = street->field;
@@ -1156,6 +1141,92 @@ bool SpotModel::solveStreet()
     m_street->solver = std::make_unique<StreetSolver>(game, weights, m_street->groupWeight, shares, std::move(shared));
     m_street->solver->solve(StreetRounds);
     return true;
+}
+
+Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, const std::vector<int> &allIns) const
+{
+    // Facing a bet, a player still to answer it is in with the hands that call it: those whose
+    // share against the players in for it (the actor with them), as much of it as he realises,
+    // pays for the call. Met with all his hands, as if he had called, a player holding only cards
+    // that missed the board took pots from the bettor's weak hands, and made the actor's calls
+    // and raises with them worth more than they are.
+    struct Member
+    {
+        int seat;
+        Range range;
+        ShowdownShares::Shares against; // every holding against that range
+        double present = 1;             // how often he is in
+    };
+    std::vector<Member> members;
+    std::vector<int> answering;
+    for (int k : betting) {
+        const SeatView &seat = m_spot.seats[std::size_t(k)];
+        if (m_spot.toCall > Epsilon && seat.committed < highestBet - Epsilon)
+            answering.push_back(k);
+        else
+            members.push_back({k, m_ranges[std::size_t(k)], m_vsOpponent[std::size_t(k)]});
+    }
+    std::vector<int> in = allIns;
+    for (const Member &member : members)
+        in.push_back(member.seat);
+    const double realises = realisation(0, 0); // after the flop, by street
+    std::vector<Member> callers;
+    for (int k : answering) {
+        const double facing = highestBet - m_spot.seats[std::size_t(k)].committed;
+        const double price = facing / (m_spot.pot + m_spot.toCall + facing);
+        const Range &range = m_ranges[std::size_t(k)];
+        Range calls;
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (range.weight(h) > 0 && m_vsActor[std::size_t(h)] >= 0
+                && shareWithOthers(m_vsActor[std::size_t(h)], in, h) * realises >= price)
+                calls[h] = range.weight(h);
+        }
+        if (calls.total() > 0)
+            callers.push_back({k, calls, {}, calls.total() / range.total()});
+    }
+    std::vector<const Range *> calling;
+    for (const Member &caller : callers)
+        calling.push_back(&caller.range);
+    std::vector<ShowdownShares::Shares> againstCalling = m_showdown.against(calling);
+    for (std::size_t c = 0; c < callers.size(); ++c) {
+        callers[c].against = againstCalling[c];
+        members.push_back(std::move(callers[c]));
+    }
+    // The field holds each member's hands, each as likely as it is the best of those in (the
+    // opponents' hands taken as independent; those who may fold in with their chance of calling).
+    // A range's weights count only relative to its own total.
+    Range field;
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        const Member &member = members[k];
+        const double total = member.range.total();
+        if (total <= 0)
+            continue;
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (member.range.weight(h) <= 0)
+                continue;
+            // The share against the others in, averaged over who of those who may fold is in.
+            std::vector<std::pair<double, double>> outcomes{{0.0, 1.0}}; // odds, chance
+            for (std::size_t l = 0; l < members.size(); ++l) {
+                if (l == k)
+                    continue;
+                const double odds = oddsAgainst(members[l].against[std::size_t(h)]);
+                const double present = members[l].present;
+                const std::size_t count = outcomes.size();
+                for (std::size_t o = 0; o < count; ++o) {
+                    if (present < 1) {
+                        outcomes.push_back({outcomes[o].first, outcomes[o].second * (1 - present)});
+                        outcomes[o].second *= present;
+                    }
+                    outcomes[o].first += odds;
+                }
+            }
+            double share = 0;
+            for (const auto &outcome : outcomes)
+                share += outcome.second * shareAgainst(outcome.first);
+            field[h] += member.present * member.range.weight(h) / total * share;
+        }
+    }
+    return field;
 }
 
 const SpotModel::SolvedStreet &SpotModel::answeredLeftOut() const

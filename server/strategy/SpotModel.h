@@ -191,6 +191,9 @@ private:
         std::vector<Policy> readAs;               // how they are read, per holding
     };
     bool solveStreet();
+    // The field: the hands of the opponents still betting, each as likely as it is the best of
+    // them; facing a bet, those still to answer it with the hands that call it.
+    Range fieldOf(const std::vector<int> &betting, double highestBet, const std::vector<int> &allIns) const;
     // The solved street's answers to the moves it leaves out, worked out on first use.
     const SolvedStreet &answeredLeftOut() const;
     // Works them out: first against the actor's whole range, then against the hands they cost least.
