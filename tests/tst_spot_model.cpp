@@ -1032,7 +1032,9 @@ void SpotModelTest::aPlayerBehindWhoFoldsIsNotInTheField()
     // holds only low cards that missed the board: he folds them all, and the actor's values are
     // those of the pot without him. Met as if he had called, his hands took some pots from the
     // bettor's weak ones: jack-ten, folded 58% of the time heads-up, called at -0.05 and raised
-    // at 1.1 big blinds, where both lose against the bettor alone.
+    // at 1.1 big blinds, where both lose against the bettor alone. Answering an all-in overbet,
+    // he kept as much of his range as the bettor, both topping up to the minimum defence: ace-
+    // king's all-in was worth 30 big blinds, queen-jack's -17 (12 and -0.2 without him).
     Spot spot = headsUp(QStringLiteral("Kh 7d 2c"), 97, 13.5, 3);
     spot.seats[0].committed = 4.5;
     spot.seats[0].behind -= 4.5;
@@ -1059,8 +1061,6 @@ void SpotModelTest::aPlayerBehindWhoFoldsIsNotInTheField()
             continue;
         const Advice withHim = behind.advise(h), without = alone.advise(h);
         for (int c = 0; c < ChoiceCount; ++c) {
-            if (!alone.considers(c))
-                continue;
             QVERIFY2(qAbs(withHim.value[std::size_t(c)] - without.value[std::size_t(c)]) < 1e-6,
                      qPrintable(QStringLiteral("holding %1, move %2: %3 against %4")
                                     .arg(h)

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <tuple>
 
 namespace strategy {
@@ -383,6 +384,9 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
     response.kept.resize(n);
     response.raising.resize(n);
     const bool raised = m_spot.street == 0 && m_spot.currentBet() > 1 + Epsilon;
+    std::vector<ShowdownShares::Shares> againstFor(n);
+    std::vector<Range> keptFor(n);
+    std::vector<int> opponentsFor(n);
     for (std::size_t k = 0; k < n; ++k) {
         const int seatIndex = response.deciding[k];
         const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
@@ -401,20 +405,18 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
                 || (j > k && raised && other.committed >= m_spot.currentBet() - Epsilon))
                 inToo.push_back(response.deciding[j]);
         }
-        ShowdownShares::Shares againstAll;
+        ShowdownShares::Shares &against = againstFor[k];
+        against = moverShares;
         if (!inToo.empty()) {
-            againstAll = moverShares;
             for (int h = 0; h < HoldingCount; ++h) {
-                double &share = againstAll[std::size_t(h)];
+                double &share = against[std::size_t(h)];
                 if (share > 0)
                     share = shareWithOthers(share, inToo, h);
             }
         }
-        const ShowdownShares::Shares &against = inToo.empty() ? moverShares : againstAll;
-        const int callersOpponents = int(inToo.size()) + 1;
-        const double raiseShare = shareAgainst(callersOpponents * oddsAgainst(RaiseShare));
+        opponentsFor[k] = int(inToo.size()) + 1;
         const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
-        Range kept;
+        Range &kept = keptFor[k];
         if (m_pushOrFold && callsAllIn) {
             // The first player in pushing: each player behind calls as the table's equilibrium
             // does. Other all-ins are answered as heads-up at the depth of the two stacks.
@@ -432,20 +434,26 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
             // already in, as much of it as he will realise, pays for the call.
             const double price = callPrice(response, facing);
             const int after = actingAfter(seatIndex, inToo, m_spot.actor);
-            const double realised = callsAllIn ? 1.0 : realisation(callersOpponents, after);
+            const double realised = callsAllIn ? 1.0 : realisation(opponentsFor[k], after);
             for (int h = 0; h < HoldingCount; ++h) {
                 if (range.weight(h) > 0 && against[std::size_t(h)] * realised >= price)
                     kept[h] = range.weight(h);
             }
-            // After the flop nobody folds so often that any two cards could bet: together the
-            // players facing a bet keep at least the minimum defence 1 / (1 + size), topped up
-            // with their next best hands (draws and floats that play on later streets).
-            const bool bet = response.actorTo > m_spot.currentBet() + Epsilon;
-            if (m_spot.street > 0 && bet) {
-                const double floor = minimumDefence(response) * range.total();
-                topUp(kept, range, against, true, floor);
-            }
         }
+    }
+    // After the flop nobody folds so often that any two cards could bet: together the players
+    // facing a bet keep at least the minimum defence, topped up with the next best hands any of
+    // them holds (draws and floats that play on later streets).
+    if (m_spot.street > 0 && response.actorTo > m_spot.currentBet() + Epsilon)
+        defendTogether(response, keptFor, againstFor);
+    for (std::size_t k = 0; k < n; ++k) {
+        const int seatIndex = response.deciding[k];
+        const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
+        const double facing = response.facing[k];
+        const ShowdownShares::Shares &against = againstFor[k];
+        const Range &kept = keptFor[k];
+        const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
+        const double raiseShare = shareAgainst(opponentsFor[k] * oddsAgainst(RaiseShare));
         // Far ahead of the mover's hands, and with chips to spare, he raises the pot. Alone with
         // the mover and nothing to call, he also raises where the pot the mover folds to him is
         // worth more than the share he gives up: by share alone, the big blind raised a tenth of
@@ -1310,10 +1318,50 @@ Range SpotModel::weakestOf(const Range &range) const
     return weakest;
 }
 
-double SpotModel::minimumDefence(const Response &response) const
+double SpotModel::mostFolds(const Response &response) const
 {
-    const double breakEven = response.put / (m_spot.pot + response.put);
-    return 1 - std::pow(breakEven, 1.0 / double(response.deciding.size()));
+    return response.put / (m_spot.pot + response.put);
+}
+
+void SpotModel::defendTogether(const Response &response, std::vector<Range> &kept,
+                               const std::vector<ShowdownShares::Shares> &against) const
+{
+    // The strongest of the hands they would fold come in first, whoever holds them: with the
+    // defence shared out equally, a player holding only cards that missed the board called an
+    // all-in with them, and the reading of the all-in took on bluffs until he did.
+    struct Candidate
+    {
+        double share;
+        std::size_t player;
+        int holding;
+    };
+    const std::size_t n = response.deciding.size();
+    std::vector<double> folds(n, 1.0), totals(n, 0.0);
+    std::vector<Candidate> candidates;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Range &range = m_ranges[std::size_t(response.deciding[k])];
+        totals[k] = range.total();
+        if (totals[k] <= 0)
+            continue;
+        folds[k] = 1 - kept[k].total() / totals[k];
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (range.weight(h) > 0 && kept[k].weight(h) <= 0 && against[k][std::size_t(h)] >= 0)
+                candidates.push_back({against[k][std::size_t(h)], k, h});
+        }
+    }
+    const auto allFold = [&folds] { return std::accumulate(folds.begin(), folds.end(), 1.0, std::multiplies<>()); };
+    const double allowed = mostFolds(response);
+    if (allFold() <= allowed)
+        return;
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate &a, const Candidate &b) { return a.share > b.share; });
+    for (const Candidate &candidate : candidates) {
+        if (allFold() <= allowed)
+            break;
+        const double weight = m_ranges[std::size_t(response.deciding[candidate.player])].weight(candidate.holding);
+        kept[candidate.player][candidate.holding] = weight;
+        folds[candidate.player] -= weight / totals[candidate.player];
+    }
 }
 
 bool SpotModel::defendsByValue(const Response &response, const ShowdownShares::Shares &moverShares) const
@@ -1323,7 +1371,7 @@ bool SpotModel::defendsByValue(const Response &response, const ShowdownShares::S
     // its group plays there: against bluffs just enough for the minimum defence, the hands that
     // only beat bluffs are exactly such calls, and on one turn the player facing the all-in
     // called a fifth less than its answers did.
-    const double floor = minimumDefence(response);
+    double allFold = 1;
     for (std::size_t k = 0; k < response.deciding.size(); ++k) {
         const Range &range = m_ranges[std::size_t(response.deciding[k])];
         const double facing = response.facing[k];
@@ -1335,10 +1383,10 @@ bool SpotModel::defendsByValue(const Response &response, const ShowdownShares::S
                 && shareWithOthers(moverShares[std::size_t(h)], response.waiting, h) >= price)
                 kept += range.weight(h);
         }
-        if (kept < floor * range.total())
-            return false;
+        if (range.total() > 0)
+            allFold *= 1 - kept / range.total();
     }
-    return true;
+    return response.deciding.empty() || allFold <= mostFolds(response) + Epsilon;
 }
 
 double SpotModel::mostBluffs(const Response &response) const

@@ -200,9 +200,13 @@ private:
     void answerAsRead() const;
     // The weakest quarter of a range, by showdown share against the field.
     Range weakestOf(const Range &range) const;
-    // After the flop: the part of his range each deciding player defends with at least, so that
-    // together they keep the minimum defence.
-    double minimumDefence(const Response &response) const;
+    // After the flop: how often the players answering a move may all fold at most, so that the
+    // move made with any two cards does not gain (the minimum defence, 1 / (1 + size), kept
+    // together: the chance that all fold is the product of each one's).
+    double mostFolds(const Response &response) const;
+    // Tops up what they keep, one's hands against each mover's, to that minimum defence.
+    void defendTogether(const Response &response, std::vector<Range> &kept,
+                        const std::vector<ShowdownShares::Shares> &against) const;
     // Whether the players answering an all-in keep their minimum defence with calls that beat
     // folding by more than their policy's tolerance, against the hands with these shares.
     bool defendsByValue(const Response &response, const ShowdownShares::Shares &moverShares) const;
