@@ -20,12 +20,45 @@ StreetSolver polarisedRiver(double bet)
     return StreetSolver(game, {1, 1}, {1}, {1, 0});
 }
 
-// A holding's shares against the other's groups, with no pot shared with an all-in player.
-StreetSolver::HandShares sharesOf(std::vector<double> vsOther)
+// A holding's shares against the other's groups, and of each pot shared with all-in players at
+// a showdown of everybody contesting it (one group a side) and against those players alone.
+StreetSolver::HandShares sharesOf(std::vector<double> vsOther, std::vector<double> shared = {},
+                                  std::vector<double> sharedAlone = {})
 {
     StreetSolver::HandShares shares;
     shares.vsOther = std::move(vsOther);
+    for (double share : shared)
+        shares.shared.push_back({share});
+    shares.sharedAlone = std::move(sharedAlone);
     return shares;
+}
+
+// A river on which a third player went all-in for `allInBet`, the first player to answer first.
+StreetGame facingAnAllIn(double pot, std::array<double, 2> behind, double allInBet)
+{
+    StreetGame game;
+    game.pot = pot;
+    game.behind = behind;
+    game.otherActed = true;
+    game.allInBet = allInBet;
+    return game;
+}
+
+// A pot shared with all-in players, between two street totals of each of the two, one group a
+// side: the first player's and the other's shares of it at a showdown of everybody, and
+// against the all-in players alone.
+SharedPot sharedPot(double amount, std::array<double, 2> from, std::array<double, 2> upTo, double first,
+                    double other, double firstAlone, double otherAlone)
+{
+    SharedPot pot;
+    pot.amount = amount;
+    pot.from = from;
+    pot.upTo = upTo;
+    pot.first = {first};
+    pot.other = {other};
+    pot.firstAlone = {firstAlone};
+    pot.otherAlone = {otherAlone};
+    return pot;
 }
 
 } // namespace
@@ -155,16 +188,9 @@ void StreetSolverTest::aSharedPotGrowsUpToTheAllIn()
     game.behind = {100, 90};
     game.otherActed = true;
     game.raises = {30};
-    SharedPot shared;
-    shared.amount = 30;
-    shared.upTo = {10, 10};
-    shared.first = shared.other = shared.firstAlone = shared.otherAlone = {0};
-    StreetSolver solver(game, {1}, {1}, {1}, {shared});
+    StreetSolver solver(game, {1}, {1}, {1}, {sharedPot(30, {0, 0}, {10, 10}, 0, 0, 0, 0)});
     solver.solve(100);
-    StreetSolver::HandShares hand = sharesOf({1});
-    hand.shared = {{0}};
-    hand.sharedAlone = {0};
-    const StreetSolver::HandValues values = solver.evaluateHand(hand, {1}, 0);
+    const StreetSolver::HandValues values = solver.evaluateHand(sharesOf({1}, {0}, {0}), {1}, 0);
     QVERIFY(solver.rootCanFold());
     QVERIFY2(qAbs(values.value[1] + 10) < 1e-9, qPrintable(QString::number(values.value[1])));
     // The other, who beats nobody, hardly ever calls the raise.
@@ -192,24 +218,11 @@ void StreetSolverTest::theOtherAnswersAnAllInAfterTheFirst()
     // answer him, the first player first. Both beat the all-in player.
     QFETCH(double, firstShare);
     QFETCH(double, calledValue);
-    StreetGame game;
-    game.pot = 20;
-    game.behind = {100, 100};
-    game.otherActed = true;
-    game.allInBet = 10;
-    SharedPot shared;
-    shared.amount = 20;
-    shared.upTo = {10, 10};
-    shared.first = {firstShare};
-    shared.other = {1 - firstShare};
-    shared.firstAlone = shared.otherAlone = {1};
-    StreetSolver solver(game, {1}, {1}, {firstShare}, {shared});
+    StreetSolver solver(facingAnAllIn(20, {100, 100}, 10), {1}, {1}, {firstShare},
+                        {sharedPot(20, {0, 0}, {10, 10}, firstShare, 1 - firstShare, 1, 1)});
     solver.solve(200);
-    StreetSolver::HandShares hand = sharesOf({firstShare});
-    hand.shared = {{firstShare}};
-    hand.sharedAlone = {1};
     QVERIFY(solver.rootCanFold());
-    const double called = solver.evaluateHand(hand, {1}, 0).value[1];
+    const double called = solver.evaluateHand(sharesOf({firstShare}, {firstShare}, {1}), {1}, 0).value[1];
     QVERIFY2(qAbs(called - calledValue) < 0.05, qPrintable(QString::number(called)));
 }
 
@@ -224,31 +237,13 @@ void StreetSolverTest::whatTheFirstCannotCoverIsTheOthersSidePot()
     // and 20 of the all-in player's). Had the other's 30 beyond the first player's stack gone
     // back to him, he would have called for three quarters of the all-in player's last 30, and
     // the first player's call would win his 20 as well.
-    StreetGame game;
-    game.pot = 80;
-    game.behind = {20, 100};
-    game.otherActed = true;
-    game.allInBet = 50;
-    SharedPot main;
-    main.amount = 50;
-    main.upTo = {20, 20};
-    main.first = main.firstAlone = {1};
-    main.other = {0};
-    main.otherAlone = {0.75};
-    SharedPot side;
-    side.amount = 30;
-    side.from = {20, 20};
-    side.upTo = {20, 50};
-    side.first = side.firstAlone = {0};
-    side.other = side.otherAlone = {0.75};
-    StreetSolver solver(game, {1}, {1}, {1}, {main, side});
+    const SharedPot main = sharedPot(50, {0, 0}, {20, 20}, 1, 0, 1, 0.75);
+    const SharedPot side = sharedPot(30, {20, 20}, {20, 50}, 0, 0.75, 0, 0.75);
+    StreetSolver solver(facingAnAllIn(80, {20, 100}, 50), {1}, {1}, {1}, {main, side});
     solver.solve(200);
-    StreetSolver::HandShares hand = sharesOf({1});
-    hand.shared = {{1}, {0}};
-    hand.sharedAlone = {1, 0};
     QVERIFY(solver.rootCanFold());
     QCOMPARE(solver.rootMoves(), std::size_t(2));
-    const double called = solver.evaluateHand(hand, {1}, 0).value[1];
+    const double called = solver.evaluateHand(sharesOf({1}, {1, 0}, {1, 0}), {1}, 0).value[1];
     QVERIFY2(qAbs(called - 50) < 0.05, qPrintable(QString::number(called)));
 }
 
