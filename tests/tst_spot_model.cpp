@@ -137,9 +137,11 @@ private slots:
     void theOpenerBehindACallerCounts();
     void aSidePotIsPlayedForApart_data();
     void aSidePotIsPlayedForApart();
+    void chipsBeyondTheActorsStackAreNotHis_data();
     void chipsBeyondTheActorsStackAreNotHis();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
+    void aPlayerBehindWhoFoldsIsNotInTheField_data();
     void aPlayerBehindWhoFoldsIsNotInTheField();
     void allInOverbetsAreAnsweredAsValued_data();
     void allInOverbetsAreAnsweredAsValued();
@@ -852,25 +854,30 @@ void SpotModelTest::theOpenerBehindACallerCounts()
 
 void SpotModelTest::aSidePotIsPlayedForApart_data()
 {
-    QTest::addColumn<bool>("secondAllIn");
-    QTest::newRow("one all-in") << false;
-    // A second all-in player, for 20, with a flush as well: the pot of the chips between the
-    // two stakes is his or the first's, never the set's.
-    QTest::newRow("two all-ins") << true;
+    QTest::addColumn<QString>("secondAllIn"); // the hand of a second all-in player, for 20
+    QTest::addColumn<double>("wonApart");     // what the set takes at least, checking
+    QTest::newRow("one all-in") << QString() << 40.0;
+    // The set beats him: the pot of the chips between the two stakes (10 from each of the
+    // three in it) is the set's as well.
+    QTest::newRow("two all-ins, the second beaten") << QStringLiteral("Ac Qd") << 70.0;
+    // He holds a flush as well: that pot is lost too.
+    QTest::newRow("two all-ins, both with a flush") << QStringLiteral("Th 8h") << 40.0;
 }
 
 void SpotModelTest::aSidePotIsPlayedForApart()
 {
     // On the river the small blind, all-in for 10 big blinds before the flop, holds a flush.
-    // The big blind and the button put in 30 more each, so 40 of the pot are theirs alone.
-    // The big blind's set of sevens beats every hand the button holds (an ace without a
-    // heart) and loses to the flush: the main pot is lost, the side pot won. Valued by his share
-    // of the whole pot against all, it was worth nothing, and betting it worse than checking.
-    QFETCH(bool, secondAllIn);
-    const int players = secondAllIn ? 4 : 3;
-    const double stake = secondAllIn ? 20 : 10;
-    Spot spot = headsUp(QStringLiteral("Ah Kh 7h 2c 9d"), 70, 10 + (secondAllIn ? 20 : 0) + 2 * (stake + 20),
-                        players);
+    // The big blind and the button put in 20 more each than the deepest all-in player, so 40 of
+    // the pot are theirs alone. The big blind's set of sevens beats every hand the button holds
+    // (an ace with another card, no heart) and loses to the flush: the main pot is lost, the
+    // side pot won. Valued by his share of the whole pot against all, it was worth nothing, and
+    // betting it worse than checking.
+    QFETCH(QString, secondAllIn);
+    QFETCH(double, wonApart);
+    const bool second = !secondAllIn.isEmpty();
+    const int players = second ? 4 : 3;
+    const double stake = second ? 20 : 10;
+    Spot spot = headsUp(QStringLiteral("Ah Kh 7h 2c 9d"), 70, 10 + (second ? 20 : 0) + 2 * (stake + 20), players);
     const std::size_t button = std::size_t(players - 1);
     spot.seats[0].behind = 0;
     spot.seats[0].allIn = true;
@@ -881,12 +888,13 @@ void SpotModelTest::aSidePotIsPlayedForApart()
     std::vector<Range> ranges(std::size_t(players), Range::full());
     ranges[0] = Range();
     ranges[0][Holdings::indexOf(strategyCard("Qh"), strategyCard("Jh"))] = 1;
-    if (secondAllIn) {
+    if (second) {
         spot.seats[2] = spot.seats[0];
         spot.seats[2].invested = 20;
         spot.seats[2].slot = 7;
+        const std::vector<SCard> hand = strategyCards(secondAllIn);
         ranges[2] = Range();
-        ranges[2][Holdings::indexOf(strategyCard("Th"), strategyCard("8h"))] = 1;
+        ranges[2][Holdings::indexOf(hand[0], hand[1])] = 1;
     }
     spot.actor = 1;
     ranges[button] = Range();
@@ -894,13 +902,13 @@ void SpotModelTest::aSidePotIsPlayedForApart()
         const Holding &holding = Holdings::at(h);
         const bool ace = rankOf(holding.high) == 12 || rankOf(holding.low) == 12;
         const bool heart = suitOf(holding.high) == 2 || suitOf(holding.low) == 2;
-        if (ace && !heart)
+        if (ace && !heart && rankOf(holding.high) != rankOf(holding.low))
             ranges[button][h] = 1;
     }
     const SpotModel model(spot, ranges, 1);
     const Advice set = model.advise(Holdings::indexOf(strategyCard("7s"), strategyCard("7d")));
-    // Checking, he takes the side pot at least: more where the button bets into him.
-    QVERIFY2(set.value[CallChoice] > 40 - 0.5, qPrintable(QString::number(set.value[CallChoice])));
+    // Checking, he takes what he wins apart at least: more where the button bets into him.
+    QVERIFY2(set.value[CallChoice] > wonApart - 0.5, qPrintable(QString::number(set.value[CallChoice])));
     double bestBet = -1e300;
     for (int b = 0; b < LevelCount; ++b) {
         if (model.considers(FirstRaiseChoice + b))
@@ -911,7 +919,7 @@ void SpotModelTest::aSidePotIsPlayedForApart()
     // Called, his hand is still beaten for the pot all three play for: counted against the
     // callers alone, its strength came out at the top of the scale.
     QVERIFY2(set.calldown[std::size_t(set.bestLevel)] < 0.1, qPrintable(QString::number(set.calldown[std::size_t(set.bestLevel)])));
-    if (secondAllIn)
+    if (second)
         return;
 
     // The same river with 30 from everybody before it: the small blind goes all-in for his last
@@ -937,27 +945,47 @@ void SpotModelTest::aSidePotIsPlayedForApart()
     QVERIFY2(qAbs(calling.value[CallChoice] + 5) < 1e-9, qPrintable(QString::number(calling.value[CallChoice])));
 }
 
+void SpotModelTest::chipsBeyondTheActorsStackAreNotHis_data()
+{
+    QTest::addColumn<QVector<double>>("bets");   // the others' bets on the river, in order
+    QTest::addColumn<QVector<double>>("behind"); // ... and their chips left (0: all-in)
+    QTest::addColumn<double>("called");          // what the nuts' call all-in for less wins
+    // Shared as one pot, the call was worth the whole 210 in it.
+    QTest::newRow("an all-in covers him") << QVector<double>{50, 50} << QVector<double>{0, 100} << 150.0 - 20;
+    // The second player's 60 beyond the button's stack stayed in the pot he was taken to win.
+    QTest::newRow("two matched a bet he cannot") << QVector<double>{80, 80} << QVector<double>{100, 100}
+                                                  << 150.0 - 20;
+    QTest::newRow("and an all-in for less") << QVector<double>{30, 80, 80} << QVector<double>{0, 100, 100}
+                                             << 200.0 - 20;
+}
+
 void SpotModelTest::chipsBeyondTheActorsStackAreNotHis()
 {
-    // On the river, after 30 each before it, the small blind moves all-in for 50 and the big
-    // blind calls. The button holds the nuts with 20 left: his call, all-in for less, wins 50
-    // from each of the three, and the 30 the other two put in beyond it are theirs to play
-    // for. Shared as one pot, the call was worth the whole 210 in it.
-    Spot spot = headsUp(QStringLiteral("Ah Kh 7h 2c 9d"), 100, 190, 3);
+    // On the river, after 30 from each before it, the others bet and call; the button holds the
+    // nuts with 20 left. His call, all-in for less, wins at most 50 from each, and the chips
+    // the others put in beyond that are theirs to play for.
+    QFETCH(QVector<double>, bets);
+    QFETCH(QVector<double>, behind);
+    QFETCH(double, called);
+    const int players = bets.size() + 1;
+    Spot spot = headsUp(QStringLiteral("Ah Kh 7h 2c 9d"), 20, 30 * players, players);
     for (SeatView &seat : spot.seats)
         seat.invested = 30;
-    spot.seats[0].committed = 50;
-    spot.seats[0].behind = 0;
-    spot.seats[0].allIn = true;
-    spot.seats[1].committed = 50;
-    spot.seats[2].slot = 9;
-    spot.seats[2].behind = 20;
-    spot.actor = 2;
+    for (int i = 0; i < bets.size(); ++i) {
+        SeatView &seat = spot.seats[std::size_t(i)];
+        seat.committed = bets[i];
+        seat.behind = behind[i];
+        seat.allIn = behind[i] <= 0;
+        spot.pot += bets[i];
+    }
+    spot.actor = players - 1;
+    spot.seats[std::size_t(spot.actor)].slot = 9;
     spot.toCall = 20;
     spot.minRaiseTo = spot.maxRaiseTo = 0;
-    const SpotModel model(spot, std::vector<Range>(3, Range::full()), 1);
+    const SpotModel model(spot, std::vector<Range>(std::size_t(players), Range::full()), 1);
     const Advice nuts = model.advise(Holdings::indexOf(strategyCard("Qh"), strategyCard("Jh")));
-    QVERIFY2(qAbs(nuts.value[CallChoice] - (150 - 20)) < 1e-6, qPrintable(QString::number(nuts.value[CallChoice])));
+    QVERIFY2(qAbs(nuts.value[CallChoice] - called) < 1e-6, qPrintable(QString::number(nuts.value[CallChoice])));
+    QVERIFY2(qAbs(nuts.winChance[CallChoice] - 1) < 1e-6, qPrintable(QString::number(nuts.winChance[CallChoice])));
 }
 
 void SpotModelTest::flopPlayIsBalanced_data()
@@ -1026,6 +1054,15 @@ void SpotModelTest::flopPlayIsBalanced()
     QVERIFY2(middle.weakRaises > 0.05, qPrintable(QString::number(middle.weakRaises)));
 }
 
+void SpotModelTest::aPlayerBehindWhoFoldsIsNotInTheField_data()
+{
+    QTest::addColumn<double>("bettorBehind"); // the bettor's chips left after his bet
+    QTest::newRow("deep stacks") << 92.5;
+    // The field has the stack of those in it: with the player behind's, it could raise the
+    // actor's bets beyond the bettor's last 10.
+    QTest::newRow("a short bettor") << 10.0;
+}
+
 void SpotModelTest::aPlayerBehindWhoFoldsIsNotInTheField()
 {
     // Three-way on K-7-2, facing a half-pot bet with a player still to answer it behind him who
@@ -1035,9 +1072,10 @@ void SpotModelTest::aPlayerBehindWhoFoldsIsNotInTheField()
     // at 1.1 big blinds, where both lose against the bettor alone. Answering an all-in overbet,
     // he kept as much of his range as the bettor, both topping up to the minimum defence: ace-
     // king's all-in was worth 30 big blinds, queen-jack's -17 (12 and -0.2 without him).
+    QFETCH(double, bettorBehind);
     Spot spot = headsUp(QStringLiteral("Kh 7d 2c"), 97, 13.5, 3);
     spot.seats[0].committed = 4.5;
-    spot.seats[0].behind -= 4.5;
+    spot.seats[0].behind = bettorBehind;
     spot.actor = 1;
     spot.toCall = 4.5;
     spot.minRaiseTo = 9;

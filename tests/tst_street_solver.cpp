@@ -238,7 +238,8 @@ void StreetSolverTest::whatTheFirstCannotCoverIsTheOthersSidePot()
     // back to him, he would have called for three quarters of the all-in player's last 30, and
     // the first player's call would win his 20 as well.
     const SharedPot main = sharedPot(50, {0, 0}, {20, 20}, 1, 0, 1, 0.75);
-    const SharedPot side = sharedPot(30, {20, 20}, {20, 50}, 0, 0.75, 0, 0.75);
+    SharedPot side = sharedPot(30, {20, 20}, {20, 50}, 0, 0.75, 0, 0.75);
+    side.in = {false, true};
     StreetSolver solver(facingAnAllIn(80, {20, 100}, 50), {1}, {1}, {1}, {main, side});
     solver.solve(200);
     QVERIFY(solver.rootCanFold());

@@ -974,8 +974,8 @@ bool SpotModel::solveStreet()
     // the actor where it has not yet (met as if it had called it, the actor's call was played
     // for the pot three ways without the field's chips, worth less than whether it folds or
     // calls). Several all-in players make a pot for each stake, the side pots apart, each
-    // contested by those whose stake reaches it; an all-in player covering the actor or the
-    // field contests the chips above that one's stack with the other alone.
+    // contested by those whose stake reaches it; chips beyond the actor's or the field's stack
+    // are a pot of the others (potLevels).
     double highestBet = 0, allInBet = 0;
     std::vector<int> allIns, betting;
     for (int i : opponents) {
@@ -990,44 +990,33 @@ bool SpotModel::solveStreet()
     }
     if (betting.empty())
         return false;
-    const auto stakeOf = [this](int seat) { return inHand(m_spot.seats[std::size_t(seat)]); };
-    std::sort(allIns.begin(), allIns.end(), [&stakeOf](int a, int b) { return stakeOf(a) < stakeOf(b); });
-    double fieldCovers = 0, fieldInvested = 0;
-    for (int i : betting) {
+    auto street = std::make_unique<SolvedStreet>();
+    std::vector<int> inField;
+    street->field = fieldOf(betting, highestBet, allInBet, allIns, inField);
+    double fieldCovers = 0, fieldInvested = 0, fieldStack = 0;
+    for (int i : inField) {
         const SeatView &seat = m_spot.seats[std::size_t(i)];
         fieldCovers = std::max(fieldCovers, inHand(seat) + seat.behind);
         fieldInvested = std::max(fieldInvested, seat.invested);
+        fieldStack = std::max(fieldStack, seat.committed + seat.behind);
     }
-    const double actorCovers = inHand(m_spot.actorSeat()) + m_spot.actorSeat().behind;
-    auto street = std::make_unique<SolvedStreet>();
-    // A shared pot for each all-in stake, the lowest first: the chips each seat put in between
-    // the level below and this one, contested by the all-in players whose stake reaches it, and
-    // by the actor and the field where their stacks do. Where an all-in stake covers the actor's
-    // or the field's stack, that stack is a level too.
-    std::vector<double> levels;
-    for (int k : allIns)
-        levels.push_back(stakeOf(k));
-    if (!allIns.empty()) {
-        const double deepest = levels.back();
-        for (double covers : {actorCovers, fieldCovers})
-            levels.push_back(std::min(covers, deepest));
-    }
-    std::sort(levels.begin(), levels.end());
-    levels.erase(std::unique(levels.begin(), levels.end(), [](double a, double b) { return b <= a + Epsilon; }),
-                 levels.end());
+    const SeatView &actor = m_spot.actorSeat();
+    const double actorCovers = inHand(actor) + actor.behind;
+    // A shared pot for each level, the lowest first: the chips each seat put in between the
+    // level below and this one, contested by the all-in players whose stake reaches it, and by
+    // the actor and the field where their stacks do.
+    const std::vector<double> levels = potLevels(allIns, actorCovers, fieldCovers);
     for (double level : levels) {
         SolvedStreet::Sharing pot;
         for (int k : allIns) {
-            if (stakeOf(k) >= level - Epsilon)
+            if (inHand(m_spot.seats[std::size_t(k)]) >= level - Epsilon)
                 pot.allIns.push_back(k);
         }
         pot.actorIn = actorCovers >= level - Epsilon;
         pot.fieldIn = fieldCovers >= level - Epsilon;
         street->sharing.push_back(std::move(pot));
     }
-    const SeatView &actor = m_spot.actorSeat();
     const Range &mine = m_ranges[std::size_t(m_spot.actor)];
-    street->field = fieldOf(betting, highestBet, allIns);
     street->actorStrength = betting.size() == 1 ? m_vsOpponent[std::size_t(betting.front())]
                                                 : m_showdown.against(street->field);
     const Range &theirs = street->field;
@@ -1094,8 +1083,10 @@ bool SpotModel::solveStreet()
         // The field's share of a shared pot, group against group, from its shares against the
         // actor and against the all-in players as for any holding against several.
         SharedPot &pot = shared[k];
+        const SolvedStreet::Sharing &seats = m_street->sharing[k];
         const double below = k > 0 ? levels[k - 1] : 0.0;
-        pot.amount = potBetween(below, levels[k]);
+        pot.amount = potBetween(below, levels[k], k == 0);
+        pot.in = {seats.actorIn, seats.fieldIn};
         pot.from = {below - actor.invested, below - fieldInvested};
         pot.upTo = {levels[k] - actor.invested, levels[k] - fieldInvested};
         pot.other.assign(g0 * g1, 0.0);
@@ -1109,7 +1100,6 @@ bool SpotModel::solveStreet()
                 // Where the groups' cards never meet, both sides take the even share used for
                 // the pot the two play for alone. A side out of this pot has no share of it.
                 const std::size_t at = i * g1 + j;
-                const SolvedStreet::Sharing &seats = m_street->sharing[k];
                 pot.first[at] = met[at] > 0 ? pot.first[at] / met[at]
                                             : shareAgainstBoth(seats.fieldIn ? shares[at] : 1.0, pot.firstAlone[i]);
                 pot.other[at] = shareAgainstBoth(seats.actorIn ? 1 - shares[at] : 1.0, pot.otherAlone[j]);
@@ -1117,18 +1107,14 @@ bool SpotModel::solveStreet()
         }
     }
 
-    // The field bets as the highest bet among the opponents still betting and has the deepest stack. After
-    // the flop the seats nearer the button act later: facing no bet, the actor ends the street
-    // by checking when every opponent, ahead of him, has checked.
+    // The field bets as the highest bet among the opponents still betting and has the deepest
+    // stack of those in it. After the flop the seats nearer the button act later: facing no bet,
+    // the actor ends the street by checking when every opponent, ahead of him, has checked.
     StreetGame game;
     game.pot = m_spot.pot;
-    double fieldStack = 0;
     bool othersActed = true;
-    for (int i : betting) {
-        const SeatView &seat = m_spot.seats[std::size_t(i)];
-        fieldStack = std::max(fieldStack, seat.committed + seat.behind);
+    for (int i : betting)
         othersActed = othersActed && i < m_spot.actor;
-    }
     game.committed = {actor.committed, highestBet};
     game.behind = {actor.behind, std::max(0.0, fieldStack - highestBet)};
     game.otherActed = m_spot.toCall > Epsilon || othersActed;
@@ -1151,7 +1137,8 @@ bool SpotModel::solveStreet()
     return true;
 }
 
-Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, const std::vector<int> &allIns) const
+Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, double allInBet,
+                         const std::vector<int> &allIns, std::vector<int> &inField) const
 {
     // Facing a bet, a player still to answer it is in with the hands that call it: those whose
     // share against the players in for it (the actor with them), as much of it as he realises,
@@ -1167,9 +1154,11 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, con
     };
     std::vector<Member> members;
     std::vector<int> answering;
+    // Where an all-in player's bet is the highest, the field answers it in the solution itself.
+    const bool answeredInSolution = allInBet > highestBet + Epsilon;
     for (int k : betting) {
         const SeatView &seat = m_spot.seats[std::size_t(k)];
-        if (m_spot.toCall > Epsilon && seat.committed < highestBet - Epsilon)
+        if (m_spot.toCall > Epsilon && seat.committed < highestBet - Epsilon && !answeredInSolution)
             answering.push_back(k);
         else
             members.push_back({k, m_ranges[std::size_t(k)], m_vsOpponent[std::size_t(k)]});
@@ -1177,11 +1166,13 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, con
     std::vector<int> in = allIns;
     for (const Member &member : members)
         in.push_back(member.seat);
-    const double realises = realisation(0, 0); // after the flop, by street
     std::vector<Member> callers;
     for (int k : answering) {
-        const double facing = highestBet - m_spot.seats[std::size_t(k)].committed;
+        const SeatView &seat = m_spot.seats[std::size_t(k)];
+        const double facing = highestBet - seat.committed;
         const double price = facing / (m_spot.pot + m_spot.toCall + facing);
+        // After the flop realisation goes by street; a call of all his chips realises all of it.
+        const double realises = facing >= seat.behind - Epsilon ? 1.0 : realisation(0, 0);
         const Range &range = m_ranges[std::size_t(k)];
         Range calls;
         for (int h = 0; h < HoldingCount; ++h) {
@@ -1200,6 +1191,9 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, con
         callers[c].against = againstCalling[c];
         members.push_back(std::move(callers[c]));
     }
+    inField.clear();
+    for (const Member &member : members)
+        inField.push_back(member.seat);
     // The field holds each member's hands, each as likely as it is the best of those in (the
     // opponents' hands taken as independent; those who may fold in with their chance of calling).
     // A range's weights count only relative to its own total.
@@ -1350,11 +1344,11 @@ void SpotModel::defendTogether(const Response &response, std::vector<Range> &kep
         }
     }
     const auto allFold = [&folds] { return std::accumulate(folds.begin(), folds.end(), 1.0, std::multiplies<>()); };
-    const double allowed = mostFolds(response);
+    const double allowed = mostFolds(response) + Epsilon;
     if (allFold() <= allowed)
         return;
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate &a, const Candidate &b) { return a.share > b.share; });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.share > b.share; });
     for (const Candidate &candidate : candidates) {
         if (allFold() <= allowed)
             break;
@@ -1372,6 +1366,7 @@ bool SpotModel::defendsByValue(const Response &response, const ShowdownShares::S
     // only beat bluffs are exactly such calls, and on one turn the player facing the all-in
     // called a fifth less than its answers did.
     double allFold = 1;
+    bool anyRange = false;
     for (std::size_t k = 0; k < response.deciding.size(); ++k) {
         const Range &range = m_ranges[std::size_t(response.deciding[k])];
         const double facing = response.facing[k];
@@ -1383,10 +1378,12 @@ bool SpotModel::defendsByValue(const Response &response, const ShowdownShares::S
                 && shareWithOthers(moverShares[std::size_t(h)], response.waiting, h) >= price)
                 kept += range.weight(h);
         }
-        if (range.total() > 0)
+        if (range.total() > 0) {
             allFold *= 1 - kept / range.total();
+            anyRange = true;
+        }
     }
-    return response.deciding.empty() || allFold <= mostFolds(response) + Epsilon;
+    return !anyRange || allFold <= mostFolds(response) + Epsilon;
 }
 
 double SpotModel::mostBluffs(const Response &response) const
@@ -1402,7 +1399,7 @@ double SpotModel::callPrice(const Response &response, double facing) const
     return facing / (m_spot.pot + response.put + facing);
 }
 
-double SpotModel::potBetween(double below, double level) const
+double SpotModel::potBetween(double below, double level, bool lowest) const
 {
     // Chips the seats do not account for (dead money) are everybody's to win: they go to the
     // lowest pot.
@@ -1411,8 +1408,32 @@ double SpotModel::potBetween(double below, double level) const
         between += std::min(inHand(seat), level) - std::min(inHand(seat), below);
         accounted += inHand(seat);
     }
-    const double dead = below <= 0 ? std::max(0.0, m_spot.pot - accounted) : 0.0;
+    const double dead = lowest ? std::max(0.0, m_spot.pot - accounted) : 0.0;
     return std::min(between + dead, m_spot.pot);
+}
+
+std::vector<double> SpotModel::potLevels(const std::vector<int> &allIns, double actorCovers, double fieldCovers) const
+{
+    // Each all-in stake. Where some seat has more in the hand than the actor's or the field's
+    // stack (an all-in player, a player of the field who matched a bet the actor cannot, or one
+    // who folded), the pot parts at that stack too, and the deeper one closes the last part:
+    // the chips above the shallower stack are not his to win. Above the levels the pot is the
+    // two bettors' own.
+    std::vector<double> levels;
+    for (int k : allIns)
+        levels.push_back(inHand(m_spot.seats[std::size_t(k)]));
+    double most = 0;
+    for (const SeatView &seat : m_spot.seats)
+        most = std::max(most, inHand(seat));
+    const double shallower = std::min(actorCovers, fieldCovers);
+    if (most > shallower + Epsilon) {
+        levels.push_back(shallower);
+        levels.push_back(std::max(actorCovers, fieldCovers));
+    }
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end(), [](double a, double b) { return b <= a + Epsilon; }),
+                 levels.end());
+    return levels;
 }
 
 double SpotModel::shareWithOthers(double moverShare, const std::vector<int> &others, int holding) const

@@ -193,7 +193,9 @@ private:
     bool solveStreet();
     // The field: the hands of the opponents still betting, each as likely as it is the best of
     // them; facing a bet, those still to answer it with the hands that call it.
-    Range fieldOf(const std::vector<int> &betting, double highestBet, const std::vector<int> &allIns) const;
+    // `inField`: the seats with hands in it.
+    Range fieldOf(const std::vector<int> &betting, double highestBet, double allInBet, const std::vector<int> &allIns,
+                  std::vector<int> &inField) const;
     // The solved street's answers to the moves it leaves out, worked out on first use.
     const SolvedStreet &answeredLeftOut() const;
     // Works them out: first against the actor's whole range, then against the hands they cost least.
@@ -204,7 +206,8 @@ private:
     // move made with any two cards does not gain (the minimum defence, 1 / (1 + size), kept
     // together: the chance that all fold is the product of each one's).
     double mostFolds(const Response &response) const;
-    // Tops up what they keep, one's hands against each mover's, to that minimum defence.
+    // Tops up the hands each of them keeps (with his shares against the mover and those in) to
+    // that minimum defence.
     void defendTogether(const Response &response, std::vector<Range> &kept,
                         const std::vector<ShowdownShares::Shares> &against) const;
     // Whether the players answering an all-in keep their minimum defence with calls that beat
@@ -215,9 +218,12 @@ private:
     double mostBluffs(const Response &response) const;
     // The share a player answering a move needs against the pot to pay `facing`.
     double callPrice(const Response &response, double facing) const;
-    // The chips in the pot between two levels of what a seat has put into the hand: a pot
-    // shared with the all-in players whose stake reaches the upper one.
-    double potBetween(double below, double level) const;
+    // The chips in the pot between two levels of what a seat has put into the hand (the lowest
+    // pot with the chips no seat accounts for): a pot shared with the all-in players whose stake
+    // reaches the upper one.
+    double potBetween(double below, double level, bool lowest) const;
+    // The levels of what a seat has in the hand where the pot parts, the lowest first.
+    std::vector<double> potLevels(const std::vector<int> &allIns, double actorCovers, double fieldCovers) const;
     // A holding's share against the mover (its share against his hands given) and these seats.
     double shareWithOthers(double moverShare, const std::vector<int> &others, int holding) const;
     // A holding's share of a pot shared with all-in players: against them, and against the field

@@ -23,6 +23,17 @@ double sum(const double *values, int count)
     return std::accumulate(values, values + count, 0.0);
 }
 
+// What a player takes of the pots shared with all-in players when the other folds: each played
+// out against its all-in players alone, with the share aloneShare(k).
+template <typename AloneShare>
+double takenAlone(const std::vector<double> &shared, AloneShare aloneShare)
+{
+    double taken = 0;
+    for (std::size_t k = 0; k < shared.size(); ++k)
+        taken += shared[k] * aloneShare(k);
+    return taken;
+}
+
 using Doubles4 = double __attribute__((vector_size(32)));
 
 // At a showdown, against the other's reach: won[i] = sum over j of shares[i][j] * reach1[j], and
@@ -116,9 +127,38 @@ int StreetSolver::terminal(const State &state, int folder)
             settled.committed[p] = std::min(state.committed[p], std::max(state.committed[1 - p], m_game.allInBet));
     }
     node.put = putOf(settled);
-    node.pot = m_game.pot + node.put[0] + node.put[1];
     node.shared = sharedAt(node.put);
-    m_nodes.push_back(node);
+    node.contested = m_game.pot + node.put[0] + node.put[1];
+    node.firstMayTake = node.contested;
+    for (std::size_t k = 0; k < m_shared.size(); ++k) {
+        node.contested -= node.shared[k];
+        if (!m_shared[k].in[0])
+            node.firstMayTake -= node.shared[k];
+    }
+    if (folder >= 0) {
+        const int w = 1 - folder;
+        for (int g = 0; g < m_groups[std::size_t(w)]; ++g) {
+            node.foldTaken.push_back(node.contested - node.put[std::size_t(w)] + takenAlone(node.shared, [&](std::size_t k) {
+                return (w == 0 ? m_shared[k].firstAlone : m_shared[k].otherAlone)[std::size_t(g)];
+            }));
+        }
+    } else if (!m_shared.empty()) {
+        // The value at this showdown is linear in the pots: their shares added up once here
+        // make one pass over the groups per player, however many pots there are.
+        const std::size_t cells = m_shares.size();
+        node.combined = m_combined.size();
+        m_combined.resize(node.combined + 2 * cells);
+        double *first = m_combined.data() + node.combined, *other = first + cells;
+        for (std::size_t c = 0; c < cells; ++c) {
+            first[c] = node.contested * m_shares[c];
+            other[c] = node.contested * (1 - m_shares[c]);
+            for (std::size_t k = 0; k < m_shared.size(); ++k) {
+                first[c] += node.shared[k] * m_shared[k].first[c];
+                other[c] += node.shared[k] * m_shared[k].other[c];
+            }
+        }
+    }
+    m_nodes.push_back(std::move(node));
     return int(m_nodes.size()) - 1;
 }
 
@@ -303,38 +343,31 @@ void StreetSolver::settle(const Node &node, const std::array<const double *, 2> 
 {
     const int g0 = m_groups[0], g1 = m_groups[1];
     const double totals[2] = {sum(reach[0], g0), sum(reach[1], g1)};
-    const double contested = node.pot - std::accumulate(node.shared.begin(), node.shared.end(), 0.0);
     if (node.folder >= 0) {
         // The folder loses what he put in; the other takes the pot, less his own part of it, and
         // plays out the shared pots against the all-in players.
         const int f = node.folder, w = 1 - f;
         std::fill(value[std::size_t(f)], value[std::size_t(f)] + m_groups[std::size_t(f)],
                   -node.put[std::size_t(f)] * totals[w]);
-        for (int g = 0; g < m_groups[std::size_t(w)]; ++g) {
-            double taken = contested - node.put[std::size_t(w)];
-            for (std::size_t k = 0; k < m_shared.size(); ++k)
-                taken += node.shared[k] * (w == 0 ? m_shared[k].firstAlone : m_shared[k].otherAlone)[std::size_t(g)];
-            value[std::size_t(w)][g] = taken * totals[f];
-        }
+        for (int g = 0; g < m_groups[std::size_t(w)]; ++g)
+            value[std::size_t(w)][g] = node.foldTaken[std::size_t(g)] * totals[f];
         return;
     }
-    showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
-    for (int i = 0; i < g0; ++i)
-        value[0][i] = contested * value[0][i] - node.put[0] * totals[1];
-    for (int j = 0; j < g1; ++j)
-        value[1][j] = contested * (totals[0] - value[1][j]) - node.put[1] * totals[0];
-    double *sums0 = m_sharedSums[0].data(), *sums1 = m_sharedSums[1].data();
-    for (std::size_t k = 0; k < m_shared.size(); ++k) {
-        const double shared = node.shared[k];
-        if (shared <= 0)
-            continue;
-        showdownSums(m_shared[k].first.data(), g0, g1, reach[0], reach[1], sums0, sums1);
+    if (m_shared.empty()) {
+        showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
         for (int i = 0; i < g0; ++i)
-            value[0][i] += shared * sums0[i];
-        showdownSums(m_shared[k].other.data(), g0, g1, reach[0], reach[1], sums0, sums1);
+            value[0][i] = node.contested * value[0][i] - node.put[0] * totals[1];
         for (int j = 0; j < g1; ++j)
-            value[1][j] += shared * sums1[j];
+            value[1][j] = node.contested * (totals[0] - value[1][j]) - node.put[1] * totals[0];
+        return;
     }
+    const double *first = m_combined.data() + node.combined, *other = first + m_shares.size();
+    showdownSums(first, g0, g1, reach[0], reach[1], value[0], m_sharedSums[1].data());
+    showdownSums(other, g0, g1, reach[0], reach[1], m_sharedSums[0].data(), value[1]);
+    for (int i = 0; i < g0; ++i)
+        value[0][i] -= node.put[0] * totals[1];
+    for (int j = 0; j < g1; ++j)
+        value[1][j] -= node.put[1] * totals[0];
 }
 
 void StreetSolver::solve(int rounds)
@@ -399,23 +432,20 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
     value = win = 0;
     if (node.player < 0) {
         const double total = sum(reach, g1);
-        const double contested = node.pot - std::accumulate(node.shared.begin(), node.shared.end(), 0.0);
         double taken = 0; // of the pot, times the other's reach
         if (node.folder == 1) {
-            taken = contested;
-            for (std::size_t k = 0; k < node.shared.size(); ++k)
-                taken += node.shared[k] * shares.sharedAlone[k];
-            taken *= total;
+            taken = (node.contested + takenAlone(node.shared, [&shares](std::size_t k) { return shares.sharedAlone[k]; }))
+                    * total;
         } else if (node.folder < 0) {
             for (int j = 0; j < g1; ++j) {
-                double pairing = contested * shares.vsOther[std::size_t(j)];
+                double pairing = node.contested * shares.vsOther[std::size_t(j)];
                 for (std::size_t k = 0; k < node.shared.size(); ++k)
                     pairing += node.shared[k] * shares.shared[k][std::size_t(j)];
                 taken += pairing * reach[j];
             }
         }
         value = taken - node.put[0] * total;
-        win = node.pot > 0 ? taken / node.pot : 0.0;
+        win = node.firstMayTake > 0 ? taken / node.firstMayTake : 0.0;
         return;
     }
     const std::size_t actions = node.children.size();
@@ -453,6 +483,7 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
 StreetSolver::HandValues StreetSolver::evaluateHand(const HandShares &shares, const std::vector<double> &otherWeights,
                                                     int group) const
 {
+    assert(shares.shared.size() == m_shared.size() && shares.sharedAlone.size() == m_shared.size());
     const Node &root = m_nodes.front();
     const std::size_t moves = root.children.size();
     HandValues out;

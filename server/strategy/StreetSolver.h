@@ -30,6 +30,7 @@ struct SharedPot
 {
     double amount = 0; // now
     std::array<double, 2> from{}, upTo{};
+    std::array<bool, 2> in{true, true}; // whether each of the two has the chips to contest it
     std::vector<double> first, other;           // shares of it at a showdown of everybody contesting it,
                                                 // group against group in rows of the first player's groups
     std::vector<double> firstAlone, otherAlone; // ... against the all-in players alone, per group
@@ -90,8 +91,14 @@ private:
         int player = -1;              // who decides; -1 at the end of the street
         int folder = -1;              // the end by a fold: who folded
         std::array<double, 2> put{};  // chips added since now
-        double pot = 0;               // at the end of the street: what the winner takes
-        std::vector<double> shared;   // ... of which each pot shared with all-in players
+        // At the end of the street: the pot the two play for alone, each pot shared with all-in
+        // players, and the most of them all the first player can take.
+        double contested = 0;
+        std::vector<double> shared;
+        double firstMayTake = 0;
+        std::vector<double> foldTaken; // by a fold: what the other takes, per group of his
+        std::size_t combined = 0;      // at a showdown with shared pots: where its shares start in
+                                       // m_combined (the first's, then the other's, group against group)
         std::vector<int> children;
         std::size_t table = 0;        // where the node's rows start in its player's tables
     };
@@ -130,7 +137,9 @@ private:
     std::array<std::vector<double>, 2> m_weights;
     std::vector<double> m_shares;
     std::vector<SharedPot> m_shared;
-    std::array<std::vector<double>, 2> m_sharedSums; // working space for the shared pots' showdowns
+    // Each showdown's shares of all the pots, in chips, where pots are shared with all-in players.
+    std::vector<double> m_combined;
+    std::array<std::vector<double>, 2> m_sharedSums; // working space for those showdowns
     std::array<int, 2> m_groups{};
     std::vector<Node> m_nodes;
     std::array<std::vector<double>, 2> m_regrets;
