@@ -139,6 +139,7 @@ private slots:
     void aSidePotIsPlayedForApart();
     void chipsBeyondTheActorsStackAreNotHis_data();
     void chipsBeyondTheActorsStackAreNotHis();
+    void aCallForLessWinsWhatItsStackMatches();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
     void aPlayerBehindWhoFoldsIsNotInTheField_data();
@@ -986,6 +987,32 @@ void SpotModelTest::chipsBeyondTheActorsStackAreNotHis()
     const Advice nuts = model.advise(Holdings::indexOf(strategyCard("Qh"), strategyCard("Jh")));
     QVERIFY2(qAbs(nuts.value[CallChoice] - called) < 1e-6, qPrintable(QString::number(nuts.value[CallChoice])));
     QVERIFY2(qAbs(nuts.winChance[CallChoice] - 1) < 1e-6, qPrintable(QString::number(nuts.winChance[CallChoice])));
+}
+
+void SpotModelTest::aCallForLessWinsWhatItsStackMatches()
+{
+    // Before the flop the first seat moves all-in for 100 big blinds and the others fold to the
+    // big blind, who has 20: his call wins at most the 40.5 his stack matches. Counted against
+    // the whole pot of 121, seven-deuce called for 22.7 big blinds and aces for 83.7.
+    Spot spot = sixHandedPreflop(100);
+    spot.seats[1].behind = 19;
+    spot.seats[2].committed = 100;
+    spot.seats[2].behind = 0;
+    spot.seats[2].allIn = true;
+    for (std::size_t i : {std::size_t(0), std::size_t(3), std::size_t(4), std::size_t(5)})
+        spot.seats[i].folded = true;
+    spot.actor = 1;
+    spot.pot = 101.5;
+    spot.toCall = 19;
+    spot.minRaiseTo = spot.maxRaiseTo = 0;
+    const SpotModel model(spot, std::vector<Range>(6, Range::full()), 1);
+    const Advice aces = model.advise(Holdings::indexOf(strategyCard("As"), strategyCard("Ad")));
+    const Advice sevenDeuce = model.advise(Holdings::indexOf(strategyCard("7s"), strategyCard("2d")));
+    for (const Advice &advice : {aces, sevenDeuce}) {
+        QVERIFY2(qAbs(advice.value[CallChoice] - (40.5 * advice.winChance[CallChoice] - 19)) < 1e-6,
+                 qPrintable(QStringLiteral("%1 %2").arg(advice.value[CallChoice]).arg(advice.winChance[CallChoice])));
+    }
+    QVERIFY(sevenDeuce.value[CallChoice] < 0);
 }
 
 void SpotModelTest::flopPlayIsBalanced_data()

@@ -624,14 +624,19 @@ void SpotModel::prepareOutcomes(Response &response) const
             return;
         if (table.opponents == 0) {
             // Nobody is in: the actor's share is 1 and he takes the pot.
-            response.showdowns.push_back({callers, chance, chance * m_spot.pot, 0.0});
+            response.showdowns.push_back({callers, chance, chance * m_spot.pot, 0.0, {}});
             return;
         }
         const double put = std::clamp(table.matched - actor.committed, 0.0, response.put);
         const bool allIn = put >= actor.behind - Epsilon || table.everyoneAllIn;
         const double realised = allIn ? 1.0 : realisation(table.opponents, table.after);
-        response.showdowns.push_back(
-            {callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put});
+        Response::Showdown showdown{callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put, {}};
+        showdown.parts = sidePots(response, callers, put);
+        for (Response::Part &part : showdown.parts)
+            part.perShare *= chance * realised;
+        if (!showdown.parts.empty())
+            showdown.perShare = 0;
+        response.showdowns.push_back(std::move(showdown));
     };
     const auto calls = [&response](std::size_t k) {
         return response.raiseOdds[k] < 1 ? response.carryOn[k] / (1 - response.raiseOdds[k]) : 0.0;
@@ -666,6 +671,63 @@ void SpotModel::prepareOutcomes(Response &response) const
         for (std::size_t k = 0; k < n && any > 0; ++k)
             settle(joinedBy(nobodyCalls, k), 1u << k, noRaise * (1 - none) * calls(k) / any);
     }
+}
+
+std::vector<SpotModel::Response::Part> SpotModel::sidePots(const Response &response, unsigned callers,
+                                                          double actorPut) const
+{
+    // What each seat has in the hand at the showdown: the callers what they call, the others
+    // what they have in now.
+    const std::size_t n = m_spot.seats.size();
+    std::vector<double> total(n);
+    for (std::size_t s = 0; s < n; ++s)
+        total[s] = inHand(m_spot.seats[s]);
+    const double actorTotal = total[std::size_t(m_spot.actor)] + actorPut;
+    total[std::size_t(m_spot.actor)] = actorTotal;
+    for (std::size_t k = 0; k < response.deciding.size(); ++k) {
+        if (callers & (1u << k))
+            total[std::size_t(response.deciding[k])] += response.facing[k];
+    }
+    // The levels where the pot parts: the stakes of those in below the actor's, and his own.
+    std::vector<double> levels{actorTotal};
+    for (std::size_t k = 0; k < response.deciding.size(); ++k) {
+        if (callers & (1u << k))
+            levels.push_back(total[std::size_t(response.deciding[k])]);
+    }
+    for (int w : response.waiting)
+        levels.push_back(total[std::size_t(w)]);
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end(), [](double a, double b) { return b <= a + Epsilon; }),
+                 levels.end());
+    levels.erase(std::upper_bound(levels.begin(), levels.end(), actorTotal + Epsilon), levels.end());
+    const bool beyond = std::any_of(total.begin(), total.end(), [actorTotal](double t) { return t > actorTotal + Epsilon; });
+    if (levels.size() <= 1 && !beyond)
+        return {};
+    // Chips no seat accounts for are everybody's: they go to the lowest pot.
+    double accounted = 0;
+    for (std::size_t s = 0; s < n; ++s)
+        accounted += inHand(m_spot.seats[s]);
+    double dead = std::max(0.0, m_spot.pot - accounted);
+    std::vector<Response::Part> parts;
+    double below = 0;
+    for (double level : levels) {
+        Response::Part part{dead, 0u, 0u};
+        dead = 0;
+        for (double t : total)
+            part.perShare += std::min(t, level) - std::min(t, below);
+        // In it: those whose stake reaches its top.
+        for (std::size_t k = 0; k < response.deciding.size(); ++k) {
+            if ((callers & (1u << k)) && total[std::size_t(response.deciding[k])] >= level - Epsilon)
+                part.callers |= 1u << k;
+        }
+        for (std::size_t w = 0; w < response.waiting.size(); ++w) {
+            if (total[std::size_t(response.waiting[w])] >= level - Epsilon)
+                part.waiting |= 1u << w;
+        }
+        parts.push_back(part);
+        below = level;
+    }
+    return parts;
 }
 
 double SpotModel::evaluate(const Response &response, int holding, double *winChance, double *contEquity) const
@@ -706,6 +768,26 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
                          + oddsAgainst(response.contShares[std::size_t(__builtin_ctz(mask))][h]);
     }
     for (const Response::Showdown &showdown : response.showdowns) {
+        if (!showdown.parts.empty()) {
+            // Each pot against those in it; the chance to take the pot counts its chips.
+            double taken = 0, chips = 0;
+            for (const Response::Part &part : showdown.parts) {
+                double against = 0;
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (part.callers & (1u << k))
+                        against += oddsAgainst(response.contShares[k][h]);
+                }
+                for (std::size_t w = 0; w < response.waiting.size(); ++w) {
+                    if (part.waiting & (1u << w))
+                        against += oddsAgainst(m_vsOpponent[std::size_t(response.waiting[w])][h]);
+                }
+                taken += part.perShare * shareAgainst(against);
+                chips += part.perShare;
+            }
+            value += taken - showdown.cost;
+            win += chips > 0 ? showdown.chance * taken / chips : 0.0;
+            continue;
+        }
         double against = waitingOdds;
         if (everySet)
             against = odds[showdown.callers];

@@ -101,12 +101,21 @@ private:
         // What the answers make of the actor's shares, the same for every holding, worked out
         // once per round. A set of callers (bits of `deciding`) and nobody raising: value
         // perShare * share - cost, chance times share won (the chance is in perShare and cost).
+        // Where the stakes in the hand differ, the pots the actor can win are settled apart,
+        // each against those in it (bits of the callers and of `waiting`): then perShare is 0.
+        struct Part
+        {
+            double perShare;
+            unsigned callers;
+            unsigned waiting;
+        };
         struct Showdown
         {
             unsigned callers;
             double chance;
             double perShare;
             double cost;
+            std::vector<Part> parts;
         };
         std::vector<Showdown> showdowns;
         // A deciding seat raising first, with this chance: the actor calls at a value of
@@ -135,6 +144,9 @@ private:
                               const ShowdownShares::Shares &moverShares) const;
     void measureContinuations(const std::vector<Response *> &responses) const;
     void prepareOutcomes(Response &response) const;
+    // The pots the actor can win at a showdown with these callers, where the stakes in the
+    // hand part them (empty where the whole pot is his to win): chips per pot, not yet weighed.
+    std::vector<Response::Part> sidePots(const Response &response, unsigned callers, double actorPut) const;
     // Each holding's policy, and how close each move it does not consider comes to its best (1
     // for the moves it considers; in a solved street without `leftOutValues`, 0 for the others,
     // which the policy does not need).
