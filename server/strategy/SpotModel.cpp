@@ -581,7 +581,7 @@ void SpotModel::prepareOutcomes(Response &response) const
     const std::size_t n = response.deciding.size();
 
     // Someone raises: the first to do so in turn.
-    response.reraises.assign(n, Response::Reraise{0.0, 0.0, 0.0});
+    response.reraises.assign(n, Response::Reraise{0.0, 0.0, 0.0, {}});
     double noRaise = 1;
     for (std::size_t k = 0; k < n; ++k) {
         Response::Reraise &reraise = response.reraises[k];
@@ -593,8 +593,14 @@ void SpotModel::prepareOutcomes(Response &response) const
         const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
                            || raiseTo >= seat.behind + seat.committed - Epsilon;
         const int after = waitingAfter + actsAfter(m_spot.actor, response.deciding[k]);
-        reraise.perShare = (allIn ? 1.0 : realisation(int(response.waiting.size()) + 1, after)) * finalPot;
+        const double realised = allIn ? 1.0 : realisation(int(response.waiting.size()) + 1, after);
+        reraise.perShare = realised * finalPot;
         reraise.cost = raiseTo - actor.committed;
+        std::vector<double> added(n, 0.0);
+        added[k] = raiseTo - seat.committed;
+        reraise.parts = sidePots(response, 1u << k, added, reraise.cost, realised);
+        if (!reraise.parts.empty())
+            reraise.perShare = 0;
     }
 
     // Nobody raises: each calls or folds, given that he did not raise. A showdown is settled by
@@ -631,9 +637,7 @@ void SpotModel::prepareOutcomes(Response &response) const
         const bool allIn = put >= actor.behind - Epsilon || table.everyoneAllIn;
         const double realised = allIn ? 1.0 : realisation(table.opponents, table.after);
         Response::Showdown showdown{callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put, {}};
-        showdown.parts = sidePots(response, callers, put);
-        for (Response::Part &part : showdown.parts)
-            part.perShare *= chance * realised;
+        showdown.parts = sidePots(response, callers, response.facing, put, chance * realised);
         if (!showdown.parts.empty())
             showdown.perShare = 0;
         response.showdowns.push_back(std::move(showdown));
@@ -674,7 +678,8 @@ void SpotModel::prepareOutcomes(Response &response) const
 }
 
 std::vector<SpotModel::Response::Part> SpotModel::sidePots(const Response &response, unsigned callers,
-                                                          double actorPut) const
+                                                          const std::vector<double> &added, double actorPut,
+                                                          double weight) const
 {
     // What each seat has in the hand at the showdown: the callers what they call, the others
     // what they have in now.
@@ -686,7 +691,7 @@ std::vector<SpotModel::Response::Part> SpotModel::sidePots(const Response &respo
     total[std::size_t(m_spot.actor)] = actorTotal;
     for (std::size_t k = 0; k < response.deciding.size(); ++k) {
         if (callers & (1u << k))
-            total[std::size_t(response.deciding[k])] += response.facing[k];
+            total[std::size_t(response.deciding[k])] += added[k];
     }
     // The levels where the pot parts: the stakes of those in below the actor's, and his own.
     std::vector<double> levels{actorTotal};
@@ -711,10 +716,11 @@ std::vector<SpotModel::Response::Part> SpotModel::sidePots(const Response &respo
     std::vector<Response::Part> parts;
     double below = 0;
     for (double level : levels) {
-        Response::Part part{dead, 0u, 0u};
+        double amount = dead;
         dead = 0;
         for (double t : total)
-            part.perShare += std::min(t, level) - std::min(t, below);
+            amount += std::min(t, level) - std::min(t, below);
+        Response::Part part{weight * amount, 0u, 0u};
         // In it: those whose stake reaches its top.
         for (std::size_t k = 0; k < response.deciding.size(); ++k) {
             if ((callers & (1u << k)) && total[std::size_t(response.deciding[k])] >= level - Epsilon)
@@ -728,6 +734,27 @@ std::vector<SpotModel::Response::Part> SpotModel::sidePots(const Response &respo
         below = level;
     }
     return parts;
+}
+
+std::pair<double, double> SpotModel::takenOfParts(const Response &response, const std::vector<Response::Part> &parts,
+                                                   const std::vector<ShowdownShares::Shares> &deciding,
+                                                   std::size_t holding) const
+{
+    double taken = 0, chips = 0;
+    for (const Response::Part &part : parts) {
+        double against = 0;
+        for (std::size_t k = 0; k < response.deciding.size(); ++k) {
+            if (part.callers & (1u << k))
+                against += oddsAgainst(deciding[k][holding]);
+        }
+        for (std::size_t w = 0; w < response.waiting.size(); ++w) {
+            if (part.waiting & (1u << w))
+                against += oddsAgainst(m_vsOpponent[std::size_t(response.waiting[w])][holding]);
+        }
+        taken += part.perShare * shareAgainst(against);
+        chips += part.perShare;
+    }
+    return {taken, chips};
 }
 
 double SpotModel::evaluate(const Response &response, int holding, double *winChance, double *contEquity) const
@@ -751,8 +778,13 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
         const Response::Reraise &reraise = response.reraises[k];
         if (reraise.chance <= 0)
             continue;
-        const double share = shareAgainst(waitingOdds + oddsAgainst(response.raiseShares[k][h]));
-        const double called = reraise.perShare * share - reraise.cost;
+        double share = shareAgainst(waitingOdds + oddsAgainst(response.raiseShares[k][h]));
+        double called = reraise.perShare * share - reraise.cost;
+        if (!reraise.parts.empty()) {
+            const auto [taken, chips] = takenOfParts(response, reraise.parts, response.raiseShares, h);
+            called = taken - reraise.cost;
+            share = chips > 0 ? taken / chips : 0.0;
+        }
         const bool calls = called > -response.put;
         value += reraise.chance * (calls ? called : -response.put);
         win += reraise.chance * (calls ? share : 0.0);
@@ -770,20 +802,7 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
     for (const Response::Showdown &showdown : response.showdowns) {
         if (!showdown.parts.empty()) {
             // Each pot against those in it; the chance to take the pot counts its chips.
-            double taken = 0, chips = 0;
-            for (const Response::Part &part : showdown.parts) {
-                double against = 0;
-                for (std::size_t k = 0; k < n; ++k) {
-                    if (part.callers & (1u << k))
-                        against += oddsAgainst(response.contShares[k][h]);
-                }
-                for (std::size_t w = 0; w < response.waiting.size(); ++w) {
-                    if (part.waiting & (1u << w))
-                        against += oddsAgainst(m_vsOpponent[std::size_t(response.waiting[w])][h]);
-                }
-                taken += part.perShare * shareAgainst(against);
-                chips += part.perShare;
-            }
+            const auto [taken, chips] = takenOfParts(response, showdown.parts, response.contShares, h);
             value += taken - showdown.cost;
             win += chips > 0 ? showdown.chance * taken / chips : 0.0;
             continue;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace strategy {
@@ -125,6 +126,7 @@ private:
             double chance;
             double perShare;
             double cost;
+            std::vector<Part> parts; // as for a showdown, the raiser the one bit of the callers
         };
         std::vector<Reraise> reraises;
     };
@@ -144,9 +146,16 @@ private:
                               const ShowdownShares::Shares &moverShares) const;
     void measureContinuations(const std::vector<Response *> &responses) const;
     void prepareOutcomes(Response &response) const;
-    // The pots the actor can win at a showdown with these callers, where the stakes in the
-    // hand part them (empty where the whole pot is his to win): chips per pot, not yet weighed.
-    std::vector<Response::Part> sidePots(const Response &response, unsigned callers, double actorPut) const;
+    // The pots the actor can win at a showdown with the deciding seats in `callers`, each adding
+    // `added` (per deciding seat), where the stakes in the hand part them (empty where the whole
+    // pot is his to win): the chips of each pot times `weight`.
+    std::vector<Response::Part> sidePots(const Response &response, unsigned callers, const std::vector<double> &added,
+                                         double actorPut, double weight) const;
+    // What a holding takes of such pots on average, each against those in it (his shares against
+    // each deciding seat's hands given), and all their chips.
+    std::pair<double, double> takenOfParts(const Response &response, const std::vector<Response::Part> &parts,
+                                           const std::vector<ShowdownShares::Shares> &deciding,
+                                           std::size_t holding) const;
     // Each holding's policy, and how close each move it does not consider comes to its best (1
     // for the moves it considers; in a solved street without `leftOutValues`, 0 for the others,
     // which the policy does not need).
