@@ -139,7 +139,8 @@ private slots:
     void aSidePotIsPlayedForApart();
     void chipsBeyondTheActorsStackAreNotHis_data();
     void chipsBeyondTheActorsStackAreNotHis();
-    void aCallForLessWinsWhatItsStackMatches();
+    void aStackWinsWhatItMatches_data();
+    void aStackWinsWhatItMatches();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
     void aPlayerBehindWhoFoldsIsNotInTheField_data();
@@ -989,30 +990,63 @@ void SpotModelTest::chipsBeyondTheActorsStackAreNotHis()
     QVERIFY2(qAbs(nuts.winChance[CallChoice] - 1) < 1e-6, qPrintable(QString::number(nuts.winChance[CallChoice])));
 }
 
-void SpotModelTest::aCallForLessWinsWhatItsStackMatches()
+void SpotModelTest::aStackWinsWhatItMatches_data()
 {
-    // Before the flop the first seat moves all-in for 100 big blinds and the others fold to the
-    // big blind, who has 20: his call wins at most the 40.5 his stack matches. Counted against
-    // the whole pot of 121, seven-deuce called for 22.7 big blinds and aces for 83.7.
-    Spot spot = sixHandedPreflop(100);
-    spot.seats[1].behind = 19;
-    spot.seats[2].committed = 100;
-    spot.seats[2].behind = 0;
-    spot.seats[2].allIn = true;
+    QTest::addColumn<Spot>("spot");      // before the flop, the big blind to decide
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<double>("chips");   // all he can take: the others' chips his stake matches, and his own
+    QTest::addColumn<double>("put");     // what he puts in to play for them
+    // The first seat moves all-in for 100 and the others fold to the big blind, who has 20.
+    // Counted against the whole pot of 121, seven-deuce called for 22.7 big blinds and aces
+    // for 83.7.
+    Spot allIn = sixHandedPreflop(100);
+    allIn.seats[1].behind = 19;
+    allIn.seats[2].committed = 100;
+    allIn.seats[2].behind = 0;
+    allIn.seats[2].allIn = true;
     for (std::size_t i : {std::size_t(0), std::size_t(3), std::size_t(4), std::size_t(5)})
-        spot.seats[i].folded = true;
-    spot.actor = 1;
-    spot.pot = 101.5;
-    spot.toCall = 19;
-    spot.minRaiseTo = spot.maxRaiseTo = 0;
-    const SpotModel model(spot, std::vector<Range>(6, Range::full()), 1);
-    const Advice aces = model.advise(Holdings::indexOf(strategyCard("As"), strategyCard("Ad")));
-    const Advice sevenDeuce = model.advise(Holdings::indexOf(strategyCard("7s"), strategyCard("2d")));
-    for (const Advice &advice : {aces, sevenDeuce}) {
-        QVERIFY2(qAbs(advice.value[CallChoice] - (40.5 * advice.winChance[CallChoice] - 19)) < 1e-6,
-                 qPrintable(QStringLiteral("%1 %2").arg(advice.value[CallChoice]).arg(advice.winChance[CallChoice])));
+        allIn.seats[i].folded = true;
+    allIn.actor = 1;
+    allIn.pot = 101.5;
+    allIn.toCall = 19;
+    allIn.minRaiseTo = allIn.maxRaiseTo = 0;
+    QTest::newRow("a call all-in for less") << allIn << int(CallChoice) << 40.5 << 19.0;
+    // The first seat is all-in for 3 and the next raises to 8 with hands that fold to the big
+    // blind's 3-bet: the 5 the raiser put in beyond the all-in player's 3 are the big blind's
+    // for matching them. Counted only up to what those left in matched, they were lost.
+    Spot isolated = sixHandedPreflop(100);
+    isolated.seats[2].committed = 3;
+    isolated.seats[2].behind = 0;
+    isolated.seats[2].allIn = true;
+    isolated.seats[3].committed = 8;
+    isolated.seats[3].behind = 92;
+    for (std::size_t i : {std::size_t(0), std::size_t(4), std::size_t(5)})
+        isolated.seats[i].folded = true;
+    isolated.actor = 1;
+    isolated.pot = 12.5;
+    isolated.toCall = 7;
+    isolated.minRaiseTo = 13;
+    isolated.maxRaiseTo = 100;
+    QTest::newRow("a 3-bet the raiser folds to") << isolated << int(FirstRaiseChoice) << 3 * 3 + 0.5 + 2 * 5.0 << 7.0;
+}
+
+void SpotModelTest::aStackWinsWhatItMatches()
+{
+    // Where nobody who goes on can be outplayed later (all-in), a move is worth the chips the
+    // player can take times the part he takes on average, less what he puts in.
+    QFETCH(Spot, spot);
+    QFETCH(int, choice);
+    QFETCH(double, chips);
+    QFETCH(double, put);
+    std::vector<Range> ranges(6, Range::full());
+    ranges[3] = classRange("32o");
+    const SpotModel model(spot, ranges, 1);
+    for (const char *hand : {"As Ad", "7s 2d"}) {
+        const std::vector<SCard> cards = strategyCards(QString::fromLatin1(hand));
+        const Advice advice = model.advise(Holdings::indexOf(cards[0], cards[1]));
+        const double value = advice.value[std::size_t(choice)], win = advice.winChance[std::size_t(choice)];
+        QVERIFY2(qAbs(value - (chips * win - put)) < 1e-6, qPrintable(QStringLiteral("%1: %2 %3").arg(hand).arg(value).arg(win)));
     }
-    QVERIFY(sevenDeuce.value[CallChoice] < 0);
 }
 
 void SpotModelTest::flopPlayIsBalanced_data()

@@ -155,6 +155,23 @@ double inHand(const SeatView &seat)
     return seat.invested + seat.committed;
 }
 
+// Levels of what a seat has in the hand, in order, those nearly equal counted once.
+void sortLevels(std::vector<double> &levels)
+{
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end(), [](double a, double b) { return b <= a + Epsilon; }),
+                 levels.end());
+}
+
+// The chips between two such levels, of what each seat has in the hand.
+double chipsBetween(const std::vector<double> &totals, double below, double level)
+{
+    double chips = 0;
+    for (double total : totals)
+        chips += std::min(total, level) - std::min(total, below);
+    return chips;
+}
+
 bool onBoard(int holding, const std::vector<Card> &board)
 {
     const Holding &h = Holdings::at(holding);
@@ -579,6 +596,13 @@ void SpotModel::prepareOutcomes(Response &response) const
     }
     const int waitingAfter = actingAfter(m_spot.actor, response.waiting, -1);
     const std::size_t n = response.deciding.size();
+    // The actor's bet comes back beyond what the others match, but not below the bet of a
+    // player who is out: his chips are the actor's to take once matched.
+    double highestOther = 0;
+    for (std::size_t s = 0; s < m_spot.seats.size(); ++s) {
+        if (int(s) != m_spot.actor)
+            highestOther = std::max(highestOther, m_spot.seats[s].committed);
+    }
 
     // Someone raises: the first to do so in turn.
     response.reraises.assign(n, Response::Reraise{0.0, 0.0, 0.0, {}});
@@ -587,8 +611,10 @@ void SpotModel::prepareOutcomes(Response &response) const
         Response::Reraise &reraise = response.reraises[k];
         reraise.chance = noRaise * response.raiseOdds[k];
         noRaise *= 1 - response.raiseOdds[k];
+        if (reraise.chance <= 0)
+            continue;
         const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
-        const double raiseTo = std::max(response.raiseTo[k], response.actorTo);
+        const double raiseTo = std::min(std::max(response.raiseTo[k], response.actorTo), actor.behind + actor.committed);
         const double finalPot = m_spot.pot + (raiseTo - actor.committed) + (raiseTo - seat.committed);
         const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
                            || raiseTo >= seat.behind + seat.committed - Epsilon;
@@ -633,7 +659,7 @@ void SpotModel::prepareOutcomes(Response &response) const
             response.showdowns.push_back({callers, chance, chance * m_spot.pot, 0.0, {}});
             return;
         }
-        const double put = std::clamp(table.matched - actor.committed, 0.0, response.put);
+        const double put = std::clamp(std::max(table.matched, highestOther) - actor.committed, 0.0, response.put);
         const bool allIn = put >= actor.behind - Epsilon || table.everyoneAllIn;
         const double realised = allIn ? 1.0 : realisation(table.opponents, table.after);
         Response::Showdown showdown{callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put, {}};
@@ -683,43 +709,38 @@ std::vector<SpotModel::Response::Part> SpotModel::sidePots(const Response &respo
 {
     // What each seat has in the hand at the showdown: the callers what they call, the others
     // what they have in now.
-    const std::size_t n = m_spot.seats.size();
-    std::vector<double> total(n);
-    for (std::size_t s = 0; s < n; ++s)
-        total[s] = inHand(m_spot.seats[s]);
+    std::vector<double> total = inHandNow();
     const double actorTotal = total[std::size_t(m_spot.actor)] + actorPut;
     total[std::size_t(m_spot.actor)] = actorTotal;
     for (std::size_t k = 0; k < response.deciding.size(); ++k) {
         if (callers & (1u << k))
             total[std::size_t(response.deciding[k])] += added[k];
     }
-    // The levels where the pot parts: the stakes of those in below the actor's, and his own.
+    // The levels where the pot parts: the stakes below the actor's of the callers and of the
+    // waiting players who are all-in, and his own. A waiting player with chips left is in
+    // every part, as in the whole pot: facing a raise he would go on or fold.
+    const auto allIn = [this](int seat) {
+        const SeatView &view = m_spot.seats[std::size_t(seat)];
+        return view.allIn || view.behind <= Epsilon;
+    };
     std::vector<double> levels{actorTotal};
     for (std::size_t k = 0; k < response.deciding.size(); ++k) {
         if (callers & (1u << k))
             levels.push_back(total[std::size_t(response.deciding[k])]);
     }
-    for (int w : response.waiting)
-        levels.push_back(total[std::size_t(w)]);
-    std::sort(levels.begin(), levels.end());
-    levels.erase(std::unique(levels.begin(), levels.end(), [](double a, double b) { return b <= a + Epsilon; }),
-                 levels.end());
+    for (int w : response.waiting) {
+        if (allIn(w))
+            levels.push_back(total[std::size_t(w)]);
+    }
+    sortLevels(levels);
     levels.erase(std::upper_bound(levels.begin(), levels.end(), actorTotal + Epsilon), levels.end());
     const bool beyond = std::any_of(total.begin(), total.end(), [actorTotal](double t) { return t > actorTotal + Epsilon; });
     if (levels.size() <= 1 && !beyond)
         return {};
-    // Chips no seat accounts for are everybody's: they go to the lowest pot.
-    double accounted = 0;
-    for (std::size_t s = 0; s < n; ++s)
-        accounted += inHand(m_spot.seats[s]);
-    double dead = std::max(0.0, m_spot.pot - accounted);
     std::vector<Response::Part> parts;
     double below = 0;
     for (double level : levels) {
-        double amount = dead;
-        dead = 0;
-        for (double t : total)
-            amount += std::min(t, level) - std::min(t, below);
+        const double amount = chipsBetween(total, below, level) + (parts.empty() ? deadMoney() : 0.0);
         Response::Part part{weight * amount, 0u, 0u};
         // In it: those whose stake reaches its top.
         for (std::size_t k = 0; k < response.deciding.size(); ++k) {
@@ -727,7 +748,7 @@ std::vector<SpotModel::Response::Part> SpotModel::sidePots(const Response &respo
                 part.callers |= 1u << k;
         }
         for (std::size_t w = 0; w < response.waiting.size(); ++w) {
-            if (total[std::size_t(response.waiting[w])] >= level - Epsilon)
+            if (!allIn(response.waiting[w]) || total[std::size_t(response.waiting[w])] >= level - Epsilon)
                 part.waiting |= 1u << w;
         }
         parts.push_back(part);
@@ -1502,15 +1523,21 @@ double SpotModel::callPrice(const Response &response, double facing) const
 
 double SpotModel::potBetween(double below, double level, bool lowest) const
 {
-    // Chips the seats do not account for (dead money) are everybody's to win: they go to the
-    // lowest pot.
-    double between = 0, accounted = 0;
-    for (const SeatView &seat : m_spot.seats) {
-        between += std::min(inHand(seat), level) - std::min(inHand(seat), below);
-        accounted += inHand(seat);
-    }
-    const double dead = lowest ? std::max(0.0, m_spot.pot - accounted) : 0.0;
-    return std::min(between + dead, m_spot.pot);
+    return std::min(chipsBetween(inHandNow(), below, level) + (lowest ? deadMoney() : 0.0), m_spot.pot);
+}
+
+std::vector<double> SpotModel::inHandNow() const
+{
+    std::vector<double> totals;
+    for (const SeatView &seat : m_spot.seats)
+        totals.push_back(inHand(seat));
+    return totals;
+}
+
+double SpotModel::deadMoney() const
+{
+    const std::vector<double> totals = inHandNow();
+    return std::max(0.0, m_spot.pot - std::accumulate(totals.begin(), totals.end(), 0.0));
 }
 
 std::vector<double> SpotModel::potLevels(const std::vector<int> &allIns, double actorCovers, double fieldCovers) const
@@ -1531,9 +1558,7 @@ std::vector<double> SpotModel::potLevels(const std::vector<int> &allIns, double 
         levels.push_back(shallower);
         levels.push_back(std::max(actorCovers, fieldCovers));
     }
-    std::sort(levels.begin(), levels.end());
-    levels.erase(std::unique(levels.begin(), levels.end(), [](double a, double b) { return b <= a + Epsilon; }),
-                 levels.end());
+    sortLevels(levels);
     return levels;
 }
 

@@ -120,7 +120,8 @@ private:
         };
         std::vector<Showdown> showdowns;
         // A deciding seat raising first, with this chance: the actor calls at a value of
-        // perShare * share - cost when that beats giving up what he put in.
+        // perShare * share - cost (with parts, what he takes of them - cost) when that beats
+        // giving up what he put in.
         struct Reraise
         {
             double chance;
@@ -243,6 +244,10 @@ private:
     // pot with the chips no seat accounts for): a pot shared with the all-in players whose stake
     // reaches the upper one.
     double potBetween(double below, double level, bool lowest) const;
+    // What each seat has in the hand now, and the chips in the pot no seat accounts for (where
+    // seats leave what they put in on earlier streets at 0): everybody's to win.
+    std::vector<double> inHandNow() const;
+    double deadMoney() const;
     // The levels of what a seat has in the hand where the pot parts, the lowest first.
     std::vector<double> potLevels(const std::vector<int> &allIns, double actorCovers, double fieldCovers) const;
     // A holding's share against the mover (its share against his hands given) and these seats.
