@@ -1320,6 +1320,7 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, dou
     // opponents' hands taken as independent; those who may fold in with their chance of calling).
     // A range's weights count only relative to its own total.
     Range field;
+    std::vector<std::pair<double, double>> outcomes; // odds, chance
     for (std::size_t k = 0; k < members.size(); ++k) {
         const Member &member = members[k];
         const double total = member.range.total();
@@ -1329,7 +1330,7 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, dou
             if (member.range.weight(h) <= 0)
                 continue;
             // The share against the others in, averaged over who of those who may fold is in.
-            std::vector<std::pair<double, double>> outcomes{{0.0, 1.0}}; // odds, chance
+            outcomes.assign(1, {0.0, 1.0});
             for (std::size_t l = 0; l < members.size(); ++l) {
                 if (l == k)
                     continue;
