@@ -1435,9 +1435,10 @@ Range SpotModel::weakestOf(const Range &range) const
     return weakest;
 }
 
-double SpotModel::mostFolds(const Response &response) const
+bool SpotModel::keepsDefence(const Response &response, const std::vector<double> &folds) const
 {
-    return response.put / (m_spot.pot + response.put);
+    const double allFold = std::accumulate(folds.begin(), folds.end(), 1.0, std::multiplies<>());
+    return allFold <= response.put / (m_spot.pot + response.put) + Epsilon;
 }
 
 void SpotModel::defendTogether(const Response &response, std::vector<Range> &kept,
@@ -1466,14 +1467,10 @@ void SpotModel::defendTogether(const Response &response, std::vector<Range> &kep
                 candidates.push_back({against[k][std::size_t(h)], k, h});
         }
     }
-    const auto allFold = [&folds] { return std::accumulate(folds.begin(), folds.end(), 1.0, std::multiplies<>()); };
-    const double allowed = mostFolds(response) + Epsilon;
-    if (allFold() <= allowed)
-        return;
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate &a, const Candidate &b) { return a.share > b.share; });
     for (const Candidate &candidate : candidates) {
-        if (allFold() <= allowed)
+        if (keepsDefence(response, folds))
             break;
         const double weight = m_ranges[std::size_t(response.deciding[candidate.player])].weight(candidate.holding);
         kept[candidate.player][candidate.holding] = weight;
@@ -1488,8 +1485,7 @@ bool SpotModel::defendsByValue(const Response &response, const ShowdownShares::S
     // its group plays there: against bluffs just enough for the minimum defence, the hands that
     // only beat bluffs are exactly such calls, and on one turn the player facing the all-in
     // called a fifth less than its answers did.
-    double allFold = 1;
-    bool anyRange = false;
+    std::vector<double> folds;
     for (std::size_t k = 0; k < response.deciding.size(); ++k) {
         const Range &range = m_ranges[std::size_t(response.deciding[k])];
         const double facing = response.facing[k];
@@ -1501,12 +1497,11 @@ bool SpotModel::defendsByValue(const Response &response, const ShowdownShares::S
                 && shareWithOthers(moverShares[std::size_t(h)], response.waiting, h) >= price)
                 kept += range.weight(h);
         }
-        if (range.total() > 0) {
-            allFold *= 1 - kept / range.total();
-            anyRange = true;
-        }
+        if (range.total() > 0)
+            folds.push_back(1 - kept / range.total());
     }
-    return !anyRange || allFold <= mostFolds(response) + Epsilon;
+    // With no range at all to defend, there is nothing to bluff against.
+    return folds.empty() || keepsDefence(response, folds);
 }
 
 double SpotModel::mostBluffs(const Response &response) const

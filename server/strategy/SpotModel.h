@@ -224,10 +224,10 @@ private:
     void answerAsRead() const;
     // The weakest quarter of a range, by showdown share against the field.
     Range weakestOf(const Range &range) const;
-    // After the flop: how often the players answering a move may all fold at most, so that the
-    // move made with any two cards does not gain (the minimum defence, 1 / (1 + size), kept
-    // together: the chance that all fold is the product of each one's).
-    double mostFolds(const Response &response) const;
+    // After the flop: whether players answering a move who fold this often (each) keep the
+    // minimum defence, 1 / (1 + size), together: the chance that all fold, the product of each
+    // one's, is at most what lets the move made with any two cards break even.
+    bool keepsDefence(const Response &response, const std::vector<double> &folds) const;
     // Tops up the hands each of them keeps (with his shares against the mover and those in) to
     // that minimum defence.
     void defendTogether(const Response &response, std::vector<Range> &kept,
