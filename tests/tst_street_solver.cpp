@@ -61,7 +61,21 @@ SharedPot sharedPot(double amount, std::array<double, 2> from, std::array<double
     return pot;
 }
 
+// The end of the turn or the river, checked to: a check ends the street.
+StreetGame checkedTo(int streetsAfter, double behind, bool actsFirstLater)
+{
+    StreetGame game;
+    game.pot = 8;
+    game.behind = {behind, behind};
+    game.otherActed = true;
+    game.streetsAfter = streetsAfter;
+    game.firstActsFirstAfter = actsFirstLater;
+    return game;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(strategy::StreetGame)
 
 class StreetSolverTest : public QObject
 {
@@ -77,6 +91,8 @@ private slots:
     void theOtherAnswersAnAllInAfterTheFirst_data();
     void theOtherAnswersAnAllInAfterTheFirst();
     void whatTheFirstCannotCoverIsTheOthersSidePot();
+    void theRiverPaysTheTurnsFavourite_data();
+    void theRiverPaysTheTurnsFavourite();
 };
 
 void StreetSolverTest::polarisedRiverMeetsTheTheory_data()
@@ -249,4 +265,50 @@ void StreetSolverTest::whatTheFirstCannotCoverIsTheOthersSidePot()
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)
+void StreetSolverTest::theRiverPaysTheTurnsFavourite_data()
+{
+    QTest::addColumn<StreetGame>("game");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<double>("sharedAmount"); // of the pot, shared with an all-in player (his share 0.7)
+    QTest::addColumn<int>("comparedToShare"); // the value against share times pot: -1 less, 0 equal, 1 more
+    QTest::newRow("a favourite, the river to come") << checkedTo(1, 50, true) << 0.95 << 0.0 << 1;
+    QTest::newRow("... all-in") << checkedTo(1, 0, true) << 0.95 << 0.0 << 0;
+    QTest::newRow("... on the river") << checkedTo(0, 50, true) << 0.95 << 0.0 << 0;
+    QTest::newRow("a fair share, acting first on the river") << checkedTo(1, 50, true) << 0.5 << 0.0 << -1;
+    QTest::newRow("a favourite beside an all-in player") << checkedTo(1, 50, true) << 0.95 << 6.0 << 1;
+}
+
+void StreetSolverTest::theRiverPaysTheTurnsFavourite()
+{
+    // When the turn ends with chips behind, the river pays the favourite more than his share of
+    // the pot and costs a hand of middling strength that acts first; all-in, or on the river,
+    // each takes his share. The solution's value of a group and a holding's agree.
+    QFETCH(StreetGame, game);
+    QFETCH(double, share);
+    QFETCH(double, sharedAmount);
+    QFETCH(int, comparedToShare);
+    std::vector<SharedPot> shared;
+    if (sharedAmount > 0)
+        shared.push_back(sharedPot(sharedAmount, {0, 0}, {0, 0}, 0.7, 0.2, 0.8, 0.6));
+    StreetSolver solver(game, {1}, {1}, {share}, shared);
+    solver.solve(10);
+    const double value = solver.evaluateHand(sharesOf({share}, shared.empty() ? std::vector<double>{} : std::vector<double>{0.7},
+                                                    shared.empty() ? std::vector<double>{} : std::vector<double>{0.8}),
+                                           {1.0}, 0)
+                             .value[0];
+    QVERIFY2(qAbs(value - solver.groupValues()[0][0]) < 1e-9, qPrintable(QString::number(value)));
+    const double byShare = share * (game.pot - sharedAmount) + 0.7 * sharedAmount;
+    const int compared = qAbs(value - byShare) < 1e-9 ? 0 : value > byShare ? 1 : -1;
+    QVERIFY2(compared == comparedToShare, qPrintable(QStringLiteral("%1 against %2").arg(value).arg(byShare)));
+
+    // Acting second on the river, the same hand does better.
+    if (game.streetsAfter > 0 && game.behind[0] > 0) {
+        StreetGame second = game;
+        second.firstActsFirstAfter = false;
+        StreetSolver other(second, {1}, {1}, {share}, shared);
+        other.solve(10);
+        QVERIFY(other.groupValues()[0][0] > value);
+    }
+}
+
 #include "tst_street_solver.moc"

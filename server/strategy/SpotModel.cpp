@@ -1241,6 +1241,11 @@ bool SpotModel::solveStreet()
     game.behind = {actor.behind, std::max(0.0, fieldStack - highestBet)};
     game.otherActed = m_spot.toCall > Epsilon || othersActed;
     game.allInBet = allInBet;
+    // On the streets to come he acts first against the field when no more of the players it
+    // holds hands of act before him than after him.
+    game.streetsAfter = 3 - m_spot.street;
+    const auto before = std::count_if(inField.begin(), inField.end(), [this](int i) { return i < m_spot.actor; });
+    game.firstActsFirstAfter = 2 * before <= std::ptrdiff_t(inField.size());
     if (m_spot.toCall > Epsilon)
         m_street->choices.push_back(FoldChoice);
     m_street->choices.push_back(CallChoice);

@@ -18,6 +18,46 @@ constexpr std::array<double, 2> BetFractions{0.5, 1.0};
 // A group that reaches a node less often than this has no strategy there worth following.
 constexpr double ReachedShare = 1e-3;
 
+// What the river adds to the share of the pot a player takes when the turn's betting ends with
+// chips behind, by his share against the hands the other holds there, at shares 0, 0.1, ..., 1:
+// with half a pot behind and with two pots (more chips hardly change it), for the player who
+// acts first on the river and for the other. Measured by solving the river for every card that
+// can come (tools/measure_later_streets): a near-certain winner takes more than half a pot more
+// than his share, a hand of middling strength up to a tenth of the pot less when it acts first.
+// Checked on random turns against the river solved for every card at every end of the turn's
+// betting, the first decision then lost about a tenth less to the best answer than valued by
+// share alone, and its values erred a fifth less. Measured the same way, the gains of two
+// streets to come had the caller of a flop bet raise a third of his hands on Q-Q-4 and the
+// raiser check three quarters of his range on A-K-5: the flop is still valued by share.
+constexpr int GainKnots = 11;
+using GainRow = std::array<double, GainKnots>;
+constexpr std::array<std::array<GainRow, 2>, 2> RiverGain{{
+    {{{-0.022, -0.027, -0.056, -0.098, -0.107, -0.099, -0.055, 0.003, 0.083, 0.195, 0.288},
+      {-0.026, -0.013, -0.023, -0.048, -0.064, -0.047, -0.001, 0.066, 0.142, 0.256, 0.348}}},
+    {{{-0.010, -0.035, -0.055, -0.091, -0.101, -0.100, -0.090, -0.078, -0.009, 0.232, 0.594},
+      {-0.021, -0.015, -0.008, -0.026, -0.041, -0.032, -0.021, 0.000, 0.075, 0.327, 0.671}}},
+}}; // [stack][acts first, acts second]
+// The stacks behind, in pots, of those rows. Below the first the gain shrinks to nothing
+// all-in; between them it goes from one to the other.
+constexpr std::array<double, 2> GainStacks{0.5, 2.0};
+
+double onRow(const GainRow &row, double share)
+{
+    const double at = std::clamp(share, 0.0, 1.0) * (GainKnots - 1);
+    const int i = std::min(int(at), GainKnots - 2);
+    const double t = at - i;
+    return row[std::size_t(i)] * (1 - t) + row[std::size_t(i) + 1] * t;
+}
+
+// How much each row counts with this many pots behind.
+std::array<double, 2> rowWeights(double potsBehind)
+{
+    if (potsBehind <= GainStacks[0])
+        return {std::max(0.0, potsBehind) / GainStacks[0], 0.0};
+    const double between = std::min(1.0, (potsBehind - GainStacks[0]) / (GainStacks[1] - GainStacks[0]));
+    return {1 - between, between};
+}
+
 double sum(const double *values, int count)
 {
     return std::accumulate(values, values + count, 0.0);
@@ -134,6 +174,12 @@ int StreetSolver::terminal(const State &state, int folder)
         node.contested -= node.shared[k];
         if (!m_shared[k].in[0])
             node.firstMayTake -= node.shared[k];
+    }
+    if (folder < 0 && m_game.streetsAfter == 1) {
+        const double behind = std::min(m_game.behind[0] - node.put[0], m_game.behind[1] - node.put[1]);
+        const double pot = m_game.pot + node.put[0] + node.put[1];
+        if (behind > Epsilon && pot > Epsilon)
+            node.later = rowWeights(behind / pot);
     }
     if (folder >= 0) {
         const int w = 1 - folder;
@@ -353,12 +399,17 @@ void StreetSolver::settle(const Node &node, const std::array<const double *, 2> 
             value[std::size_t(w)][g] = node.foldTaken[std::size_t(g)] * totals[f];
         return;
     }
+    const bool later = node.later[0] + node.later[1] > 0;
     if (m_shared.empty()) {
         showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
         for (int i = 0; i < g0; ++i)
-            value[0][i] = node.contested * value[0][i] - node.put[0] * totals[1];
-        for (int j = 0; j < g1; ++j)
-            value[1][j] = node.contested * (totals[0] - value[1][j]) - node.put[1] * totals[0];
+            value[0][i] = node.contested * (value[0][i] + (later ? riverGain(node, 0, value[0][i], totals[1]) : 0.0))
+                          - node.put[0] * totals[1];
+        for (int j = 0; j < g1; ++j) {
+            const double won = totals[0] - value[1][j];
+            value[1][j] = node.contested * (won + (later ? riverGain(node, 1, won, totals[0]) : 0.0))
+                          - node.put[1] * totals[0];
+        }
         return;
     }
     const double *first = m_combined.data() + node.combined, *other = first + m_shares.size();
@@ -368,6 +419,28 @@ void StreetSolver::settle(const Node &node, const std::array<const double *, 2> 
         value[0][i] -= node.put[0] * totals[1];
     for (int j = 0; j < g1; ++j)
         value[1][j] -= node.put[1] * totals[0];
+    if (!later)
+        return;
+    // The river is played for the pot the two contest alone.
+    showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], m_sharedSums[0].data(), m_sharedSums[1].data());
+    for (int i = 0; i < g0; ++i)
+        value[0][i] += node.contested * riverGain(node, 0, m_sharedSums[0][std::size_t(i)], totals[1]);
+    for (int j = 0; j < g1; ++j)
+        value[1][j] += node.contested * riverGain(node, 1, totals[0] - m_sharedSums[1][std::size_t(j)], totals[0]);
+}
+
+double StreetSolver::riverGain(const Node &node, int player, double won, double against) const
+{
+    if (against <= 0)
+        return 0;
+    const bool first = (player == 0) == m_game.firstActsFirstAfter;
+    const double share = won / against;
+    double gain = 0;
+    for (std::size_t r = 0; r < 2; ++r) {
+        if (node.later[r] > 0)
+            gain += node.later[r] * onRow(RiverGain[r][first ? 0 : 1], share);
+    }
+    return gain * against;
 }
 
 void StreetSolver::solve(int rounds)
@@ -413,6 +486,21 @@ std::array<double, 2> StreetSolver::gains()
     return gains;
 }
 
+std::array<std::vector<double>, 2> StreetSolver::groupValues()
+{
+    std::array<std::vector<double>, 2> values{std::vector<double>(std::size_t(m_groups[0])),
+                                              std::vector<double>(std::size_t(m_groups[1]))};
+    walk(0, {m_weights[0].data(), m_weights[1].data()}, {values[0].data(), values[1].data()},
+         {Play::Average, Play::Average}, -1);
+    // The walk's values are weighed by the other's reach.
+    for (std::size_t p = 0; p < 2; ++p) {
+        const double other = sum(m_weights[1 - p].data(), m_groups[1 - p]);
+        for (double &value : values[p])
+            value = other > 0 ? value / other : 0.0;
+    }
+    return values;
+}
+
 bool StreetSolver::groupReaches(const Node &node, int group) const
 {
     // The average strategy's rows add up each round's chance of reaching the node, weighted as
@@ -437,12 +525,16 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
             taken = (node.contested + takenAlone(node.shared, [&shares](std::size_t k) { return shares.sharedAlone[k]; }))
                     * total;
         } else if (node.folder < 0) {
+            double won = 0;
             for (int j = 0; j < g1; ++j) {
                 double pairing = node.contested * shares.vsOther[std::size_t(j)];
+                won += shares.vsOther[std::size_t(j)] * reach[j];
                 for (std::size_t k = 0; k < node.shared.size(); ++k)
                     pairing += node.shared[k] * shares.shared[k][std::size_t(j)];
                 taken += pairing * reach[j];
             }
+            if (node.later[0] + node.later[1] > 0)
+                taken += node.contested * riverGain(node, 0, won, total);
         }
         value = taken - node.put[0] * total;
         win = node.firstMayTake > 0 ? taken / node.firstMayTake : 0.0;

@@ -17,6 +17,8 @@ struct StreetGame
     double allInBet = 0;               // this street's highest bet of the players all-in: each of
                                        // the two must match it to play on (or call all-in for
                                        // less), the first to act first
+    int streetsAfter = 0;              // streets still to come: 2 on the flop, 0 on the river
+    bool firstActsFirstAfter = true;   // whether the player to act now acts first on them
 };
 
 // A part of the pot that players already all-in contest as well, the chips between two levels
@@ -42,9 +44,10 @@ struct SharedPot
 // bets hold value hands and bluffs in proportion and bets meet as much defence as they deserve,
 // because each side's answer is a best answer to the other's whole strategy. After the first
 // move the players choose among fewer sizes (bets of half the pot and the pot, raises of the
-// pot, all-in up to a limit) and at most three bets or raises; when the street ends the pot goes
-// to showdown, each side winning its share. Taking a part of that share away for the streets to
-// come would tax every pot that is not all-in, and the solution would move all-in to escape it.
+// pot, all-in up to a limit) and at most three bets or raises. When the street ends the pot goes
+// to showdown, each side winning its share; when the turn ends with chips behind, the river adds
+// what solving it gives on average (RiverGain in the source): a favourite takes more than his
+// share of the pot, a player of middling strength who acts first less.
 class StreetSolver
 {
 public:
@@ -84,6 +87,10 @@ public:
     // How much each player would gain per hand, in chips, by answering the other's average
     // strategy as well as possible.
     std::array<double, 2> gains();
+    // Under the average strategies, what each group of each player takes from now on against
+    // the other's range, in chips, against folding now. Measuring what later streets are worth
+    // starts from these.
+    std::array<std::vector<double>, 2> groupValues();
 
 private:
     struct Node
@@ -97,6 +104,9 @@ private:
         std::vector<double> shared;
         double firstMayTake = 0;
         std::vector<double> foldTaken; // by a fold: what the other takes, per group of his
+        // At the turn's showdown with chips behind: how much each row of the river's gain counts
+        // (by the chips behind), on the pot the two play for alone.
+        std::array<double, 2> later{};
         std::size_t combined = 0;      // at a showdown with shared pots: where its shares start in
                                        // m_combined (the first's, then the other's, group against group)
         std::vector<int> children;
@@ -128,6 +138,10 @@ private:
     bool groupReaches(const Node &node, int group) const;
     void walkHand(int node, const double *reach, const HandShares &shares, int group, double &value, double &win,
                   double *scratch) const;
+    // At the turn's showdown with chips behind: what the river adds to a player's take of the pot
+    // the two contest alone, given what his share against the other's reach there adds up to
+    // (`won`, out of `against`, the other's reach); in the same units.
+    double riverGain(const Node &node, int player, double won, double against) const;
     // The shared pots at the end of the street, the two having added `put`.
     std::vector<double> sharedAt(const std::array<double, 2> &put) const;
     // At the end of the street: what each player takes of the pot, against the other's reach.
