@@ -599,37 +599,6 @@ void SpotModelTest::shortStacksPlayTheTablesEquilibrium()
 
 namespace {
 
-// The strongest starting hands, by their share against all hands, up to a part of all hands.
-Range openingRange(double part)
-{
-    std::vector<std::pair<double, int>> order;
-    for (int a = 0; a < PreflopClasses::Count; ++a) {
-        double won = 0, met = 0;
-        for (int b = 0; b < PreflopClasses::Count; ++b) {
-            won += PreflopEquity::meetings(a, b) * PreflopEquity::classVsClass(a, b);
-            met += PreflopEquity::meetings(a, b);
-        }
-        order.push_back({won / met, a});
-    }
-    std::sort(order.rbegin(), order.rend());
-    std::vector<bool> in(PreflopClasses::Count, false);
-    double combos = 0;
-    for (const auto &entry : order) {
-        if (combos >= part * HoldingCount)
-            break;
-        in[std::size_t(entry.second)] = true;
-        combos += PreflopClasses::comboCount(entry.second);
-    }
-    Range range;
-    for (int h = 0; h < HoldingCount; ++h)
-        range.setWeight(h, in[std::size_t(PreflopClasses::classOf(Holdings::at(h)))] ? 1.0 : 0.0);
-    return range;
-}
-
-} // namespace
-
-namespace {
-
 // `raiser` raises to `to`, and `actor` is the next to act.
 void raiseTo(Spot &spot, int raiser, double to, int actor)
 {
@@ -667,7 +636,7 @@ SpotModel facingOpen(int players, int opener, double openerPart, int actor)
     }
     raiseTo(spot, opener, 2.5, actor);
     std::vector<Range> ranges(std::size_t(players), Range::full());
-    ranges[std::size_t(opener)] = openingRange(openerPart);
+    ranges[std::size_t(opener)] = PreflopEquity::strongestHands(openerPart);
     return SpotModel(spot, ranges, 1);
 }
 
@@ -814,7 +783,7 @@ void SpotModelTest::aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed()
         open.seats[std::size_t(i)].folded = true;
     raiseTo(open, 4, 2.5, 5);
     std::vector<Range> ranges(6, Range::full());
-    ranges[4] = openingRange(0.3);
+    ranges[4] = PreflopEquity::strongestHands(0.3);
     const SpotModel button(open, ranges, 1);
     const int smallest = FirstRaiseChoice;
     QVERIFY(button.considers(smallest));
@@ -1064,7 +1033,7 @@ void SpotModelTest::flopPlayIsBalanced()
     // Heads-up on the flop: the player who called before the flop holds the best 35% of hands,
     // the raiser the best 20%.
     QFETCH(QString, board);
-    const std::vector<Range> ranges{openingRange(0.35), openingRange(0.2)};
+    const std::vector<Range> ranges{PreflopEquity::strongestHands(0.35), PreflopEquity::strongestHands(0.2)};
 
     // The caller facing a half-pot bet defends about as often as the bet's size demands,
     // 1 / (1 + 0.5), and calls more often than he raises.
@@ -1092,7 +1061,7 @@ void SpotModelTest::flopPlayIsBalanced()
     // ones, bluffs with some, and checks more than half of his hands.
     Spot threeWay = headsUp(board, 97, 9.75, 3);
     threeWay.actor = 2;
-    const Range called = openingRange(0.35);
+    const Range called = PreflopEquity::strongestHands(0.35);
     const Played field = playedOver(SpotModel(threeWay, {called, called, called}, 1), called);
     QVERIFY2(field.raisesWhenStrong > 2 * field.raisesWhenWeak,
              qPrintable(QStringLiteral("%1 %2").arg(field.raisesWhenStrong).arg(field.raisesWhenWeak)));
@@ -1140,7 +1109,7 @@ void SpotModelTest::aPlayerBehindWhoFoldsIsNotInTheField()
     spot.actor = 1;
     spot.toCall = 4.5;
     spot.minRaiseTo = 9;
-    std::vector<Range> ranges{openingRange(0.25), openingRange(0.2), Range()};
+    std::vector<Range> ranges{PreflopEquity::strongestHands(0.25), PreflopEquity::strongestHands(0.2), Range()};
     for (int h = 0; h < HoldingCount; ++h) {
         const Holding &holding = Holdings::at(h);
         const int low = rankOf(holding.low), high = rankOf(holding.high);
@@ -1201,7 +1170,7 @@ void SpotModelTest::allInOverbetsAreAnsweredAsValued()
     QFETCH(double, shoverPart);
     const double pot = 6.5;
     const Spot first = headsUp(board, behind, pot);
-    std::vector<Range> ranges{openingRange(shoverPart), openingRange(0.55 - shoverPart)};
+    std::vector<Range> ranges{PreflopEquity::strongestHands(shoverPart), PreflopEquity::strongestHands(0.55 - shoverPart)};
     const std::size_t allIn = std::size_t(FirstRaiseChoice + LevelCount - 1);
     const SpotModel shover(first, ranges, 1);
     QVERIFY(shover.levels()[LevelCount - 1].possible == 2 && !shover.considers(int(allIn)));
@@ -1231,8 +1200,8 @@ void SpotModelTest::rangesCountByTheirShapeOnly()
     for (int players : {2, 3}) {
         Spot spot = headsUp(QStringLiteral("Kh 7d 2c"), 97, 9.75, players);
         spot.actor = players - 1;
-        std::vector<Range> ranges(std::size_t(players), openingRange(0.35));
-        ranges[0] = openingRange(0.2);
+        std::vector<Range> ranges(std::size_t(players), PreflopEquity::strongestHands(0.35));
+        ranges[0] = PreflopEquity::strongestHands(0.2);
         const SpotModel plain(spot, ranges, 1);
         for (int h = 0; h < HoldingCount; ++h)
             ranges[0][h] *= 1000;

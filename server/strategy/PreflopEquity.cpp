@@ -146,6 +146,32 @@ void sumsAgainst(const std::vector<ClassDensity> &densities, std::vector<ClassTo
         metSums(densities[v], met[v]);
 }
 
+Range strongestHands(double part)
+{
+    std::vector<std::pair<double, int>> order;
+    for (int a = 0; a < PreflopClasses::Count; ++a) {
+        double won = 0, met = 0;
+        for (int b = 0; b < PreflopClasses::Count; ++b) {
+            won += meetings(a, b) * classVsClass(a, b);
+            met += meetings(a, b);
+        }
+        order.push_back({won / met, a});
+    }
+    std::sort(order.rbegin(), order.rend());
+    std::vector<bool> in(PreflopClasses::Count, false);
+    double combos = 0;
+    for (const auto &entry : order) {
+        if (combos >= part * HoldingCount)
+            break;
+        in[std::size_t(entry.second)] = true;
+        combos += PreflopClasses::comboCount(entry.second);
+    }
+    Range range;
+    for (int h = 0; h < HoldingCount; ++h)
+        range.setWeight(h, in[std::size_t(PreflopClasses::classOf(Holdings::at(h)))] ? 1.0 : 0.0);
+    return range;
+}
+
 } // namespace PreflopEquity
 
 } // namespace strategy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PreflopClasses.h"
+#include "Range.h"
 
 #include <array>
 #include <vector>
@@ -26,6 +27,10 @@ using ClassTotals = std::array<double, PreflopClasses::Count>;
 // (into `met`). Their ratio is a's share against the density's hands, with card removal.
 void sumsAgainst(const std::vector<ClassDensity> &densities, std::vector<ClassTotals> &won,
                  std::vector<ClassTotals> &met);
+
+// The strongest starting hands, by their share against all hands, up to a part of all hands
+// (whole classes: the last one taken may pass the part).
+Range strongestHands(double part);
 
 } // namespace PreflopEquity
 

@@ -7,7 +7,6 @@
 // player, the values against the shares are fitted by a line through shares 0, 0.1, ..., 1.
 // Prints each line less the share: the gain of the player who acts first, then of the other.
 // Usage: measure_later_streets [1|2 streets to come] [boards] [stack in pots]   (a minute or two)
-#include "PreflopClasses.h"
 #include "PreflopEquity.h"
 #include "Range.h"
 #include "RangeGroups.h"
@@ -31,35 +30,6 @@ constexpr int Knots = 11;
 constexpr double Pot = 10;
 // As in a solved street: bands of the player to act and of the other.
 constexpr int FirstBands = 20, OtherBands = 12;
-
-// The top part of the starting hands by all-in share against a random hand.
-Range topHands(double part)
-{
-    std::vector<std::pair<double, int>> order;
-    for (int a = 0; a < PreflopClasses::Count; ++a) {
-        double won = 0, met = 0;
-        for (int b = 0; b < PreflopClasses::Count; ++b) {
-            won += PreflopEquity::meetings(a, b) * PreflopEquity::classVsClass(a, b);
-            met += PreflopEquity::meetings(a, b);
-        }
-        order.push_back({won / met, a});
-    }
-    std::sort(order.rbegin(), order.rend());
-    std::vector<bool> in(PreflopClasses::Count, false);
-    double taken = 0;
-    for (const auto &entry : order) {
-        if (taken >= part * HoldingCount)
-            break;
-        in[std::size_t(entry.second)] = true;
-        taken += PreflopClasses::comboCount(entry.second);
-    }
-    Range range;
-    for (int h = 0; h < HoldingCount; ++h) {
-        if (in[std::size_t(PreflopClasses::classOf(Holdings::at(h)))])
-            range[h] = 1;
-    }
-    return range;
-}
 
 // Two ranges in groups on a board, as a solved street makes them: the first player's groups
 // against the other's, each holding's share against a group weighed by what its cards leave
@@ -220,7 +190,7 @@ int main(int argc, char **argv)
                 board.push_back(card);
             }
         }
-        const Range ranges[2] = {topHands(part(random)), topHands(part(random))};
+        const Range ranges[2] = {PreflopEquity::strongestHands(part(random)), PreflopEquity::strongestHands(part(random))};
         std::array<Tally, 2> tally;
         for (Tally &t : tally)
             t.value = t.share = t.boards = std::vector<double>(HoldingCount, 0.0);
