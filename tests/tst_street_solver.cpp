@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using namespace strategy;
 
 namespace {
@@ -264,51 +266,74 @@ void StreetSolverTest::whatTheFirstCannotCoverIsTheOthersSidePot()
     QVERIFY2(qAbs(called - 50) < 0.05, qPrintable(QString::number(called)));
 }
 
-QTEST_GUILESS_MAIN(StreetSolverTest)
 void StreetSolverTest::theRiverPaysTheTurnsFavourite_data()
 {
     QTest::addColumn<StreetGame>("game");
     QTest::addColumn<double>("share");
-    QTest::addColumn<double>("sharedAmount"); // of the pot, shared with an all-in player (his share 0.7)
+    QTest::addColumn<double>("sharedAmount"); // of the pot, shared with an all-in player
     QTest::addColumn<int>("comparedToShare"); // the value against share times pot: -1 less, 0 equal, 1 more
     QTest::newRow("a favourite, the river to come") << checkedTo(1, 50, true) << 0.95 << 0.0 << 1;
     QTest::newRow("... all-in") << checkedTo(1, 0, true) << 0.95 << 0.0 << 0;
     QTest::newRow("... on the river") << checkedTo(0, 50, true) << 0.95 << 0.0 << 0;
     QTest::newRow("a fair share, acting first on the river") << checkedTo(1, 50, true) << 0.5 << 0.0 << -1;
     QTest::newRow("a favourite beside an all-in player") << checkedTo(1, 50, true) << 0.95 << 6.0 << 1;
+    // The ends of the street each side reaches follow the solution.
+    StreetGame mayBet = checkedTo(1, 50, true);
+    mayBet.otherActed = false;
+    mayBet.raises = {4};
+    QTest::newRow("a favourite who may bet") << mayBet << 0.95 << 0.0 << 1;
 }
 
 void StreetSolverTest::theRiverPaysTheTurnsFavourite()
 {
     // When the turn ends with chips behind, the river pays the favourite more than his share of
     // the pot and costs a hand of middling strength that acts first; all-in, or on the river,
-    // each takes his share. The solution's value of a group and a holding's agree.
+    // each takes his share. The first player holds that hand or one with a share of 0.3, half
+    // and half. The river moves chips between the two and none out of the pot, and the
+    // solution's value of a group and a holding's agree.
     QFETCH(StreetGame, game);
     QFETCH(double, share);
     QFETCH(double, sharedAmount);
     QFETCH(int, comparedToShare);
     std::vector<SharedPot> shared;
-    if (sharedAmount > 0)
-        shared.push_back(sharedPot(sharedAmount, {0, 0}, {0, 0}, 0.7, 0.2, 0.8, 0.6));
-    StreetSolver solver(game, {1}, {1}, {share}, shared);
-    solver.solve(10);
-    const double value = solver.evaluateHand(sharesOf({share}, shared.empty() ? std::vector<double>{} : std::vector<double>{0.7},
-                                                    shared.empty() ? std::vector<double>{} : std::vector<double>{0.8}),
-                                           {1.0}, 0)
-                             .value[0];
-    QVERIFY2(qAbs(value - solver.groupValues()[0][0]) < 1e-9, qPrintable(QString::number(value)));
-    const double byShare = share * (game.pot - sharedAmount) + 0.7 * sharedAmount;
+    if (sharedAmount > 0) {
+        SharedPot pot = sharedPot(sharedAmount, {0, 0}, {0, 0}, 0.7, 0.2, 0.8, 0.6);
+        pot.first = {0.7, 0.7};
+        pot.other = {0.2, 0.2};
+        pot.firstAlone = {0.8, 0.8};
+        shared.push_back(pot);
+    }
+    const auto solved = [&](const StreetGame &played) {
+        auto solver = std::make_unique<StreetSolver>(played, std::vector<double>{1, 1}, std::vector<double>{1},
+                                                     std::vector<double>{share, 0.3}, shared);
+        solver->solve(10);
+        return solver;
+    };
+    const std::unique_ptr<StreetSolver> solver = solved(game);
+    const std::vector<double> alsoShared = shared.empty() ? std::vector<double>{} : std::vector<double>{0.7};
+    const std::vector<double> alone = shared.empty() ? std::vector<double>{} : std::vector<double>{0.8};
+    // The holding plays its group's mix from the first move on.
+    const StreetSolver::HandValues values = solver->evaluateHand(sharesOf({share}, alsoShared, alone), {1.0}, 0);
+    const std::vector<double> mix = solver->rootStrategy(0);
+    double value = 0;
+    for (std::size_t k = 0; k < mix.size(); ++k)
+        value += mix[k] * values.value[k];
+    const std::array<std::vector<double>, 2> groups = solver->groupValues();
+    QVERIFY2(qAbs(value - groups[0][0]) < 1e-9, qPrintable(QStringLiteral("%1 against %2").arg(value).arg(groups[0][0])));
+    const double contested = game.pot - sharedAmount;
+    const double byShare = share * contested + 0.7 * sharedAmount;
     const int compared = qAbs(value - byShare) < 1e-9 ? 0 : value > byShare ? 1 : -1;
     QVERIFY2(compared == comparedToShare, qPrintable(QStringLiteral("%1 against %2").arg(value).arg(byShare)));
+    const double taken = (groups[0][0] + groups[0][1]) / 2 + groups[1][0];
+    QVERIFY2(qAbs(taken - (contested + 0.9 * sharedAmount)) < 1e-9, qPrintable(QString::number(taken)));
 
     // Acting second on the river, the same hand does better.
     if (game.streetsAfter > 0 && game.behind[0] > 0) {
         StreetGame second = game;
         second.firstActsFirstAfter = false;
-        StreetSolver other(second, {1}, {1}, {share}, shared);
-        other.solve(10);
-        QVERIFY(other.groupValues()[0][0] > value);
+        QVERIFY(solved(second)->groupValues()[0][0] > value);
     }
 }
 
+QTEST_GUILESS_MAIN(StreetSolverTest)
 #include "tst_street_solver.moc"

@@ -24,9 +24,12 @@ constexpr double ReachedShare = 1e-3;
 // acts first on the river and for the other. Measured by solving the river for every card that
 // can come (tools/measure_later_streets): a near-certain winner takes more than half a pot more
 // than his share, a hand of middling strength up to a tenth of the pot less when it acts first.
-// Checked on random turns against the river solved for every card at every end of the turn's
-// betting, the first decision then lost about a tenth less to the best answer than valued by
-// share alone, and its values erred a fifth less. Measured the same way, the gains of two
+// Measured against whole ranges, the gains of the two cancel on average; against the hands at
+// one end of the street they need not, so both sides' are shifted alike until they do (the
+// river moves chips between the two, none out of the pot). Checked on random turns against the
+// river solved for every card at every end of the turn's betting, the first decision then lost
+// a fifth less to the best answer than valued by share alone, and its values erred a third
+// less. Measured the same way, the gains of two
 // streets to come had the caller of a flop bet raise a third of his hands on Q-Q-4 and the
 // raiser check three quarters of his range on A-K-5: the flop is still valued by share.
 constexpr int GainKnots = 11;
@@ -122,6 +125,7 @@ StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeig
                && pot.otherAlone.size() == g1 && pot.from[0] <= pot.upTo[0] && pot.from[1] <= pot.upTo[1];
     }));
     m_sharedSums = {std::vector<double>(g0), std::vector<double>(g1)};
+    m_riverGains = {std::vector<double>(g0), std::vector<double>(g1)};
     State root;
     root.committed = game.committed;
     root.behind = game.behind;
@@ -129,6 +133,7 @@ StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeig
     m_rootCanFold = std::max(game.committed[1], game.allInBet) > game.committed[0] + Epsilon;
     build(root, 0);
     m_buffers.resize(m_nodes.size());
+    m_riverShifts.assign(m_nodes.size(), 0.0);
     for (std::size_t n = 0; n < m_nodes.size(); ++n) {
         const Node &node = m_nodes[n];
         if (node.player < 0)
@@ -311,7 +316,7 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     const Node &node = m_nodes[std::size_t(index)];
     const int g0 = m_groups[0], g1 = m_groups[1];
     if (node.player < 0) {
-        settle(node, reach, value);
+        settle(index, reach, value);
         return;
     }
 
@@ -384,9 +389,9 @@ std::vector<double> StreetSolver::sharedAt(const std::array<double, 2> &put) con
     return amounts;
 }
 
-void StreetSolver::settle(const Node &node, const std::array<const double *, 2> &reach,
-                          const std::array<double *, 2> &value)
+void StreetSolver::settle(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value)
 {
+    const Node &node = m_nodes[std::size_t(index)];
     const int g0 = m_groups[0], g1 = m_groups[1];
     const double totals[2] = {sum(reach[0], g0), sum(reach[1], g1)};
     if (node.folder >= 0) {
@@ -402,13 +407,15 @@ void StreetSolver::settle(const Node &node, const std::array<const double *, 2> 
     const bool later = node.later[0] + node.later[1] > 0;
     if (m_shared.empty()) {
         showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
-        for (int i = 0; i < g0; ++i)
-            value[0][i] = node.contested * (value[0][i] + (later ? riverGain(node, 0, value[0][i], totals[1]) : 0.0))
-                          - node.put[0] * totals[1];
+        if (later)
+            riverGains(index, reach, totals, value[0], value[1]);
+        for (int i = 0; i < g0; ++i) {
+            const double gain = later ? m_riverGains[0][std::size_t(i)] : 0.0;
+            value[0][i] = node.contested * (value[0][i] + gain) - node.put[0] * totals[1];
+        }
         for (int j = 0; j < g1; ++j) {
-            const double won = totals[0] - value[1][j];
-            value[1][j] = node.contested * (won + (later ? riverGain(node, 1, won, totals[0]) : 0.0))
-                          - node.put[1] * totals[0];
+            const double gain = later ? m_riverGains[1][std::size_t(j)] : 0.0;
+            value[1][j] = node.contested * (totals[0] - value[1][j] + gain) - node.put[1] * totals[0];
         }
         return;
     }
@@ -423,24 +430,52 @@ void StreetSolver::settle(const Node &node, const std::array<const double *, 2> 
         return;
     // The river is played for the pot the two contest alone.
     showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], m_sharedSums[0].data(), m_sharedSums[1].data());
+    riverGains(index, reach, totals, m_sharedSums[0].data(), m_sharedSums[1].data());
     for (int i = 0; i < g0; ++i)
-        value[0][i] += node.contested * riverGain(node, 0, m_sharedSums[0][std::size_t(i)], totals[1]);
+        value[0][i] += node.contested * m_riverGains[0][std::size_t(i)];
     for (int j = 0; j < g1; ++j)
-        value[1][j] += node.contested * riverGain(node, 1, totals[0] - m_sharedSums[1][std::size_t(j)], totals[0]);
+        value[1][j] += node.contested * m_riverGains[1][std::size_t(j)];
 }
 
-double StreetSolver::riverGain(const Node &node, int player, double won, double against) const
+double StreetSolver::riverGain(const Node &node, int player, double share) const
 {
-    if (against <= 0)
-        return 0;
     const bool first = (player == 0) == m_game.firstActsFirstAfter;
-    const double share = won / against;
     double gain = 0;
     for (std::size_t r = 0; r < 2; ++r) {
         if (node.later[r] > 0)
             gain += node.later[r] * onRow(RiverGain[r][first ? 0 : 1], share);
     }
-    return gain * against;
+    return gain;
+}
+
+void StreetSolver::riverGains(int index, const std::array<const double *, 2> &reach, const double totals[2],
+                              const double *won, const double *lost)
+{
+    const Node &node = m_nodes[std::size_t(index)];
+    const int g0 = m_groups[0], g1 = m_groups[1];
+    std::fill(m_riverGains[0].begin(), m_riverGains[0].end(), 0.0);
+    std::fill(m_riverGains[1].begin(), m_riverGains[1].end(), 0.0);
+    if (totals[0] <= 0 || totals[1] <= 0)
+        return;
+    // Each side's gains by its share against the other's reach, and what they come to on average:
+    // the river moves chips between the two and none out of the pot, so half of what they add up
+    // to is taken from each.
+    double mean[2] = {0, 0};
+    for (int i = 0; i < g0; ++i) {
+        m_riverGains[0][std::size_t(i)] = riverGain(node, 0, won[i] / totals[1]);
+        mean[0] += reach[0][i] * m_riverGains[0][std::size_t(i)] / totals[0];
+    }
+    for (int j = 0; j < g1; ++j) {
+        m_riverGains[1][std::size_t(j)] = riverGain(node, 1, 1 - lost[j] / totals[0]);
+        mean[1] += reach[1][j] * m_riverGains[1][std::size_t(j)] / totals[1];
+    }
+    const double shift = (mean[0] + mean[1]) / 2;
+    if (m_keepingShifts)
+        m_riverShifts[std::size_t(index)] = shift;
+    for (int i = 0; i < g0; ++i)
+        m_riverGains[0][std::size_t(i)] = (m_riverGains[0][std::size_t(i)] - shift) * totals[1];
+    for (int j = 0; j < g1; ++j)
+        m_riverGains[1][std::size_t(j)] = (m_riverGains[1][std::size_t(j)] - shift) * totals[0];
 }
 
 void StreetSolver::solve(int rounds)
@@ -456,6 +491,14 @@ void StreetSolver::solve(int rounds)
     for (const Node &node : m_nodes) {
         if (node.player >= 0)
             normalise(node, m_average[std::size_t(node.player)].data(), m_policy[std::size_t(node.player)].data() + node.table);
+    }
+    if (m_game.streetsAfter == 1) {
+        // What the river's gains are shifted by at each end of the turn, as the solution plays,
+        // for valuing single holdings.
+        m_keepingShifts = true;
+        walk(0, {m_weights[0].data(), m_weights[1].data()}, {value0.data(), value1.data()},
+             {Play::Average, Play::Average}, -1);
+        m_keepingShifts = false;
     }
 }
 
@@ -533,10 +576,11 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
                     pairing += node.shared[k] * shares.shared[k][std::size_t(j)];
                 taken += pairing * reach[j];
             }
-            if (node.later[0] + node.later[1] > 0)
-                taken += node.contested * riverGain(node, 0, won, total);
+            // What the river adds is not a chance to take the pot: it counts in the value only.
+            if (node.later[0] + node.later[1] > 0 && total > 0)
+                value = node.contested * (riverGain(node, 0, won / total) - m_riverShifts[std::size_t(index)]) * total;
         }
-        value = taken - node.put[0] * total;
+        value += taken - node.put[0] * total;
         win = node.firstMayTake > 0 ? taken / node.firstMayTake : 0.0;
         return;
     }

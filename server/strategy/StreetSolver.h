@@ -105,7 +105,8 @@ private:
         double firstMayTake = 0;
         std::vector<double> foldTaken; // by a fold: what the other takes, per group of his
         // At the turn's showdown with chips behind: how much each row of the river's gain counts
-        // (by the chips behind), on the pot the two play for alone.
+        // (by the chips behind against the whole pot, which river bets are sized by); the gain is
+        // on the pot the two play for alone.
         std::array<double, 2> later{};
         std::size_t combined = 0;      // at a showdown with shared pots: where its shares start in
                                        // m_combined (the first's, then the other's, group against group)
@@ -139,13 +140,16 @@ private:
     void walkHand(int node, const double *reach, const HandShares &shares, int group, double &value, double &win,
                   double *scratch) const;
     // At the turn's showdown with chips behind: what the river adds to a player's take of the pot
-    // the two contest alone, given what his share against the other's reach there adds up to
-    // (`won`, out of `against`, the other's reach); in the same units.
-    double riverGain(const Node &node, int player, double won, double against) const;
+    // the two contest alone, per unit of it, by his share against the other's reach there.
+    double riverGain(const Node &node, int player, double share) const;
+    // ... for each group of both, shifted so that they add up to nothing (into m_riverGains,
+    // times the other's reach), from the sums of their shares against the other's reach.
+    void riverGains(int index, const std::array<const double *, 2> &reach, const double totals[2], const double *won,
+                    const double *lost);
     // The shared pots at the end of the street, the two having added `put`.
     std::vector<double> sharedAt(const std::array<double, 2> &put) const;
     // At the end of the street: what each player takes of the pot, against the other's reach.
-    void settle(const Node &node, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value);
+    void settle(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value);
 
     StreetGame m_game;
     std::array<std::vector<double>, 2> m_weights;
@@ -154,6 +158,10 @@ private:
     // Each showdown's shares of all the pots, in chips, where pots are shared with all-in players.
     std::vector<double> m_combined;
     std::array<std::vector<double>, 2> m_sharedSums; // working space for those showdowns
+    std::array<std::vector<double>, 2> m_riverGains; // ... and for the river's gains
+    // Per node, what the river's gains are shifted by under the solution's average strategies.
+    std::vector<double> m_riverShifts;
+    bool m_keepingShifts = false;
     std::array<int, 2> m_groups{};
     std::vector<Node> m_nodes;
     std::array<std::vector<double>, 2> m_regrets;

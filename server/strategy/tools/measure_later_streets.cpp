@@ -4,8 +4,9 @@
 // every card that can come (on the flop with the river valued by the table's rows for one
 // street). Each holding takes, over those cards, a value (what it wins from the pot at the end
 // of this street, against folding there) and a showdown share against the other's range; per
-// player, the values against the shares are fitted by a line through shares 0, 0.1, ..., 1.
-// Prints each line less the share: the gain of the player who acts first, then of the other.
+// player, the values against the shares are fitted by straight pieces between shares 0, 0.1,
+// ..., 1 (least squares, each holding weighing as much). Prints the fit less the share at those
+// points: the gain of the player who acts first, then of the other.
 // Usage: measure_later_streets [1|2 streets to come] [boards] [stack in pots]   (a minute or two)
 #include "PreflopEquity.h"
 #include "Range.h"
@@ -135,7 +136,7 @@ void solveNext(const std::vector<Card> &board, const Range ranges[2], double sta
     }
 }
 
-// Least squares of a line through the knots, from (share, value, weight) points.
+// Least squares of straight pieces between the knots, from (share, value, weight) points.
 std::array<double, Knots> fit(const std::vector<std::array<double, 3>> &points)
 {
     double a[Knots][Knots + 1] = {};
