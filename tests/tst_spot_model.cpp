@@ -143,6 +143,7 @@ private slots:
     void aStackWinsWhatItMatches();
     void flopPlayIsBalanced_data();
     void flopPlayIsBalanced();
+    void theTurnKnowsWhoActsLastOnTheRiver();
     void aPlayerBehindWhoFoldsIsNotInTheField_data();
     void aPlayerBehindWhoFoldsIsNotInTheField();
     void allInOverbetsAreAnsweredAsValued_data();
@@ -733,6 +734,7 @@ namespace {
 struct Played
 {
     std::array<double, ChoiceCount> share{};
+    double value = 0; // of the policy's moves, in big blinds
     double weakRaises = 0;
     double raisesWhenWeak = 0;
     double raisesWhenStrong = 0;
@@ -749,8 +751,10 @@ Played playedOver(const SpotModel &model, const Range &range)
             sum += p;
         if (range.weight(h) <= 0 || sum == 0)
             continue;
-        for (int c = 0; c < ChoiceCount; ++c)
+        for (int c = 0; c < ChoiceCount; ++c) {
             played.share[std::size_t(c)] += range.weight(h) * advice.probability[std::size_t(c)];
+            played.value += range.weight(h) * advice.probability[std::size_t(c)] * advice.value[std::size_t(c)];
+        }
         const double raise = 1 - advice.probability[FoldChoice] - advice.probability[CallChoice];
         raised += range.weight(h) * raise;
         if (advice.strength < 1) {
@@ -765,6 +769,7 @@ Played playedOver(const SpotModel &model, const Range &range)
     }
     for (double &p : played.share)
         p /= total;
+    played.value /= total;
     played.weakRaises /= raised;
     played.raisesWhenWeak /= weak;
     played.raisesWhenStrong /= strong;
@@ -1082,6 +1087,27 @@ void SpotModelTest::flopPlayIsBalanced()
     QVERIFY2(middle.share[CallChoice] > middleRaises,
              qPrintable(QStringLiteral("%1 %2").arg(middle.share[CallChoice]).arg(middleRaises)));
     QVERIFY2(middle.weakRaises > 0.05, qPrintable(QString::number(middle.weakRaises)));
+}
+
+void SpotModelTest::theTurnKnowsWhoActsLastOnTheRiver()
+{
+    // Facing the same half-pot bet on the turn with the same hands, the player who acts last on
+    // the river does better than the one who acts first, who must act before seeing what the
+    // other does. Valued by showdown share alone, the two did the same.
+    std::array<double, 2> value{};
+    for (int actor = 0; actor < 2; ++actor) {
+        Spot facing = headsUp(QStringLiteral("Kh 7d 2c 9s"), 40, 10);
+        SeatView &bettor = facing.seats[std::size_t(1 - actor)];
+        bettor.committed = 5;
+        bettor.behind -= 5;
+        facing.pot += 5;
+        facing.actor = actor;
+        facing.toCall = 5;
+        facing.minRaiseTo = 10;
+        const std::vector<Range> ranges(2, Range::full());
+        value[std::size_t(actor)] = playedOver(SpotModel(facing, ranges, 1), ranges[std::size_t(actor)]).value;
+    }
+    QVERIFY2(value[1] > value[0] + 0.4, qPrintable(QStringLiteral("%1 %2").arg(value[0]).arg(value[1])));
 }
 
 void SpotModelTest::aPlayerBehindWhoFoldsIsNotInTheField_data()
