@@ -177,6 +177,10 @@ int main(int argc, char **argv)
     const int streetsAfter = argc > 1 ? std::clamp(atoi(argv[1]), 1, 2) : 1;
     const int boards = argc > 2 ? std::max(1, atoi(argv[2])) : 200;
     const double stack = (argc > 3 ? atof(argv[3]) : 2.0) * Pot;
+    if (!(stack > 0)) {
+        std::fprintf(stderr, "usage: measure_later_streets [1|2 streets to come] [boards] [stack in pots, above 0]\n");
+        return 1;
+    }
     const std::size_t cards = std::size_t(5 - streetsAfter);
     std::mt19937_64 random(2026 + std::uint64_t(streetsAfter));
     std::uniform_real_distribution<double> part(0.125, 1.0);
