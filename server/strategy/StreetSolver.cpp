@@ -29,9 +29,9 @@ constexpr double ReachedShare = 1e-3;
 // river moves chips between the two, none out of the pot). Checked on random turns against the
 // river solved for every card at every end of the turn's betting, the first decision then lost
 // a fifth less to the best answer than valued by share alone, and its values erred a third
-// less. Measured the same way, the gains of two
-// streets to come had the caller of a flop bet raise a third of his hands on Q-Q-4 and the
-// raiser check three quarters of his range on A-K-5: the flop is still valued by share.
+// less. Measured the same way, the gains of two streets to come had the caller of a flop bet
+// raise a third of his hands on Q-Q-4 and the raiser check three quarters of his range on
+// A-K-5: the flop is still valued by share.
 constexpr int GainKnots = 11;
 using GainRow = std::array<double, GainKnots>;
 constexpr std::array<std::array<GainRow, 2>, 2> RiverGain{{
@@ -404,7 +404,7 @@ void StreetSolver::settle(int index, const std::array<const double *, 2> &reach,
             value[std::size_t(w)][g] = node.foldTaken[std::size_t(g)] * totals[f];
         return;
     }
-    const bool later = node.later[0] + node.later[1] > 0;
+    const bool later = node.riverFollows();
     if (m_shared.empty()) {
         showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
         if (later)
@@ -577,7 +577,7 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
                 taken += pairing * reach[j];
             }
             // What the river adds is not a chance to take the pot: it counts in the value only.
-            if (node.later[0] + node.later[1] > 0 && total > 0)
+            if (node.riverFollows() && total > 0)
                 value = node.contested * (riverGain(node, 0, won / total) - m_riverShifts[std::size_t(index)]) * total;
         }
         value += taken - node.put[0] * total;

@@ -108,6 +108,7 @@ private:
         // (by the chips behind against the whole pot, which river bets are sized by); the gain is
         // on the pot the two play for alone.
         std::array<double, 2> later{};
+        bool riverFollows() const { return later[0] + later[1] > 0; }
         std::size_t combined = 0;      // at a showdown with shared pots: where its shares start in
                                        // m_combined (the first's, then the other's, group against group)
         std::vector<int> children;
