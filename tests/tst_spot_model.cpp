@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <numeric>
+
 using namespace strategy;
 using SCard = strategy::Card;
 
@@ -108,6 +110,7 @@ Spot foldedToTheSmallBlind()
 } // namespace
 
 Q_DECLARE_METATYPE(Spot)
+Q_DECLARE_METATYPE(std::vector<Range>)
 
 class SpotModelTest : public QObject
 {
@@ -134,6 +137,8 @@ private slots:
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
     void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
+    void aRangeRaisesOneSize_data();
+    void aRangeRaisesOneSize();
     void theOpenerBehindACallerCounts();
     void aSidePotIsPlayedForApart_data();
     void aSidePotIsPlayedForApart();
@@ -285,10 +290,11 @@ void SpotModelTest::followingAMoveNeverEmptiesARange()
         for (int c = 0; c < ChoiceCount; ++c)
             share[std::size_t(c)] += advice.back().probability[std::size_t(c)] / HoldingCount;
     }
-    // A raise size the policy plays with less than a hundredth of the range is read as the
-    // nearest size it plays with more (the first in here never raises to 2.88).
+    // A raise size below all-in the policy plays with less than a hundredth of the range is read
+    // as the nearest size it plays with more (the first in here raises one size only).
     const auto readAs = [&](int choice) {
-        if (choice < FirstRaiseChoice || !model.considers(choice) || share[std::size_t(choice)] >= 0.01)
+        if (choice < FirstRaiseChoice || model.levels()[std::size_t(choice - FirstRaiseChoice)].possible != 1
+            || share[std::size_t(choice)] >= 0.01)
             return choice;
         const double to = model.levels()[std::size_t(choice - FirstRaiseChoice)].raiseTo;
         int nearest = choice;
@@ -313,7 +319,7 @@ void SpotModelTest::followingAMoveNeverEmptiesARange()
             const double played = advice[std::size_t(h)].probability[std::size_t(read)];
             const double kept = range.weight(h);
             const QString where = QStringLiteral("choice %1, holding %2").arg(choice).arg(h);
-            if (model.considers(choice))
+            if (model.considers(read))
                 QVERIFY2(qAbs(kept - std::max(played, 0.01)) < 1e-12, qPrintable(where));
             else
                 QVERIFY2(kept >= 1e-5 * (1 - 1e-9) && kept <= std::max(played, 0.01) + 1e-12, qPrintable(where));
@@ -791,7 +797,7 @@ void SpotModelTest::aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed()
     ranges[4] = PreflopEquity::strongestHands(0.3);
     const SpotModel button(open, ranges, 1);
     const int smallest = FirstRaiseChoice;
-    QVERIFY(button.considers(smallest));
+    QCOMPARE(button.levels()[0].possible, 1);
     QVERIFY(playedShare(button, smallest) < 0.01);
     button.follow(ranges[5], smallest);
 
@@ -810,6 +816,63 @@ void SpotModelTest::aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed()
         reraised += weight * (1 - advice.probability[FoldChoice] - advice.probability[CallChoice]);
     }
     QVERIFY2(reraised / held < 0.5, qPrintable(QString::number(reraised / held)));
+}
+
+void SpotModelTest::aRangeRaisesOneSize_data()
+{
+    QTest::addColumn<Spot>("spot");
+    QTest::addColumn<std::vector<Range>>("ranges");
+    QTest::addColumn<double>("mostRaised"); // of all hands
+    const std::vector<Range> full(6, Range::full());
+    QTest::newRow("first in, first seat") << sixHandedPreflop(100) << full << 0.3;
+    Spot button = sixHandedPreflop(100);
+    for (int i : {2, 3, 4})
+        button.seats[std::size_t(i)].folded = true;
+    button.actor = 5;
+    QTest::newRow("first in, button") << button << full << 0.7;
+    Spot open = sixHandedPreflop(100);
+    for (int i : {0, 2, 3, 5})
+        open.seats[std::size_t(i)].folded = true;
+    raiseTo(open, 4, 2.5, 1);
+    std::vector<Range> ranges = full;
+    ranges[4] = PreflopEquity::strongestHands(0.28);
+    QTest::newRow("big blind against the cutoff's open") << open << ranges << 0.2;
+    // 4-bets answered as if only the hands of the size chosen in the round before made them: a
+    // size newly chosen met folds, and the first seat 4-bet 46% of his opens.
+    Spot threeBet = sixHandedPreflop(100);
+    for (int i : {0, 3, 4, 5})
+        threeBet.seats[std::size_t(i)].folded = true;
+    raiseTo(threeBet, 2, 2.25, 1);
+    raiseTo(threeBet, 1, 9.75, 2);
+    ranges = full;
+    ranges[2] = PreflopEquity::strongestHands(0.18);
+    ranges[1] = PreflopEquity::strongestHands(0.03);
+    QTest::newRow("the first seat against the big blind's 3-bet") << threeBet << ranges << 0.15;
+}
+
+void SpotModelTest::aRangeRaisesOneSize()
+{
+    // Each holding choosing its own size told its hand: the first seat opened aces to 4.75 big
+    // blinds and his other raises to 2.25.
+    QFETCH(Spot, spot);
+    QFETCH(std::vector<Range>, ranges);
+    QFETCH(double, mostRaised);
+    const SpotModel model(spot, ranges, 1);
+    const Range &range = ranges[std::size_t(spot.actor)];
+    std::array<double, LevelCount> played{};
+    double total = 0;
+    for (int h = 0; h < HoldingCount; ++h) {
+        const Advice advice = model.advise(h);
+        for (int b = 0; b < LevelCount; ++b)
+            played[std::size_t(b)] += range.weight(h) * advice.probability[std::size_t(FirstRaiseChoice + b)];
+        total += range.weight(h);
+    }
+    int sizes = 0;
+    for (int b = 0; b < LevelCount - 1; ++b)
+        sizes += played[std::size_t(b)] > 0 ? 1 : 0;
+    QCOMPARE(sizes, 1);
+    const double raised = std::accumulate(played.begin(), played.end(), 0.0) / total;
+    QVERIFY2(raised <= mostRaised, qPrintable(QString::number(raised)));
 }
 
 void SpotModelTest::theOpenerBehindACallerCounts()

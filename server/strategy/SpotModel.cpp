@@ -55,10 +55,12 @@ constexpr double FirstToActRealisation = 0.78;
 constexpr double Epsilon = 1e-9;
 // Rounds of fictitious play for the others' answers, before and after the flop. Before the flop,
 // with 6 rounds the answers to a raise had not settled: in self-play players facing one raise
-// re-raised 22% and called 8%; with 12 rounds 8% and 17%, with 24 rounds 9% and 14%. After the
+// re-raised 22% and called 8%; with 12 rounds 8% and 17%, with 24 rounds 9% and 14%. Since a
+// range raises one size, read from all its raises below all-in so far, 10 rounds play as 12 and
+// 16 do (the big blind facing one raise folds 56%), where with 8 he folded 66%. After the
 // flop, when these answers still decided heads-up spots, a player facing a half-pot bet raised
 // with most of his range after 3 rounds, and with a fifth to a third after 6.
-constexpr std::array<int, 2> FictitiousRounds{12, 6};
+constexpr std::array<int, 2> FictitiousRounds{10, 6};
 // All-in for more than this many pots is offered to the player but never played: with deep
 // stacks the values of such overbets rest on answers the model knows least well.
 constexpr double MaxOverbet = 2.5;
@@ -232,23 +234,39 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     std::vector<Policy> average(HoldingCount, Policy{});
     for (int round = 1; round < FictitiousRounds[spot.street > 0 ? 1 : 0]; ++round) {
         measureContinuations(responses);
+        Advices advices = advicesFor(m_ranges[std::size_t(spot.actor)], true);
+        if (spot.street == 0 && !m_pushOrFold) {
+            m_rangeSize = sizeForRange(m_ranges[std::size_t(spot.actor)], advices);
+            for (Advice &advice : advices.looked)
+                settle(advice, {});
+        }
         std::vector<Policy> closeness;
-        const std::vector<Policy> policies = policyForAll(m_ranges[std::size_t(spot.actor)], closeness, true);
+        const std::vector<Policy> policies = policiesOf(advices, closeness, true);
         for (int h = 0; h < HoldingCount; ++h) {
             for (int c = 0; c < ChoiceCount; ++c)
                 average[std::size_t(h)][std::size_t(c)] +=
                     (policies[std::size_t(h)][std::size_t(c)] - average[std::size_t(h)][std::size_t(c)]) / round;
         }
         // Read from the average strategy the answers meet, as following a move reads it from
-        // the policy that strategy settles into.
-        const std::array<int, ChoiceCount> readAs = readings(average, m_ranges[std::size_t(spot.actor)]);
+        // the policy that strategy settles into. The size the range raises may change from
+        // round to round: every size below all-in meets all the raises below all-in made so
+        // far. Read as the hands of the size chosen before, a size newly chosen was folded to
+        // as if only strong hands made it, and in the next round the whole range raised it.
+        std::vector<Policy> made = average;
+        if (m_rangeSize >= 0) {
+            for (Policy &policy : made) {
+                const auto sizes = policy.begin() + FirstRaiseChoice;
+                std::fill(sizes, sizes + LevelCount - 1, std::accumulate(sizes, sizes + LevelCount - 1, 0.0));
+            }
+        }
+        const std::array<int, ChoiceCount> readAs = readings(made, m_ranges[std::size_t(spot.actor)]);
         std::vector<Range> moveRanges(m_moveChoices.size());
         std::vector<const Range *> list2;
         for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
             const std::size_t c = std::size_t(readAs[std::size_t(m_moveChoices[i])]);
             for (int h = 0; h < HoldingCount; ++h)
                 moveRanges[i][h] = m_ranges[std::size_t(spot.actor)].weight(h)
-                                   * std::max(average[std::size_t(h)][c], Trace * closeness[std::size_t(h)][c]);
+                                   * std::max(made[std::size_t(h)][c], Trace * closeness[std::size_t(h)][c]);
             list2.push_back(&moveRanges[i]);
         }
         m_vsMove = m_showdown.against(list2);
@@ -263,36 +281,96 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
 std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range, std::vector<Policy> &closeness,
                                                        bool leftOutValues) const
 {
+    return policiesOf(advicesFor(range, leftOutValues), closeness, leftOutValues);
+}
+
+SpotModel::Advices SpotModel::advicesFor(const Range &range, bool leftOutValues) const
+{
     // Before the flop a holding counts only by its class: one look per class does.
-    std::vector<Policy> policies(HoldingCount, Policy{});
-    closeness.assign(HoldingCount, Policy{});
-    const double scale = ClosenessScale * std::max(m_spot.pot, 1.0);
+    Advices advices;
+    advices.index.assign(HoldingCount, -1);
     std::array<int, PreflopClasses::Count> seen;
     seen.fill(-1);
     for (int h = 0; h < HoldingCount; ++h) {
         if (range.weight(h) <= 0 || onBoard(h, m_spot.board))
             continue;
-        if (m_spot.street == 0) {
-            int &first = seen[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
-            if (first >= 0) {
-                policies[std::size_t(h)] = policies[std::size_t(first)];
-                closeness[std::size_t(h)] = closeness[std::size_t(first)];
-                continue;
-            }
-            first = h;
+        int *first = m_spot.street == 0 ? &seen[std::size_t(PreflopClasses::classOf(Holdings::at(h)))] : nullptr;
+        if (first && *first >= 0) {
+            advices.index[std::size_t(h)] = *first;
+            continue;
         }
-        const Advice advice = adviseWith(h, leftOutValues);
-        policies[std::size_t(h)] = advice.probability;
+        advices.index[std::size_t(h)] = int(advices.looked.size());
+        if (first)
+            *first = advices.index[std::size_t(h)];
+        advices.looked.push_back(adviseWith(h, leftOutValues));
+    }
+    return advices;
+}
+
+std::vector<SpotModel::Policy> SpotModel::policiesOf(const Advices &advices, std::vector<Policy> &closeness,
+                                                     bool leftOutValues) const
+{
+    std::array<bool, ChoiceCount> considered{};
+    for (int c = 0; c < ChoiceCount; ++c)
+        considered[std::size_t(c)] = considers(c);
+    const double scale = ClosenessScale * std::max(m_spot.pot, 1.0);
+    std::vector<Policy> lookedCloseness(advices.looked.size(), Policy{});
+    for (std::size_t i = 0; i < advices.looked.size(); ++i) {
+        const Advice &advice = advices.looked[i];
         const double best = advice.value[std::size_t(advice.best)];
         for (std::size_t c = 0; c < ChoiceCount; ++c) {
-            double &close = closeness[std::size_t(h)][c];
-            if (considers(int(c)))
+            double &close = lookedCloseness[i][c];
+            if (considered[c])
                 close = 1.0;
             else if (!m_street || leftOutValues)
                 close = std::max(std::exp(-std::max(0.0, best - advice.value[c]) / scale), MinCloseness);
         }
     }
+    std::vector<Policy> policies(HoldingCount, Policy{});
+    closeness.assign(HoldingCount, Policy{});
+    for (int h = 0; h < HoldingCount; ++h) {
+        const int i = advices.index[std::size_t(h)];
+        if (i >= 0) {
+            policies[std::size_t(h)] = advices.looked[std::size_t(i)].probability;
+            closeness[std::size_t(h)] = lookedCloseness[std::size_t(i)];
+        }
+    }
     return policies;
+}
+
+int SpotModel::sizeForRange(const Range &range, const Advices &advices) const
+{
+    // Each holding's weight, gathered on the advice it shares.
+    std::vector<double> weight(advices.looked.size(), 0.0);
+    for (int h = 0; h < HoldingCount; ++h) {
+        if (advices.index[std::size_t(h)] >= 0)
+            weight[std::size_t(advices.index[std::size_t(h)])] += range.weight(h);
+    }
+    std::vector<int> others;
+    for (int c : {int(FoldChoice), int(CallChoice), FirstRaiseChoice + LevelCount - 1}) {
+        if (considers(c))
+            others.push_back(c);
+    }
+    int chosen = -1;
+    double most = -std::numeric_limits<double>::infinity();
+    for (int b = 0; b < LevelCount - 1; ++b) {
+        if (m_levels[std::size_t(b)].possible != 1)
+            continue;
+        // What the range makes raising this size only, each holding playing its best move.
+        double made = 0;
+        for (std::size_t i = 0; i < advices.looked.size(); ++i) {
+            const Advice &advice = advices.looked[i];
+            double best = advice.value[std::size_t(FirstRaiseChoice + b)];
+            for (int c : others)
+                best = std::max(best, advice.value[std::size_t(c)]);
+            made += weight[i] * best;
+        }
+        if (made > most) {
+            most = made;
+            chosen = b;
+        }
+    }
+    return chosen;
 }
 
 double SpotModel::effectiveStack() const
@@ -894,7 +972,12 @@ Advice SpotModel::adviseWith(int holding, bool leftOutValues) const
         }
     }
     advice.strength = std::clamp(live * shareAgainst(odds), 0.0, 2.0);
+    settle(advice, mix);
+    return advice;
+}
 
+void SpotModel::settle(Advice &advice, const std::array<double, ChoiceCount> &mix) const
+{
     std::array<bool, ChoiceCount> open{};
     for (int c = 0; c < ChoiceCount; ++c)
         open[std::size_t(c)] = considers(c);
@@ -935,7 +1018,6 @@ Advice SpotModel::adviseWith(int holding, bool leftOutValues) const
             break;
         }
     }
-    return advice;
 }
 
 bool SpotModel::considers(int choice) const
@@ -949,8 +1031,9 @@ bool SpotModel::considers(int choice) const
         return choice == CallChoice;
     if (choice == CallChoice)
         return true;
-    const RaiseLevel &level = m_levels[std::size_t(choice - FirstRaiseChoice)];
-    if (!level.possible)
+    const int b = choice - FirstRaiseChoice;
+    const RaiseLevel &level = m_levels[std::size_t(b)];
+    if (!level.possible || (m_rangeSize >= 0 && b != m_rangeSize && b < LevelCount - 1))
         return false;
     return level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet;
 }
@@ -1660,7 +1743,7 @@ std::array<int, ChoiceCount> SpotModel::readings(const std::vector<Policy> &poli
     // The all-in keeps its own reading: read as a small raise's hands, a jam the policy hardly
     // plays would be called as lightly as that raise.
     for (int b = 0; b < LevelCount - 1; ++b) {
-        if (!considers(FirstRaiseChoice + b) || plays(b))
+        if (m_levels[std::size_t(b)].possible != 1 || plays(b))
             continue;
         const int nearest = nearestLevel(m_levels[std::size_t(b)].raiseTo, plays);
         if (nearest >= 0)

@@ -161,6 +161,18 @@ private:
     // for the moves it considers; in a solved street without `leftOutValues`, 0 for the others,
     // which the policy does not need).
     std::vector<Policy> policyForAll(const Range &range, std::vector<Policy> &closeness, bool leftOutValues) const;
+    // Its two steps: the advice of each holding of the range (before the flop, the holdings of a
+    // class share one), and the policies and closeness of those advices.
+    struct Advices
+    {
+        std::vector<Advice> looked;
+        std::vector<int> index; // per holding, its advice in `looked` (-1: not in the range)
+    };
+    Advices advicesFor(const Range &range, bool leftOutValues) const;
+    std::vector<Policy> policiesOf(const Advices &advices, std::vector<Policy> &closeness, bool leftOutValues) const;
+    // Before the flop, the one raise size below all-in the range plays: the size the range makes
+    // most by, every holding playing its best move with it.
+    int sizeForRange(const Range &range, const Advices &advices) const;
     // Before the flop, the move whose hands each move is read as: a raise size below all-in the
     // policy hardly ever plays is read as the nearest size it plays (of two as near, the
     // smaller). Read as any hand of the range, a small 3-bet met a 4-bet from every hand. Every
@@ -170,6 +182,9 @@ private:
     int nearestLevel(double raiseTo, const std::function<bool(int)> &accepted) const;
     // advise(), with or without the values of the moves a solved street leaves out.
     Advice adviseWith(int holding, bool leftOutValues) const;
+    // The best move and raise size of an advice's values among the moves the policy considers,
+    // and its policy: the solved mix (where there is one) or the near-best moves.
+    void settle(Advice &advice, const std::array<double, ChoiceCount> &mix) const;
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
     // How much of its showdown share a player who is not all-in realises against this many
     // opponents, of whom this many act after him on later streets.
@@ -279,6 +294,11 @@ private:
     Response m_call;
     std::array<Response, LevelCount> m_raise;
     std::unique_ptr<SolvedStreet> m_street;
+    // Before the flop, the one raise size below all-in the policy plays (-1: every size). Chosen
+    // by each hand, the size told the hand: the first seat opened aces to 4.75 and the rest of
+    // his raises to 2.25, and the answers to 4.75, still calling as against the whole range,
+    // had aces lose 2 big blinds by the smaller size.
+    int m_rangeSize = -1;
 };
 
 } // namespace strategy
