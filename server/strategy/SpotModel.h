@@ -66,7 +66,8 @@ public:
 
     Advice advise(int holding) const;
     // Whether the policy plays this move at all (and the verdicts measure against it): moves
-    // that are possible, except all-in overbets with deep stacks.
+    // that are possible, except all-in overbets with deep stacks and, before the flop, the raise
+    // sizes below all-in other than the one the range raises.
     bool considers(int choice) const;
     // The value of raising to an amount that need not be one of the five sizes.
     double raiseValue(int holding, double raiseTo, double *winChance = nullptr) const;
