@@ -822,7 +822,7 @@ void SpotModelTest::aRangeRaisesOneSize_data()
 {
     QTest::addColumn<Spot>("spot");
     QTest::addColumn<std::vector<Range>>("ranges");
-    QTest::addColumn<double>("mostRaised"); // of all hands
+    QTest::addColumn<double>("mostRaised"); // of the actor's range
     const std::vector<Range> full(6, Range::full());
     QTest::newRow("first in, first seat") << sixHandedPreflop(100) << full << 0.3;
     Spot button = sixHandedPreflop(100);

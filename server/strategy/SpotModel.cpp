@@ -235,11 +235,8 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     for (int round = 1; round < FictitiousRounds[spot.street > 0 ? 1 : 0]; ++round) {
         measureContinuations(responses);
         Advices advices = advicesFor(m_ranges[std::size_t(spot.actor)], true);
-        if (spot.street == 0 && !m_pushOrFold) {
-            m_rangeSize = sizeForRange(m_ranges[std::size_t(spot.actor)], advices);
-            for (Advice &advice : advices.looked)
-                settle(advice, {});
-        }
+        if (raisesOneSize())
+            chooseRangeSize(advices);
         std::vector<Policy> closeness;
         const std::vector<Policy> policies = policiesOf(advices, closeness, true);
         for (int h = 0; h < HoldingCount; ++h) {
@@ -276,6 +273,19 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     if (m_vsMove.empty())
         m_vsMove.assign(m_moveChoices.size(), m_vsActor);
     measureContinuations(responses);
+    // Once more against the answers the advice is given with: every size below all-in was
+    // answered as the same raises, so the answers hold whichever size the range now makes most by.
+    if (raisesOneSize()) {
+        Advices advices = advicesFor(m_ranges[std::size_t(spot.actor)], true);
+        chooseRangeSize(advices);
+    }
+}
+
+void SpotModel::chooseRangeSize(Advices &advices)
+{
+    m_rangeSize = sizeForRange(m_ranges[std::size_t(m_spot.actor)], advices);
+    for (Advice &advice : advices.looked)
+        settle(advice, {});
 }
 
 std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range, std::vector<Policy> &closeness,
@@ -978,6 +988,8 @@ Advice SpotModel::adviseWith(int holding, bool leftOutValues) const
 
 void SpotModel::settle(Advice &advice, const std::array<double, ChoiceCount> &mix) const
 {
+    advice.best = CallChoice;
+    advice.bestLevel = 0;
     std::array<bool, ChoiceCount> open{};
     for (int c = 0; c < ChoiceCount; ++c)
         open[std::size_t(c)] = considers(c);

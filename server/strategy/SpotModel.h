@@ -174,6 +174,9 @@ private:
     // Before the flop, the one raise size below all-in the range plays: the size the range makes
     // most by, every holding playing its best move with it.
     int sizeForRange(const Range &range, const Advices &advices) const;
+    bool raisesOneSize() const { return m_spot.street == 0 && !m_pushOrFold; }
+    // Sets that size from the actor's advices, and settles them again with it.
+    void chooseRangeSize(Advices &advices);
     // Before the flop, the move whose hands each move is read as: a raise size below all-in the
     // policy hardly ever plays is read as the nearest size it plays (of two as near, the
     // smaller). Read as any hand of the range, a small 3-bet met a 4-bet from every hand. Every
