@@ -245,17 +245,8 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
                     (policies[std::size_t(h)][std::size_t(c)] - average[std::size_t(h)][std::size_t(c)]) / round;
         }
         // Read from the average strategy the answers meet, as following a move reads it from
-        // the policy that strategy settles into. The size the range raises may change from
-        // round to round: every size below all-in meets all the raises below all-in made so
-        // far. Read as the hands of the size chosen before, a size newly chosen was folded to
-        // as if only strong hands made it, and in the next round the whole range raised it.
-        std::vector<Policy> made = average;
-        if (m_rangeSize >= 0) {
-            for (Policy &policy : made) {
-                const auto sizes = policy.begin() + FirstRaiseChoice;
-                std::fill(sizes, sizes + LevelCount - 1, std::accumulate(sizes, sizes + LevelCount - 1, 0.0));
-            }
-        }
+        // the policy that strategy settles into.
+        const std::vector<Policy> made = m_rangeSize >= 0 ? sizesPooled(average) : average;
         const std::array<int, ChoiceCount> readAs = readings(made, m_ranges[std::size_t(spot.actor)]);
         std::vector<Range> moveRanges(m_moveChoices.size());
         std::vector<const Range *> list2;
@@ -279,6 +270,15 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
         Advices advices = advicesFor(m_ranges[std::size_t(spot.actor)], true);
         chooseRangeSize(advices);
     }
+}
+
+std::vector<SpotModel::Policy> SpotModel::sizesPooled(std::vector<Policy> policies)
+{
+    for (Policy &policy : policies) {
+        const auto sizes = policy.begin() + FirstRaiseChoice;
+        std::fill(sizes, sizes + LevelCount - 1, std::accumulate(sizes, sizes + LevelCount - 1, 0.0));
+    }
+    return policies;
 }
 
 void SpotModel::chooseRangeSize(Advices &advices)

@@ -177,6 +177,12 @@ private:
     bool raisesOneSize() const { return m_spot.street == 0 && !m_pushOrFold; }
     // Sets that size from the actor's advices, and settles them again with it.
     void chooseRangeSize(Advices &advices);
+    // Policies with each raise size below all-in standing for all of them. The size the range
+    // raises may change from round to round of fictitious play, so every size is answered as
+    // all the raises below all-in made so far: answered as the hands of the size chosen before,
+    // a size newly chosen was folded to as if only strong hands made it, and in the next round
+    // the whole range raised it.
+    static std::vector<Policy> sizesPooled(std::vector<Policy> policies);
     // Before the flop, the move whose hands each move is read as: a raise size below all-in the
     // policy hardly ever plays is read as the nearest size it plays (of two as near, the
     // smaller). Read as any hand of the range, a small 3-bet met a 4-bet from every hand. Every
