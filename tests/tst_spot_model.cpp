@@ -139,6 +139,8 @@ private slots:
     void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
     void aRangeRaisesOneSize_data();
     void aRangeRaisesOneSize();
+    void aRaiseBesideASizeIsValuedAsTheSize_data();
+    void aRaiseBesideASizeIsValuedAsTheSize();
     void theOpenerBehindACallerCounts();
     void aSidePotIsPlayedForApart_data();
     void aSidePotIsPlayedForApart();
@@ -873,6 +875,48 @@ void SpotModelTest::aRangeRaisesOneSize()
     QCOMPARE(sizes, 1);
     const double raised = std::accumulate(played.begin(), played.end(), 0.0) / total;
     QVERIFY2(raised <= mostRaised, qPrintable(QString::number(raised)));
+}
+
+void SpotModelTest::aRaiseBesideASizeIsValuedAsTheSize_data()
+{
+    QTest::addColumn<Spot>("spot");
+    QTest::addColumn<std::vector<Range>>("ranges");
+    const std::vector<Range> full(6, Range::full());
+    QTest::newRow("first in, first seat") << sixHandedPreflop(100) << full;
+    Spot open = sixHandedPreflop(100);
+    for (int i : {0, 3, 4, 5})
+        open.seats[std::size_t(i)].folded = true;
+    raiseTo(open, 2, 2.25, 1);
+    std::vector<Range> ranges = full;
+    ranges[2] = PreflopEquity::strongestHands(0.18);
+    QTest::newRow("big blind against the first seat's open") << open << ranges;
+}
+
+void SpotModelTest::aRaiseBesideASizeIsValuedAsTheSize()
+{
+    // Raises of amounts a client or a hand history brings are judged as well as the five sizes.
+    // Valued by a single round of answers, ace-king's 3-bet to 10 big blinds against the first
+    // seat's open was worth 0.33, and to 9.75, one of the sizes, 0.61.
+    QFETCH(Spot, spot);
+    QFETCH(std::vector<Range>, ranges);
+    const SpotModel model(spot, ranges, 1);
+    const char *const hands[][2] = {{"Ah", "As"}, {"Ac", "Kd"}, {"Qs", "Js"}, {"7c", "2d"}};
+    for (const auto &hand : hands) {
+        const int holding = Holdings::indexOf(strategyCard(hand[0]), strategyCard(hand[1]));
+        const Advice advice = model.advise(holding);
+        for (int b = 0; b < LevelCount - 1; ++b) {
+            const RaiseLevel &level = model.levels()[std::size_t(b)];
+            if (level.possible != 1)
+                continue;
+            const double value = advice.value[std::size_t(FirstRaiseChoice + b)];
+            QVERIFY(qAbs(model.raiseValue(holding, level.raiseTo) - value) < 1e-9);
+            for (double beside : {level.raiseTo - 0.05, level.raiseTo + 0.05}) {
+                const double valued = model.raiseValue(holding, beside);
+                QVERIFY2(qAbs(valued - value) < 0.05,
+                         qPrintable(QString("%1%2 to %3: %4, %5 at the size").arg(hand[0], hand[1]).arg(beside).arg(valued).arg(value)));
+            }
+        }
+    }
 }
 
 void SpotModelTest::theOpenerBehindACallerCounts()

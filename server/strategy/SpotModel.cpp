@@ -1050,49 +1050,57 @@ bool SpotModel::considers(int choice) const
     return level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet;
 }
 
-double SpotModel::raiseValue(int holding, double raiseTo, double *winChance) const
+double SpotModel::raiseValue(int holding, double raiseTo) const
 {
     const double to = std::clamp(raiseTo, m_spot.minRaiseTo, m_spot.maxRaiseTo);
+    // The sizes around the amount (the nearest one where it lies outside them all), and how far
+    // it lies from the lower one towards the upper one.
+    int lower = -1, upper = -1;
+    for (int b = 0; b < LevelCount; ++b) {
+        if (!m_levels[std::size_t(b)].possible)
+            continue;
+        if (m_levels[std::size_t(b)].raiseTo <= to + Epsilon)
+            lower = b;
+        if (upper < 0 && m_levels[std::size_t(b)].raiseTo >= to - Epsilon)
+            upper = b;
+    }
+    lower = lower < 0 ? upper : lower;
+    upper = upper < 0 ? lower : upper;
+    const double from = m_levels[std::size_t(lower)].raiseTo, until = m_levels[std::size_t(upper)].raiseTo;
+    const double t = until > from + Epsilon ? (to - from) / (until - from) : 0.0;
     if (m_street) {
         // Between the two sizes around the amount, in proportion.
         const Advice advice = advise(holding);
-        int lower = -1, upper = -1;
-        for (int b = 0; b < LevelCount; ++b) {
-            if (!m_levels[std::size_t(b)].possible)
-                continue;
-            if (m_levels[std::size_t(b)].raiseTo <= to + Epsilon)
-                lower = b;
-            if (upper < 0 && m_levels[std::size_t(b)].raiseTo >= to - Epsilon)
-                upper = b;
+        return (1 - t) * advice.value[std::size_t(FirstRaiseChoice + lower)]
+               + t * advice.value[std::size_t(FirstRaiseChoice + upper)];
+    }
+    const auto sizeValue = [&](int b) {
+        double value = 0, win = 0;
+        if (pushFoldValue(FirstRaiseChoice + b, holding, value, win))
+            return value;
+        return evaluate(m_raise[std::size_t(b)], holding, nullptr, nullptr);
+    };
+    for (int b : {lower, upper}) {
+        if (std::abs(m_levels[std::size_t(b)].raiseTo - to) < 1e-6)
+            return sizeValue(b);
+    }
+    // Away from the sizes the answers come from a single round, against the hands read as making
+    // a size around the amount, and a single round values a size apart from the averaged answers
+    // the size itself is valued by: valued so, ace-king's 3-bet to 10 big blinds against the first
+    // seat's open was worth 0.33, where to 9.75, one of the sizes, it is worth 0.61. So each size
+    // around the amount lends its own value, moved by what a single round gains or loses from the
+    // size to the amount, the nearer size counting more.
+    const auto fromSize = [&](int b) {
+        const int choice = FirstRaiseChoice + b;
+        const ShowdownShares::Shares *moverShares = &m_vsActor;
+        for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
+            if (m_moveChoices[i] == choice)
+                moverShares = &m_vsMove[i];
         }
-        lower = lower < 0 ? upper : lower;
-        upper = upper < 0 ? lower : upper;
-        const double from = m_levels[std::size_t(lower)].raiseTo, until = m_levels[std::size_t(upper)].raiseTo;
-        const double t = until > from + Epsilon ? (to - from) / (until - from) : 0.0;
-        const std::size_t a = std::size_t(FirstRaiseChoice + lower), b = std::size_t(FirstRaiseChoice + upper);
-        if (winChance)
-            *winChance = (1 - t) * advice.winChance[a] + t * advice.winChance[b];
-        return (1 - t) * advice.value[a] + t * advice.value[b];
-    }
-    for (int b = 0; b < LevelCount; ++b) {
-        if (m_levels[std::size_t(b)].possible && std::abs(m_levels[std::size_t(b)].raiseTo - to) < 1e-6) {
-            double value = 0, win = 0;
-            if (pushFoldValue(FirstRaiseChoice + b, holding, value, win)) {
-                if (winChance)
-                    *winChance = win;
-                return value;
-            }
-            return evaluate(m_raise[std::size_t(b)], holding, winChance, nullptr);
-        }
-    }
-    // Read as the strength of the nearest size.
-    const int nearest = FirstRaiseChoice + levelNearest(to);
-    const ShowdownShares::Shares *moverShares = &m_vsActor;
-    for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
-        if (m_moveChoices[i] == nearest)
-            moverShares = &m_vsMove[i];
-    }
-    return evaluate(answered(to, *moverShares), holding, winChance, nullptr);
+        return sizeValue(b) + evaluate(answered(to, *moverShares), holding, nullptr, nullptr)
+               - evaluate(answered(m_levels[std::size_t(b)].raiseTo, *moverShares), holding, nullptr, nullptr);
+    };
+    return lower == upper ? fromSize(lower) : (1 - t) * fromSize(lower) + t * fromSize(upper);
 }
 
 void SpotModel::findPushFoldNode()

@@ -69,8 +69,9 @@ public:
     // that are possible, except all-in overbets with deep stacks and, before the flop, the raise
     // sizes below all-in other than the one the range raises.
     bool considers(int choice) const;
-    // The value of raising to an amount that need not be one of the five sizes.
-    double raiseValue(int holding, double raiseTo, double *winChance = nullptr) const;
+    // The value of raising to an amount that need not be one of the five sizes; at one of them,
+    // that size's value, and between two of them never far from both.
+    double raiseValue(int holding, double raiseTo) const;
     int levelNearest(double raiseTo) const;
     // How far below the best value a move may be and still be played by the policy: a verdict
     // counts no smaller loss as an error.
