@@ -127,6 +127,8 @@ private slots:
     void rememberedRangesGiveTheSameAnswers();
     void spotsCountWhatEachSeatPutIn();
     void movesThePolicyPlaysAreNoErrors();
+    void sizesThePolicyLeavesOutAreJudgedByTheirValue_data();
+    void sizesThePolicyLeavesOutAreJudgedByTheirValue();
     void obviousSpots();
     void randomPlayIsJudgedSoundly();
     void unplayablePositionsAreRefused_data();
@@ -322,6 +324,43 @@ void StrategyAnswersTest::movesThePolicyPlaysAreNoErrors()
         ++judged;
     }
     QVERIFY(judged > 0);
+}
+
+void StrategyAnswersTest::sizesThePolicyLeavesOutAreJudgedByTheirValue_data()
+{
+    QTest::addColumn<TableSketch>("table");
+    QTest::newRow("first in with ace-king") << sixHanded();
+    TableSketch button = sixHanded();
+    button.moves = {{2, 2.25}, {0, 0}, {0, 0}};
+    QTest::newRow("the button's five-four against an open") << button;
+}
+
+void StrategyAnswersTest::sizesThePolicyLeavesOutAreJudgedByTheirValue()
+{
+    // Before the flop a range raises one size below all-in. A raise to another size is judged by
+    // how far its own value falls short of the best move's (within the policy's tolerance, at
+    // most 1.2% of a pot of 3.75 big blinds), not called wrong for being another size, nor right
+    // for being a raise.
+    QFETCH(TableSketch, table);
+    const Eval advice = decide(table);
+    const int bestSize = advice.level().index().best();
+    double best = advice.value(3 * bestSize + 2).prob() > 0 ? advice.value(3 * bestSize + 2).equity() : -1e9;
+    for (int k = 0; k < 2; ++k) {
+        if (advice.value(k).prob() > 0)
+            best = std::max(best, double(advice.value(k).equity()));
+    }
+    // Neither player has anything in yet: the amount he adds is the size's total.
+    int judged = 0;
+    for (int b = 0; b < 4; ++b) {
+        const Eval::Level::Raise &size = advice.level().raise(b);
+        if (b == bestSize || size.possible() != 1)
+            continue;
+        const double loss = std::max(0.0, best - advice.value(3 * b + 2).equity());
+        const float error = decide(table, 2, size.to()).level().error().action();
+        QVERIFY2(qAbs(error - loss) <= 0.05, qPrintable(QString("size %1: error %2, loss %3").arg(b).arg(error).arg(loss)));
+        ++judged;
+    }
+    QVERIFY(judged >= 2);
 }
 
 void StrategyAnswersTest::obviousSpots()
