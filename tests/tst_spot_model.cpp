@@ -136,6 +136,8 @@ private slots:
     void onlyAPushAndACallMakeAnOvercall();
     void answersToAnOpenKnowPosition_data();
     void answersToAnOpenKnowPosition();
+    void positionCostsLessWithLessBehind_data();
+    void positionCostsLessWithLessBehind();
     void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
     void aRangeRaisesOneSize_data();
     void aRangeRaisesOneSize();
@@ -732,6 +734,29 @@ void SpotModelTest::answersToAnOpenKnowPosition()
     const double called = playedShare(model, CallChoice);
     QVERIFY2(played >= leastPlayed && played <= mostPlayed, qPrintable(QString::number(played)));
     QVERIFY2(called >= leastCalled, qPrintable(QString::number(called)));
+}
+
+void SpotModelTest::positionCostsLessWithLessBehind_data()
+{
+    QTest::addColumn<int>("opener");
+    QTest::addColumn<double>("openerPart");
+    QTest::addColumn<double>("leastRaised"); // of all hands
+    QTest::newRow("big blind against the button") << 5 << 0.42 << 0.05;
+    QTest::newRow("big blind against the cutoff") << 4 << 0.28 << 0.03;
+}
+
+void SpotModelTest::positionCostsLessWithLessBehind()
+{
+    // A 3-bet pot keeps about 4.5 pots behind, a single-raised one 10 to 20: less betting is left
+    // for the player in position to work with. Taxed for position as deeply as a single-raised
+    // pot, the big blind's 3-bets paid for his best hands only (1.8% of his hands against the
+    // cutoff, 3.5% against the button).
+    QFETCH(int, opener);
+    QFETCH(double, openerPart);
+    QFETCH(double, leastRaised);
+    const SpotModel model = facingOpen(6, opener, openerPart, 1);
+    const double raised = 1 - playedShare(model, FoldChoice) - playedShare(model, CallChoice);
+    QVERIFY2(raised >= leastRaised, qPrintable(QString::number(raised)));
 }
 
 namespace {

@@ -52,6 +52,15 @@ constexpr std::array<double, 3> PostflopRealisation{0.9, 0.95, 1.0};
 // his share, the one who acts first least. In between, by how many opponents act after him.
 constexpr double LastToActRealisation = 1.0;
 constexpr double FirstToActRealisation = 0.78;
+// Position works through the bets of the streets to come. With fewer pots behind than this (the
+// chips the players can still bet, over the pot they play for: about 4.5 in a 3-bet pot, 10 to
+// 20 in a single-raised one) less of that betting is left, and what acting before the others
+// costs shrinks with the square root of the pots behind, to nothing all-in: on the river, half
+// a pot behind parts a middling hand that acts first from one that acts second by three
+// quarters of what two pots do. Taxed as in a single-raised pot, the big blind's 3-bets paid
+// for his best hands only (1.8% of his hands against a cutoff open, 3.5% against the button's),
+// and the first seat called them with 82% of his opens.
+constexpr double PositionDepth = 6.0;
 constexpr double Epsilon = 1e-9;
 // Rounds of fictitious play for the others' answers, before and after the flop. Before the flop,
 // with 6 rounds the answers to a raise had not settled: in self-play players facing one raise
@@ -395,14 +404,15 @@ double SpotModel::effectiveStack() const
     return std::min(actor.behind + actor.committed, others);
 }
 
-double SpotModel::realisation(int opponents, int later) const
+double SpotModel::realisation(int opponents, int later, double behind, double pot) const
 {
     if (m_spot.street > 0)
         return PostflopRealisation[std::size_t(std::min(m_spot.street, 3) - 1)];
     if (opponents <= 0)
         return LastToActRealisation;
+    const double depth = pot > Epsilon ? std::sqrt(std::clamp(behind / pot / PositionDepth, 0.0, 1.0)) : 1.0;
     return LastToActRealisation
-           - (LastToActRealisation - FirstToActRealisation) * double(later) / double(opponents);
+           - (LastToActRealisation - FirstToActRealisation) * depth * double(later) / double(opponents);
 }
 
 void SpotModel::buildLevels()
@@ -539,7 +549,10 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
             // already in, as much of it as he will realise, pays for the call.
             const double price = callPrice(response, facing);
             const int after = actingAfter(seatIndex, inToo, m_spot.actor);
-            const double realised = callsAllIn ? 1.0 : realisation(opponentsFor[k], after);
+            const double realised =
+                callsAllIn ? 1.0
+                           : realisation(opponentsFor[k], after, std::min(seat.behind - facing, actor.behind - response.put),
+                                         m_spot.pot + response.put + facing);
             for (int h = 0; h < HoldingCount; ++h) {
                 if (range.weight(h) > 0 && against[std::size_t(h)] * realised >= price)
                     kept[h] = range.weight(h);
@@ -603,7 +616,8 @@ Range SpotModel::raisesForFoldEquity(const Response &response, const Range &kept
     const ShowdownShares::Shares &moverVsRaise =
         response.raiseOdds.front() > 0 ? response.raiseShares.front() : m_vsOpponent[std::size_t(seatIndex)];
     const double price = toMatch / finalPot;
-    const double moverRealises = allIn ? 1.0 : realisation(1, actsAfter(m_spot.actor, seatIndex));
+    const double deepest = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
+    const double moverRealises = allIn ? 1.0 : realisation(1, actsAfter(m_spot.actor, seatIndex), deepest - raiseTo, finalPot);
     Range calling;
     double all = 0, called = 0;
     for (int h = 0; h < HoldingCount; ++h) {
@@ -618,14 +632,16 @@ Range SpotModel::raisesForFoldEquity(const Response &response, const Range &kept
         return {};
     const double folds = 1 - called / all;
     const ShowdownShares::Shares vsCalling = called > 0 ? m_showdown.against(calling) : ShowdownShares::Shares{};
-    const double realises = realisation(1, actsAfter(seatIndex, m_spot.actor));
+    const int later = actsAfter(seatIndex, m_spot.actor);
+    const double realisesChecked = realisation(1, later, deepest - response.actorTo, pot);
+    const double realisesRaised = allIn ? 1.0 : realisation(1, later, deepest - raiseTo, finalPot);
     Range raising;
     for (int h = 0; h < HoldingCount; ++h) {
         if (kept.weight(h) <= 0)
             continue;
-        const double check = std::max(0.0, moverShares[std::size_t(h)]) * realises * pot;
+        const double check = std::max(0.0, moverShares[std::size_t(h)]) * realisesChecked * pot;
         const double share = called > 0 ? std::max(0.0, vsCalling[std::size_t(h)]) : 0.0;
-        const double showdown = share * (allIn ? 1.0 : realises) * finalPot;
+        const double showdown = share * realisesRaised * finalPot;
         if (folds * pot + (1 - folds) * (showdown - added) > check)
             raising[h] = kept.weight(h);
     }
@@ -677,10 +693,12 @@ void SpotModel::prepareOutcomes(Response &response) const
     const SeatView &actor = m_spot.actorSeat();
     double matchedByWaiting = 0;
     bool waitingAllIn = true;
+    double waitingBehind = 0;
     for (int seatIndex : response.waiting) {
         const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
         matchedByWaiting = std::max(matchedByWaiting, seat.committed);
         waitingAllIn = waitingAllIn && (seat.allIn || seat.behind <= Epsilon);
+        waitingBehind = std::max(waitingBehind, seat.behind - std::max(0.0, response.actorTo - seat.committed));
     }
     const int waitingAfter = actingAfter(m_spot.actor, response.waiting, -1);
     const std::size_t n = response.deciding.size();
@@ -707,7 +725,10 @@ void SpotModel::prepareOutcomes(Response &response) const
         const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
                            || raiseTo >= seat.behind + seat.committed - Epsilon;
         const int after = waitingAfter + actsAfter(m_spot.actor, response.deciding[k]);
-        const double realised = allIn ? 1.0 : realisation(int(response.waiting.size()) + 1, after);
+        const double realised =
+            allIn ? 1.0
+                  : realisation(int(response.waiting.size()) + 1, after,
+                                std::min(actor.behind + actor.committed, seat.behind + seat.committed) - raiseTo, finalPot);
         reraise.perShare = realised * finalPot;
         reraise.cost = raiseTo - actor.committed;
         std::vector<double> added(n, 0.0);
@@ -726,9 +747,14 @@ void SpotModel::prepareOutcomes(Response &response) const
         int opponents;
         int after; // ... of whom act after the actor on later streets
         bool everyoneAllIn;
+        double deepest; // the most chips any of them has behind
     };
-    const Table nobodyCalls{0.0, response.waiting.empty() ? 0.0 : matchedByWaiting, int(response.waiting.size()),
-                            waitingAfter, waitingAllIn};
+    const Table nobodyCalls{0.0,
+                            response.waiting.empty() ? 0.0 : matchedByWaiting,
+                            int(response.waiting.size()),
+                            waitingAfter,
+                            waitingAllIn,
+                            waitingBehind};
     const auto joinedBy = [&](Table table, std::size_t k) {
         const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
         table.added += response.facing[k];
@@ -736,6 +762,7 @@ void SpotModel::prepareOutcomes(Response &response) const
         ++table.opponents;
         table.after += actsAfter(m_spot.actor, response.deciding[k]);
         table.everyoneAllIn = table.everyoneAllIn && response.facing[k] >= seat.behind - Epsilon;
+        table.deepest = std::max(table.deepest, seat.behind - response.facing[k]);
         return table;
     };
     response.showdowns.clear();
@@ -749,7 +776,9 @@ void SpotModel::prepareOutcomes(Response &response) const
         }
         const double put = std::clamp(std::max(table.matched, highestOther) - actor.committed, 0.0, response.put);
         const bool allIn = put >= actor.behind - Epsilon || table.everyoneAllIn;
-        const double realised = allIn ? 1.0 : realisation(table.opponents, table.after);
+        const double realised = allIn ? 1.0
+                                      : realisation(table.opponents, table.after,
+                                                    std::min(actor.behind - put, table.deepest), m_spot.pot + put + table.added);
         Response::Showdown showdown{callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put, {}};
         showdown.parts = sidePots(response, callers, response.facing, put, chance * realised);
         if (!showdown.parts.empty())
@@ -1402,7 +1431,7 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, dou
         const double facing = highestBet - seat.committed;
         const double price = facing / (m_spot.pot + m_spot.toCall + facing);
         // After the flop realisation goes by street; a call of all his chips realises all of it.
-        const double realises = facing >= seat.behind - Epsilon ? 1.0 : realisation(0, 0);
+        const double realises = facing >= seat.behind - Epsilon ? 1.0 : realisation(0, 0, 0, 0);
         const Range &range = m_ranges[std::size_t(k)];
         Range calls;
         for (int h = 0; h < HoldingCount; ++h) {

@@ -198,8 +198,10 @@ private:
     void settle(Advice &advice, const std::array<double, ChoiceCount> &mix) const;
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
     // How much of its showdown share a player who is not all-in realises against this many
-    // opponents, of whom this many act after him on later streets.
-    double realisation(int opponents, int later) const;
+    // opponents, of whom this many act after him on later streets, with `behind` chips left to
+    // bet (the most he and they can still bet each other) in a pot of `pot`. After the flop it
+    // goes by street alone.
+    double realisation(int opponents, int later, double behind, double pot) const;
     double effectiveStack() const;
     // The short-stack game's own values where the spot is one of its decisions: the push of
     // the first player in, the call of a player who faces that push alone, or the overcall of a
