@@ -138,6 +138,8 @@ private slots:
     void answersToAnOpenKnowPosition();
     void positionCostsLessWithLessBehind_data();
     void positionCostsLessWithLessBehind();
+    void aShortStackReRaisesAllIn_data();
+    void aShortStackReRaisesAllIn();
     void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
     void aRangeRaisesOneSize_data();
     void aRangeRaisesOneSize();
@@ -757,6 +759,39 @@ void SpotModelTest::positionCostsLessWithLessBehind()
     const SpotModel model = facingOpen(6, opener, openerPart, 1);
     const double raised = 1 - playedShare(model, FoldChoice) - playedShare(model, CallChoice);
     QVERIFY2(raised >= leastRaised, qPrintable(QString::number(raised)));
+}
+
+void SpotModelTest::aShortStackReRaisesAllIn_data()
+{
+    QTest::addColumn<double>("stack");
+    QTest::addColumn<bool>("allInPlayed");
+    QTest::newRow("22 big blinds") << 22.0 << true;
+    QTest::newRow("100 big blinds") << 100.0 << false;
+}
+
+void SpotModelTest::aShortStackReRaisesAllIn()
+{
+    // The big blind against the first seat's open to 2.5 with the best fifth of all hands. Where
+    // a raise of the pot would put in a third of his stack, a raise commits him anyway, and
+    // all-in is the raise a short stack makes; with 100 big blinds it is an overbet of 18 pots,
+    // never played. Left out with 25 big blinds, the big blind 3-bet an open to 12.25, half his
+    // stack, with aces.
+    QFETCH(double, stack);
+    QFETCH(bool, allInPlayed);
+    Spot open = sixHandedPreflop(stack);
+    for (int i : {0, 3, 4, 5})
+        open.seats[std::size_t(i)].folded = true;
+    raiseTo(open, 2, 2.5, 1);
+    std::vector<Range> ranges(6, Range::full());
+    ranges[2] = PreflopEquity::strongestHands(0.2);
+    const SpotModel model(open, ranges, 1);
+    const int allIn = FirstRaiseChoice + LevelCount - 1;
+    QCOMPARE(model.considers(allIn), allInPlayed);
+    if (allInPlayed) {
+        const double raised = 1 - playedShare(model, FoldChoice) - playedShare(model, CallChoice);
+        QVERIFY2(playedShare(model, allIn) > raised / 2,
+                 qPrintable(QString("all-in %1 of %2 raised").arg(playedShare(model, allIn)).arg(raised)));
+    }
 }
 
 namespace {

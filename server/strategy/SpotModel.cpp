@@ -73,6 +73,11 @@ constexpr std::array<int, 2> FictitiousRounds{10, 6};
 // All-in for more than this many pots is offered to the player but never played: with deep
 // stacks the values of such overbets rest on answers the model knows least well.
 constexpr double MaxOverbet = 2.5;
+// Before the flop all-in is played however many pots it is where a raise of the pot would put in
+// this part of the stack: a raise that size commits the raiser anyway, and all-in is the raise a
+// short stack makes. Left out as an overbet, the big blind with 25 big blinds never re-raised
+// all-in over an open: he 3-bet to 12.25, half his stack, aces and pairs down to nines.
+constexpr double CommittingPart = 1.0 / 3;
 // Up to this many players answering a move every set of them that may call is valued; with
 // more, only none or one of them.
 constexpr std::size_t MaxCounted = 5;
@@ -1076,7 +1081,10 @@ bool SpotModel::considers(int choice) const
     const RaiseLevel &level = m_levels[std::size_t(b)];
     if (!level.possible || (m_rangeSize >= 0 && b != m_rangeSize && b < LevelCount - 1))
         return false;
-    return level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet;
+    if (level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet)
+        return true;
+    const double potRaiseTo = m_spot.currentBet() + m_spot.pot + m_spot.toCall;
+    return m_spot.street == 0 && potRaiseTo >= CommittingPart * level.raiseTo;
 }
 
 double SpotModel::raiseValue(int holding, double raiseTo) const

@@ -66,7 +66,8 @@ public:
 
     Advice advise(int holding) const;
     // Whether the policy plays this move at all (and the verdicts measure against it): moves
-    // that are possible, except all-in overbets with deep stacks and, before the flop, the raise
+    // that are possible, except all-in overbets with deep stacks (before the flop, where a raise
+    // of the pot would put in less than a third of the stack) and, before the flop, the raise
     // sizes below all-in other than the one the range raises.
     bool considers(int choice) const;
     // The value of raising to an amount that need not be one of the five sizes; at one of them,
