@@ -774,8 +774,8 @@ void SpotModelTest::aShortStackReRaisesAllIn()
     // The big blind against the first seat's open to 2.5 with the best fifth of all hands. Where
     // a raise of the pot would put in a third of his stack, a raise commits him anyway, and
     // all-in is the raise a short stack makes; with 100 big blinds it is an overbet of 18 pots,
-    // never played. Left out with 25 big blinds, the big blind 3-bet an open to 12.25, half his
-    // stack, with aces.
+    // never played. Left out with 25 big blinds, the big blind 3-bet an open to 2.88 to 12.25,
+    // half his stack, with aces.
     QFETCH(double, stack);
     QFETCH(bool, allInPlayed);
     Spot open = sixHandedPreflop(stack);

@@ -340,7 +340,7 @@ void StrategyAnswersTest::sizesThePolicyLeavesOutAreJudgedByTheirValue()
     // Before the flop a range raises one size below all-in. A raise to another size is judged by
     // how far its own value falls short of the best move's (within the policy's tolerance, at
     // most 1.2% of a pot of 3.75 big blinds), not called wrong for being another size, nor right
-    // for being a raise.
+    // for being a raise; one just beside a size, as that size.
     QFETCH(TableSketch, table);
     const Eval advice = decide(table);
     const int bestSize = advice.level().index().best();
@@ -358,6 +358,9 @@ void StrategyAnswersTest::sizesThePolicyLeavesOutAreJudgedByTheirValue()
         const double loss = std::max(0.0, best - advice.value(3 * b + 2).equity());
         const float error = decide(table, 2, size.to()).level().error().action();
         QVERIFY2(qAbs(error - loss) <= 0.05, qPrintable(QString("size %1: error %2, loss %3").arg(b).arg(error).arg(loss)));
+        // A tenth of a big blind beside the size, as a hand history may bring it, hardly differs.
+        const float beside = decide(table, 2, size.to() + 0.1).level().error().action();
+        QVERIFY2(qAbs(beside - error) <= 0.1, qPrintable(QString("size %1: error %2 beside it").arg(b).arg(beside)));
         ++judged;
     }
     QVERIFY(judged >= 2);

@@ -55,9 +55,10 @@ constexpr double FirstToActRealisation = 0.78;
 // Position works through the bets of the streets to come. With fewer pots behind than this (the
 // chips the players can still bet, over the pot they play for: about 4.5 in a 3-bet pot, 10 to
 // 20 in a single-raised one) less of that betting is left, and what acting before the others
-// costs shrinks with the square root of the pots behind, to nothing all-in: on the river, half
-// a pot behind parts a middling hand that acts first from one that acts second by three
-// quarters of what two pots do. Taxed as in a single-raised pot, the big blind's 3-bets paid
+// costs shrinks with the square root of the pots behind, to nothing all-in. The river's gap
+// bends the same way, more steeply: half a pot behind parts a middling hand that acts first
+// from one that acts second by three quarters of what two pots do. Taxed as in a single-raised
+// pot, the big blind's 3-bets paid
 // for his best hands only (1.8% of his hands against a cutoff open, 3.5% against the button's),
 // and the first seat called them with 82% of his opens.
 constexpr double PositionDepth = 6.0;
@@ -76,7 +77,8 @@ constexpr double MaxOverbet = 2.5;
 // Before the flop all-in is played however many pots it is where a raise of the pot would put in
 // this part of the stack: a raise that size commits the raiser anyway, and all-in is the raise a
 // short stack makes. Left out as an overbet, the big blind with 25 big blinds never re-raised
-// all-in over an open: he 3-bet to 12.25, half his stack, aces and pairs down to nines.
+// all-in over an open: against the first seat's open to 2.88 he 3-bet to 12.25, half his stack,
+// with aces and pairs down to nines.
 constexpr double CommittingPart = 1.0 / 3;
 // Up to this many players answering a move every set of them that may call is valued; with
 // more, only none or one of them.
@@ -411,6 +413,8 @@ double SpotModel::effectiveStack() const
 
 double SpotModel::realisation(int opponents, int later, double behind, double pot) const
 {
+    if (behind <= Epsilon)
+        return 1.0;
     if (m_spot.street > 0)
         return PostflopRealisation[std::size_t(std::min(m_spot.street, 3) - 1)];
     if (opponents <= 0)
@@ -554,10 +558,9 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
             // already in, as much of it as he will realise, pays for the call.
             const double price = callPrice(response, facing);
             const int after = actingAfter(seatIndex, inToo, m_spot.actor);
-            const double realised =
-                callsAllIn ? 1.0
-                           : realisation(opponentsFor[k], after, std::min(seat.behind - facing, actor.behind - response.put),
-                                         m_spot.pot + response.put + facing);
+            const double realised = realisation(opponentsFor[k], after,
+                                                std::min(seat.behind - facing, actor.behind - response.put),
+                                                m_spot.pot + response.put + facing);
             for (int h = 0; h < HoldingCount; ++h) {
                 if (range.weight(h) > 0 && against[std::size_t(h)] * realised >= price)
                     kept[h] = range.weight(h);
@@ -614,15 +617,13 @@ Range SpotModel::raisesForFoldEquity(const Response &response, const Range &kept
     const double added = raiseTo - seat.committed;
     const double toMatch = raiseTo - response.actorTo;
     const double finalPot = pot + added + toMatch;
-    const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
-                       || raiseTo >= seat.behind + seat.committed - Epsilon;
+    const double effective = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
     // The mover calls when his share against the hands that raised last round (any of the
     // player's hands, where none did) pays for it.
     const ShowdownShares::Shares &moverVsRaise =
         response.raiseOdds.front() > 0 ? response.raiseShares.front() : m_vsOpponent[std::size_t(seatIndex)];
     const double price = toMatch / finalPot;
-    const double deepest = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
-    const double moverRealises = allIn ? 1.0 : realisation(1, actsAfter(m_spot.actor, seatIndex), deepest - raiseTo, finalPot);
+    const double moverRealises = realisation(1, actsAfter(m_spot.actor, seatIndex), effective - raiseTo, finalPot);
     Range calling;
     double all = 0, called = 0;
     for (int h = 0; h < HoldingCount; ++h) {
@@ -638,8 +639,8 @@ Range SpotModel::raisesForFoldEquity(const Response &response, const Range &kept
     const double folds = 1 - called / all;
     const ShowdownShares::Shares vsCalling = called > 0 ? m_showdown.against(calling) : ShowdownShares::Shares{};
     const int later = actsAfter(seatIndex, m_spot.actor);
-    const double realisesChecked = realisation(1, later, deepest - response.actorTo, pot);
-    const double realisesRaised = allIn ? 1.0 : realisation(1, later, deepest - raiseTo, finalPot);
+    const double realisesChecked = realisation(1, later, effective - response.actorTo, pot);
+    const double realisesRaised = realisation(1, later, effective - raiseTo, finalPot);
     Range raising;
     for (int h = 0; h < HoldingCount; ++h) {
         if (kept.weight(h) <= 0)
@@ -697,13 +698,11 @@ void SpotModel::prepareOutcomes(Response &response) const
 {
     const SeatView &actor = m_spot.actorSeat();
     double matchedByWaiting = 0;
-    bool waitingAllIn = true;
     double waitingBehind = 0;
     for (int seatIndex : response.waiting) {
         const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
         matchedByWaiting = std::max(matchedByWaiting, seat.committed);
-        waitingAllIn = waitingAllIn && (seat.allIn || seat.behind <= Epsilon);
-        waitingBehind = std::max(waitingBehind, seat.behind - std::max(0.0, response.actorTo - seat.committed));
+        waitingBehind = std::max(waitingBehind, seat.allIn ? 0.0 : seat.behind);
     }
     const int waitingAfter = actingAfter(m_spot.actor, response.waiting, -1);
     const std::size_t n = response.deciding.size();
@@ -727,13 +726,10 @@ void SpotModel::prepareOutcomes(Response &response) const
         const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
         const double raiseTo = std::min(std::max(response.raiseTo[k], response.actorTo), actor.behind + actor.committed);
         const double finalPot = m_spot.pot + (raiseTo - actor.committed) + (raiseTo - seat.committed);
-        const bool allIn = raiseTo >= actor.behind + actor.committed - Epsilon
-                           || raiseTo >= seat.behind + seat.committed - Epsilon;
         const int after = waitingAfter + actsAfter(m_spot.actor, response.deciding[k]);
         const double realised =
-            allIn ? 1.0
-                  : realisation(int(response.waiting.size()) + 1, after,
-                                std::min(actor.behind + actor.committed, seat.behind + seat.committed) - raiseTo, finalPot);
+            realisation(int(response.waiting.size()) + 1, after,
+                        std::min(actor.behind + actor.committed, seat.behind + seat.committed) - raiseTo, finalPot);
         reraise.perShare = realised * finalPot;
         reraise.cost = raiseTo - actor.committed;
         std::vector<double> added(n, 0.0);
@@ -751,14 +747,12 @@ void SpotModel::prepareOutcomes(Response &response) const
         double matched; // the highest total they reach
         int opponents;
         int after; // ... of whom act after the actor on later streets
-        bool everyoneAllIn;
         double deepest; // the most chips any of them has behind
     };
     const Table nobodyCalls{0.0,
                             response.waiting.empty() ? 0.0 : matchedByWaiting,
                             int(response.waiting.size()),
                             waitingAfter,
-                            waitingAllIn,
                             waitingBehind};
     const auto joinedBy = [&](Table table, std::size_t k) {
         const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
@@ -766,7 +760,6 @@ void SpotModel::prepareOutcomes(Response &response) const
         table.matched = std::max(table.matched, seat.committed + response.facing[k]);
         ++table.opponents;
         table.after += actsAfter(m_spot.actor, response.deciding[k]);
-        table.everyoneAllIn = table.everyoneAllIn && response.facing[k] >= seat.behind - Epsilon;
         table.deepest = std::max(table.deepest, seat.behind - response.facing[k]);
         return table;
     };
@@ -780,10 +773,8 @@ void SpotModel::prepareOutcomes(Response &response) const
             return;
         }
         const double put = std::clamp(std::max(table.matched, highestOther) - actor.committed, 0.0, response.put);
-        const bool allIn = put >= actor.behind - Epsilon || table.everyoneAllIn;
-        const double realised = allIn ? 1.0
-                                      : realisation(table.opponents, table.after,
-                                                    std::min(actor.behind - put, table.deepest), m_spot.pot + put + table.added);
+        const double realised = realisation(table.opponents, table.after, std::min(actor.behind - put, table.deepest),
+                                            m_spot.pot + put + table.added);
         Response::Showdown showdown{callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put, {}};
         showdown.parts = sidePots(response, callers, response.facing, put, chance * realised);
         if (!showdown.parts.empty())
@@ -1084,7 +1075,7 @@ bool SpotModel::considers(int choice) const
     if (level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet)
         return true;
     const double potRaiseTo = m_spot.currentBet() + m_spot.pot + m_spot.toCall;
-    return m_spot.street == 0 && potRaiseTo >= CommittingPart * level.raiseTo;
+    return m_spot.street == 0 && potRaiseTo >= CommittingPart * effectiveStack();
 }
 
 double SpotModel::raiseValue(int holding, double raiseTo) const
@@ -1103,20 +1094,17 @@ double SpotModel::raiseValue(int holding, double raiseTo) const
     }
     lower = lower < 0 ? upper : lower;
     upper = upper < 0 ? lower : upper;
+    const Advice advice = advise(holding);
+    // Where no raise is possible, the move can only be a call.
+    if (lower < 0)
+        return advice.value[CallChoice];
     const double from = m_levels[std::size_t(lower)].raiseTo, until = m_levels[std::size_t(upper)].raiseTo;
     const double t = until > from + Epsilon ? (to - from) / (until - from) : 0.0;
+    const auto sizeValue = [&](int b) { return advice.value[std::size_t(FirstRaiseChoice + b)]; };
     if (m_street) {
         // Between the two sizes around the amount, in proportion.
-        const Advice advice = advise(holding);
-        return (1 - t) * advice.value[std::size_t(FirstRaiseChoice + lower)]
-               + t * advice.value[std::size_t(FirstRaiseChoice + upper)];
+        return (1 - t) * sizeValue(lower) + t * sizeValue(upper);
     }
-    const auto sizeValue = [&](int b) {
-        double value = 0, win = 0;
-        if (pushFoldValue(FirstRaiseChoice + b, holding, value, win))
-            return value;
-        return evaluate(m_raise[std::size_t(b)], holding, nullptr, nullptr);
-    };
     for (int b : {lower, upper}) {
         if (std::abs(m_levels[std::size_t(b)].raiseTo - to) < 1e-6)
             return sizeValue(b);
@@ -1439,7 +1427,7 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, dou
         const double facing = highestBet - seat.committed;
         const double price = facing / (m_spot.pot + m_spot.toCall + facing);
         // After the flop realisation goes by street; a call of all his chips realises all of it.
-        const double realises = facing >= seat.behind - Epsilon ? 1.0 : realisation(0, 0, 0, 0);
+        const double realises = realisation(0, 0, seat.behind - facing, m_spot.pot + m_spot.toCall + facing);
         const Range &range = m_ranges[std::size_t(k)];
         Range calls;
         for (int h = 0; h < HoldingCount; ++h) {

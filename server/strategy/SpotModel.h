@@ -67,11 +67,11 @@ public:
     Advice advise(int holding) const;
     // Whether the policy plays this move at all (and the verdicts measure against it): moves
     // that are possible, except all-in overbets with deep stacks (before the flop, where a raise
-    // of the pot would put in less than a third of the stack) and, before the flop, the raise
-    // sizes below all-in other than the one the range raises.
+    // of the pot would put in less than a third of the effective stack) and, before the flop,
+    // the raise sizes below all-in other than the one the range raises.
     bool considers(int choice) const;
-    // The value of raising to an amount that need not be one of the five sizes; at one of them,
-    // that size's value, and between two of them never far from both.
+    // The value of raising to an amount that need not be one of the five sizes: at one of them,
+    // that size's value; between two of them, from both, the nearer one counting more.
     double raiseValue(int holding, double raiseTo) const;
     int levelNearest(double raiseTo) const;
     // How far below the best value a move may be and still be played by the policy: a verdict
@@ -200,8 +200,8 @@ private:
     double evaluate(const Response &response, int holding, double *winChance, double *contEquity) const;
     // How much of its showdown share a player who is not all-in realises against this many
     // opponents, of whom this many act after him on later streets, with `behind` chips left to
-    // bet (the most he and they can still bet each other) in a pot of `pot`. After the flop it
-    // goes by street alone.
+    // bet (the most he and they can still bet each other) in a pot of `pot`: all of it with
+    // nothing behind; otherwise after the flop it goes by street alone.
     double realisation(int opponents, int later, double behind, double pot) const;
     double effectiveStack() const;
     // The short-stack game's own values where the spot is one of its decisions: the push of
