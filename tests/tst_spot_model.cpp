@@ -764,9 +764,12 @@ void SpotModelTest::positionCostsLessWithLessBehind()
 void SpotModelTest::aShortStackReRaisesAllIn_data()
 {
     QTest::addColumn<double>("stack");
+    QTest::addColumn<double>("openerStack");
     QTest::addColumn<bool>("allInPlayed");
-    QTest::newRow("22 big blinds") << 22.0 << true;
-    QTest::newRow("100 big blinds") << 100.0 << false;
+    QTest::newRow("22 big blinds") << 22.0 << 22.0 << true;
+    QTest::newRow("100 big blinds") << 100.0 << 100.0 << false;
+    // Only the chips the two can play for count: the opener's 22 big blinds commit him.
+    QTest::newRow("100 big blinds against an opener with 22") << 100.0 << 22.0 << true;
 }
 
 void SpotModelTest::aShortStackReRaisesAllIn()
@@ -774,11 +777,13 @@ void SpotModelTest::aShortStackReRaisesAllIn()
     // The big blind against the first seat's open to 2.5 with the best fifth of all hands. Where
     // a raise of the pot would put in a third of his stack, a raise commits him anyway, and
     // all-in is the raise a short stack makes; with 100 big blinds it is an overbet of 18 pots,
-    // never played. Left out with 25 big blinds, the big blind 3-bet an open to 2.88 to 12.25,
-    // half his stack, with aces.
+    // never played. Left out, with 25 big blinds against an open to 2.88 the big blind 3-bet to
+    // 12.25, half his stack, with aces.
     QFETCH(double, stack);
+    QFETCH(double, openerStack);
     QFETCH(bool, allInPlayed);
     Spot open = sixHandedPreflop(stack);
+    open.seats[2].behind = openerStack;
     for (int i : {0, 3, 4, 5})
         open.seats[std::size_t(i)].folded = true;
     raiseTo(open, 2, 2.5, 1);

@@ -58,9 +58,8 @@ constexpr double FirstToActRealisation = 0.78;
 // costs shrinks with the square root of the pots behind, to nothing all-in. The river's gap
 // bends the same way, more steeply: half a pot behind parts a middling hand that acts first
 // from one that acts second by three quarters of what two pots do. Taxed as in a single-raised
-// pot, the big blind's 3-bets paid
-// for his best hands only (1.8% of his hands against a cutoff open, 3.5% against the button's),
-// and the first seat called them with 82% of his opens.
+// pot, the big blind's 3-bets paid for his best hands only (1.8% of his hands against a cutoff
+// open, 3.5% against the button's), and the first seat called them with 82% of his opens.
 constexpr double PositionDepth = 6.0;
 constexpr double Epsilon = 1e-9;
 // Rounds of fictitious play for the others' answers, before and after the flop. Before the flop,
