@@ -629,6 +629,19 @@ void raiseTo(Spot &spot, int raiser, double to, int actor)
     spot.maxRaiseTo = me.behind + me.committed;
 }
 
+// Six players with `stack` big blinds: `opener` raised first in to `to`, and everybody else folded
+// to the big blind, who decides.
+Spot openedToTheBigBlind(double stack, int opener, double to)
+{
+    Spot spot = sixHandedPreflop(stack);
+    for (int i : {0, 2, 3, 4, 5}) {
+        if (i != opener)
+            spot.seats[std::size_t(i)].folded = true;
+    }
+    raiseTo(spot, opener, to, 1);
+    return spot;
+}
+
 // Six or two players at 100 big blinds: `opener` raised first in to 2.5 big blinds with the best
 // part of all hands, and everybody else who acted before `actor` folded.
 SpotModel facingOpen(int players, int opener, double openerPart, int actor)
@@ -782,11 +795,8 @@ void SpotModelTest::aShortStackReRaisesAllIn()
     QFETCH(double, stack);
     QFETCH(double, openerStack);
     QFETCH(bool, allInPlayed);
-    Spot open = sixHandedPreflop(stack);
-    open.seats[2].behind = openerStack;
-    for (int i : {0, 3, 4, 5})
-        open.seats[std::size_t(i)].folded = true;
-    raiseTo(open, 2, 2.5, 1);
+    Spot open = openedToTheBigBlind(stack, 2, 2.5);
+    open.seats[2].behind = openerStack - open.seats[2].committed;
     std::vector<Range> ranges(6, Range::full());
     ranges[2] = PreflopEquity::strongestHands(0.2);
     const SpotModel model(open, ranges, 1);
@@ -897,19 +907,13 @@ void SpotModelTest::aRangeRaisesOneSize_data()
         button.seats[std::size_t(i)].folded = true;
     button.actor = 5;
     QTest::newRow("first in, button") << button << full << 0.7;
-    Spot open = sixHandedPreflop(100);
-    for (int i : {0, 2, 3, 5})
-        open.seats[std::size_t(i)].folded = true;
-    raiseTo(open, 4, 2.5, 1);
+    const Spot open = openedToTheBigBlind(100, 4, 2.5);
     std::vector<Range> ranges = full;
     ranges[4] = PreflopEquity::strongestHands(0.28);
     QTest::newRow("big blind against the cutoff's open") << open << ranges << 0.2;
     // 4-bets answered as if only the hands of the size chosen in the round before made them: a
     // size newly chosen met folds, and the first seat 4-bet 46% of his opens.
-    Spot threeBet = sixHandedPreflop(100);
-    for (int i : {0, 3, 4, 5})
-        threeBet.seats[std::size_t(i)].folded = true;
-    raiseTo(threeBet, 2, 2.25, 1);
+    Spot threeBet = openedToTheBigBlind(100, 2, 2.25);
     raiseTo(threeBet, 1, 9.75, 2);
     ranges = full;
     ranges[2] = PreflopEquity::strongestHands(0.18);
@@ -948,13 +952,9 @@ void SpotModelTest::aRaiseBesideASizeIsValuedAsTheSize_data()
     QTest::addColumn<std::vector<Range>>("ranges");
     const std::vector<Range> full(6, Range::full());
     QTest::newRow("first in, first seat") << sixHandedPreflop(100) << full;
-    Spot open = sixHandedPreflop(100);
-    for (int i : {0, 3, 4, 5})
-        open.seats[std::size_t(i)].folded = true;
-    raiseTo(open, 2, 2.25, 1);
     std::vector<Range> ranges = full;
     ranges[2] = PreflopEquity::strongestHands(0.18);
-    QTest::newRow("big blind against the first seat's open") << open << ranges;
+    QTest::newRow("big blind against the first seat's open") << openedToTheBigBlind(100, 2, 2.25) << ranges;
 }
 
 void SpotModelTest::aRaiseBesideASizeIsValuedAsTheSize()
