@@ -1,6 +1,7 @@
 // The strategy's answers to a training table: computer seats played to the user's turn, advice
 // and verdicts, and the promises behind them (no peeking, legal moves, reproducible answers).
 #include "Conversions.h"
+#include "Descriptions.h"
 #include "HandReplay.h"
 #include "PokerActions.h"
 #include "RangeMemory.h"
@@ -130,6 +131,7 @@ private slots:
     void sizesThePolicyLeavesOutAreJudgedByTheirValue_data();
     void sizesThePolicyLeavesOutAreJudgedByTheirValue();
     void obviousSpots();
+    void aShortStacksAllInSaysWhy();
     void randomPlayIsJudgedSoundly();
     void unplayablePositionsAreRefused_data();
     void unplayablePositionsAreRefused();
@@ -389,6 +391,19 @@ void StrategyAnswersTest::obviousSpots()
     result = decide(trash, 1, 99);
     QVERIFY(result.level().error().action() > 2.0f);
     QCOMPARE(decide(trash, 0, 0).level().error().action(), 0.0f);
+}
+
+void StrategyAnswersTest::aShortStacksAllInSaysWhy()
+{
+    // With 22 big blinds the big blind's queens re-raise the first seat's open all-in: any raise
+    // would commit him. The advice says so, not that worse hands will call.
+    TableSketch table = sixHanded();
+    table.stacks = {22, 22, 22, 22, 22, 22};
+    table.moves = {{2, 2.5}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    const Eval advice = decide(table);
+    QCOMPARE(advice.level().index().best(), 4);
+    QVERIFY(advice.value(3 * 4 + 2).prob() > 0.5f);
+    QCOMPARE(advice.description(), int(DescriptionId::ShortStackAllIn));
 }
 
 void StrategyAnswersTest::unplayablePositionsAreRefused_data()

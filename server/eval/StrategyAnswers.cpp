@@ -152,7 +152,8 @@ int descriptionOf(const SpotModel &model, const Advice &advice)
     if (advice.best == CallChoice)
         return spot.toCall > Epsilon ? DescriptionId::PotOddsCall : DescriptionId::Check;
     const int level = advice.best - FirstRaiseChoice;
-    if (model.levels()[std::size_t(level)].possible == 2 && (model.pushOrFold() || spot.pot >= spot.actorSeat().behind))
+    if (model.levels()[std::size_t(level)].possible == 2
+        && (model.pushOrFold() || model.raiseCommits() || spot.pot >= spot.actorSeat().behind))
         return DescriptionId::ShortStackAllIn;
     const double calldown = advice.calldown[std::size_t(level)];
     if (calldown > 1.0)

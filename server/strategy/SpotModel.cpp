@@ -1071,8 +1071,11 @@ bool SpotModel::considers(int choice) const
     const RaiseLevel &level = m_levels[std::size_t(b)];
     if (!level.possible || (m_rangeSize >= 0 && b != m_rangeSize && b < LevelCount - 1))
         return false;
-    if (level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet)
-        return true;
+    return level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet || raiseCommits();
+}
+
+bool SpotModel::raiseCommits() const
+{
     const double potRaiseTo = m_spot.currentBet() + m_spot.pot + m_spot.toCall;
     return m_spot.street == 0 && potRaiseTo >= CommittingPart * effectiveStack();
 }

@@ -70,6 +70,9 @@ public:
     // of the pot would put in less than a third of the effective stack) and, before the flop,
     // the raise sizes below all-in other than the one the range raises.
     bool considers(int choice) const;
+    // Before the flop, whether a raise of the pot would put in a third of the effective stack or
+    // more: then any raise commits the player, and all-in is the raise he makes.
+    bool raiseCommits() const;
     // The value of raising to an amount that need not be one of the five sizes: at one of them,
     // that size's value; between two of them, from both, the nearer one counting more.
     double raiseValue(int holding, double raiseTo) const;
