@@ -2,6 +2,7 @@
 // moving at random, and prints the error-rate figure the analysis screens would show for each:
 // per street the mean error rate of the evaluated moves, times 100, weighted 1.5, 1.0, 0.8
 // and 0.6 from preflop to river, summed. Usage: calibrate_strategy [hands] [policy|random|both]
+// [stack in big blinds, 100 unless given]
 #include "HandReplay.h"
 #include "PokerActions.h"
 #include "SpotModel.h"
@@ -20,11 +21,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
 constexpr int Players = 6;
-constexpr double Stack = 100;
 constexpr std::array<double, 4> StreetWeights{1.5, 1.0, 0.8, 0.6};
 
 struct Tally
@@ -66,7 +67,7 @@ void setCard(KVT::Papi::DLLCard *card, int code)
     card->set_suit(1 + code % 4);
 }
 
-KVT::Papi::PokerSituation2 deal(int hand)
+KVT::Papi::PokerSituation2 deal(int hand, double stack)
 {
     QRandomGenerator random(quint32(1000 + hand));
     std::array<int, 52> deck;
@@ -85,7 +86,7 @@ KVT::Papi::PokerSituation2 deal(int hand)
     for (int slot = 0; slot < 10; ++slot) {
         auto *player = situation.add_player();
         const int seat = int(std::find(seatSlots, seatSlots + Players, slot) - seatSlots);
-        player->set_stack(seat < Players ? float(Stack) : 0.0f);
+        player->set_stack(seat < Players ? float(stack) : 0.0f);
         player->set_extrablind(0);
         for (int c = 0; c < 4; ++c) {
             auto *card = player->mutable_card()->add_card();
@@ -102,11 +103,11 @@ KVT::Papi::PokerSituation2 deal(int hand)
 
 // Every seat follows the strategy: the consecutive answer plays the whole hand, each move
 // judged against the values of its own spot.
-Tally policyHand(int hand)
+Tally policyHand(int hand, double stack)
 {
     Tally tally;
     KVT::Papi::Evaluate::Consecutive::Request request;
-    *request.mutable_situation() = deal(hand);
+    *request.mutable_situation() = deal(hand, stack);
     request.set_stop(0xFFFFFFFFu);
     request.mutable_hand()->set_category(Brivel::Poker::Hand::Session);
     request.mutable_hand()->set_id(hand);
@@ -178,11 +179,11 @@ Tally policyHand(int hand)
 
 // Every seat picks fold (when facing a bet), check or call, or a raise, with equal chances,
 // and a raise size at random among those offered; each move is judged by a decision request.
-Tally randomHand(int hand)
+Tally randomHand(int hand, double stack)
 {
     Tally tally;
     KVT::Papi::Evaluate::Decision::Request request;
-    *request.mutable_situation() = deal(hand);
+    *request.mutable_situation() = deal(hand, stack);
     request.set_category(Brivel::Poker::Hand::Session);
     request.mutable_hand()->set_id(hand);
     QRandomGenerator random(quint32(5000 + hand));
@@ -261,11 +262,12 @@ void report(const char *name, Tally tally, int hands, qint64 ms)
                     share(26, 23), tally.style[23]);
 }
 
-Tally playAll(int hands, Tally (*play)(int))
+Tally playAll(int hands, double stack, Tally (*play)(int, double))
 {
     QVector<int> numbers(hands);
     std::iota(numbers.begin(), numbers.end(), 0);
-    return QtConcurrent::blockingMappedReduced<Tally>(numbers, play, [](Tally &sum, const Tally &one) { sum.add(one); });
+    const std::function<Tally(int)> playOne = [play, stack](int hand) { return play(hand, stack); };
+    return QtConcurrent::blockingMappedReduced<Tally>(numbers, playOne, [](Tally &sum, const Tally &one) { sum.add(one); });
 }
 
 } // namespace
@@ -275,16 +277,17 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int hands = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
     const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("both");
+    const double stack = argc > 3 ? std::max(1.0, atof(argv[3])) : 100.0;
     if (mode != QLatin1String("random")) {
         QElapsedTimer timer;
         timer.start();
-        const Tally tally = playAll(hands, policyHand);
+        const Tally tally = playAll(hands, stack, policyHand);
         report("strategy's own moves", tally, hands, timer.elapsed());
     }
     if (mode != QLatin1String("policy")) {
         QElapsedTimer timer;
         timer.start();
-        const Tally tally = playAll(hands, randomHand);
+        const Tally tally = playAll(hands, stack, randomHand);
         report("uniformly random moves", tally, hands, timer.elapsed());
     }
     return 0;
