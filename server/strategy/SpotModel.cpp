@@ -249,9 +249,7 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     std::vector<Policy> average(HoldingCount, Policy{});
     for (int round = 1; round < FictitiousRounds[spot.street > 0 ? 1 : 0]; ++round) {
         measureContinuations(responses);
-        Advices advices = advicesFor(m_ranges[std::size_t(spot.actor)], true);
-        if (raisesOneSize())
-            chooseRangeSize(advices);
+        const Advices advices = actorAdvices();
         std::vector<Policy> closeness;
         const std::vector<Policy> policies = policiesOf(advices, closeness, true);
         for (int h = 0; h < HoldingCount; ++h) {
@@ -281,10 +279,8 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     measureContinuations(responses);
     // Once more against the answers the advice is given with: every size below all-in was
     // answered as the same raises, so the answers hold whichever size the range now makes most by.
-    if (raisesOneSize()) {
-        Advices advices = advicesFor(m_ranges[std::size_t(spot.actor)], true);
-        chooseRangeSize(advices);
-    }
+    if (raisesOneSize())
+        actorAdvices();
 }
 
 std::vector<SpotModel::Policy> SpotModel::sizesPooled(std::vector<Policy> policies)
@@ -296,11 +292,16 @@ std::vector<SpotModel::Policy> SpotModel::sizesPooled(std::vector<Policy> polici
     return policies;
 }
 
-void SpotModel::chooseRangeSize(Advices &advices)
+SpotModel::Advices SpotModel::actorAdvices()
 {
-    m_rangeSize = sizeForRange(m_ranges[std::size_t(m_spot.actor)], advices);
-    for (Advice &advice : advices.looked)
-        settle(advice, {});
+    const Range &range = m_ranges[std::size_t(m_spot.actor)];
+    Advices advices = advicesFor(range, true);
+    if (raisesOneSize()) {
+        m_rangeSize = sizeForRange(range, advices);
+        for (Advice &advice : advices.looked)
+            settle(advice, {});
+    }
+    return advices;
 }
 
 std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range, std::vector<Policy> &closeness,

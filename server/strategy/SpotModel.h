@@ -180,8 +180,9 @@ private:
     // most by, every holding playing its best move with it.
     int sizeForRange(const Range &range, const Advices &advices) const;
     bool raisesOneSize() const { return m_spot.street == 0 && !m_pushOrFold; }
-    // Sets that size from the actor's advices, and settles them again with it.
-    void chooseRangeSize(Advices &advices);
+    // The actor's advices against the answers as they stand; where the range raises one size,
+    // that size chosen from them and the advices settled again with it.
+    Advices actorAdvices();
     // Policies with each raise size below all-in standing for all of them. The size the range
     // raises may change from round to round of fictitious play, so every size is answered as
     // all the raises below all-in made so far: answered as the hands of the size chosen before,
