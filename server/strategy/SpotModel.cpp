@@ -189,6 +189,12 @@ double chipsBetween(const std::vector<double> &totals, double below, double leve
     return chips;
 }
 
+// What a raise of `fraction` of the pot raises to: the pot as it stands once the raiser has called.
+double potRaiseTo(double currentBet, double pot, double toCall, double fraction = 1.0)
+{
+    return currentBet + fraction * (pot + toCall);
+}
+
 bool onBoard(int holding, const std::vector<Card> &board)
 {
     const Holding &h = Holdings::at(holding);
@@ -435,7 +441,7 @@ void SpotModel::buildLevels()
     for (int b = 0; b < LevelCount - 1; ++b) {
         RaiseLevel &level = m_levels[std::size_t(b)];
         level.potFraction = fractions[std::size_t(b)];
-        const double to = std::max(current + level.potFraction * base, m_spot.minRaiseTo);
+        const double to = std::max(potRaiseTo(current, m_spot.pot, m_spot.toCall, level.potFraction), m_spot.minRaiseTo);
         if (m_pushOrFold || to >= m_spot.maxRaiseTo - Epsilon || std::abs(to - previous) < Epsilon)
             continue;
         level.raiseTo = to;
@@ -523,11 +529,14 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
         // over the cutoff's open with 13-30% of his hands, by size, where his own decision
         // calls 0-2% of them.
         std::vector<int> inToo = response.waiting;
+        double inTooAdd = 0; // ... and the chips they put in to stay
         for (std::size_t j = 0; j < n; ++j) {
             const SeatView &other = m_spot.seats[std::size_t(response.deciding[j])];
             if ((j != k && response.facing[j] <= Epsilon)
-                || (j > k && raised && other.committed >= m_spot.currentBet() - Epsilon))
+                || (j > k && raised && other.committed >= m_spot.currentBet() - Epsilon)) {
                 inToo.push_back(response.deciding[j]);
+                inTooAdd += response.facing[j];
+            }
         }
         ShowdownShares::Shares &against = againstFor[k];
         against = moverShares;
@@ -560,7 +569,7 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
             const int after = actingAfter(seatIndex, inToo, m_spot.actor);
             const double realised = realisation(opponentsFor[k], after,
                                                 std::min(seat.behind - facing, actor.behind - response.put),
-                                                m_spot.pot + response.put + facing);
+                                                m_spot.pot + response.put + facing + inTooAdd);
             for (int h = 0; h < HoldingCount; ++h) {
                 if (range.weight(h) > 0 && against[std::size_t(h)] * realised >= price)
                     kept[h] = range.weight(h);
@@ -682,7 +691,7 @@ void SpotModel::measureContinuations(const std::vector<Response *> &responses) c
             }
             response->carryOn[k] = total > 0 ? callingTotal / total : 0;
             response->raiseOdds[k] = total > 0 ? raisingTotal / total : 0;
-            const double potRaise = response->actorTo + m_spot.pot + response->put + response->facing[k];
+            const double potRaise = potRaiseTo(response->actorTo, m_spot.pot + response->put, response->facing[k]);
             response->raiseTo[k] = std::min({potRaise, seat.behind + seat.committed, actor.behind + actor.committed});
             list.push_back(&calling);
             list.push_back(&response->raising[k]);
@@ -1077,8 +1086,8 @@ bool SpotModel::considers(int choice) const
 
 bool SpotModel::raiseCommits() const
 {
-    const double potRaiseTo = m_spot.currentBet() + m_spot.pot + m_spot.toCall;
-    return m_spot.street == 0 && potRaiseTo >= CommittingPart * effectiveStack();
+    return m_spot.street == 0
+           && potRaiseTo(m_spot.currentBet(), m_spot.pot, m_spot.toCall) >= CommittingPart * effectiveStack();
 }
 
 double SpotModel::raiseValue(int holding, double raiseTo) const
