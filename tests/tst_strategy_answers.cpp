@@ -99,6 +99,22 @@ TableSketch randomTable(int round, QRandomGenerator &random)
     return table;
 }
 
+// The kind of move an advice text explains, as the advice panel sums the moves: 0 fold, 1 check
+// or call, 2 a raise of any size.
+int kindExplained(int description)
+{
+    switch (description) {
+    case DescriptionId::Fold:
+        return 0;
+    case DescriptionId::Check:
+    case DescriptionId::Trap:
+    case DescriptionId::PotOddsCall:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
 // Six players, 100 big blinds each, every card known.
 TableSketch sixHanded()
 {
@@ -132,6 +148,8 @@ private slots:
     void sizesThePolicyLeavesOutAreJudgedByTheirValue();
     void obviousSpots();
     void aShortStacksAllInSaysWhy();
+    void adviceTextsExplainTheMovePlayed_data();
+    void adviceTextsExplainTheMovePlayed();
     void randomPlayIsJudgedSoundly();
     void unplayablePositionsAreRefused_data();
     void unplayablePositionsAreRefused();
@@ -157,7 +175,8 @@ void StrategyAnswersTest::decisionAnswerIsComplete()
     QCOMPARE(result.level().raise(4).possible(), 2);
     QCOMPARE(result.level().raise(4).to(), 100.0f);
     QCOMPARE(result.level().error().action(), 0.0f); // advice only
-    QVERIFY(result.description() >= 1 && result.description() <= 8);
+    QVERIFY(std::any_of(descriptions().begin(), descriptions().end(),
+                        [&result](const Description &text) { return text.id == result.description(); }));
 }
 
 void StrategyAnswersTest::adviceIgnoresHiddenCards_data()
@@ -406,6 +425,38 @@ void StrategyAnswersTest::aShortStacksAllInSaysWhy()
     QCOMPARE(advice.description(), int(DescriptionId::ShortStackAllIn));
 }
 
+void StrategyAnswersTest::adviceTextsExplainTheMovePlayed_data()
+{
+    // The button opens, the big blind calls, and on the flop the big blind (first) or the button
+    // (checked to) holds eights.
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<bool>("inPosition");
+    QTest::addColumn<int>("description");
+    QTest::newRow("a set checked to the raiser") << "Kd 8s 3c Th 6d" << false << int(DescriptionId::Trap);
+    // The policy checks; the highest value, by less than the tolerance, is a bet.
+    QTest::newRow("a pair under the ace checked") << "Ad 7s 2c Th 6d" << false << int(DescriptionId::Check);
+    QTest::newRow("a set bet when checked to") << "Kd 8s 3c Th 6d" << true << int(DescriptionId::ValueBet);
+}
+
+void StrategyAnswersTest::adviceTextsExplainTheMovePlayed()
+{
+    QFETCH(QString, board);
+    QFETCH(bool, inPosition);
+    QFETCH(int, description);
+    TableSketch table = sixHanded();
+    table.board = board;
+    // Only the player to act shows his cards.
+    table.holes = QStringList{QString(), QString(), QString(), QString(), QString(), QString()};
+    table.holes[inPosition ? 5 : 1] = QStringLiteral("8h 8d");
+    table.moves = {{0, 0}, {0, 0}, {0, 0}, {2, 2.5}, {0, 0}, {1, 1.5}};
+    if (inPosition)
+        table.moves.append({1, 0});
+    const Eval advice = decide(table);
+    QCOMPARE(advice.description(), description);
+    const int best = advice.level().index().best();
+    QVERIFY(advice.value(3 * best + kindExplained(description)).prob() > 0.5f);
+}
+
 void StrategyAnswersTest::unplayablePositionsAreRefused_data()
 {
     QTest::addColumn<TableSketch>("table");
@@ -530,6 +581,10 @@ void StrategyAnswersTest::randomPlayIsJudgedSoundly()
                                   + result.value(3 * best + 2).prob();
             QVERIFY2(qAbs(policy - 1) < 1e-4, qPrintable(where + QStringLiteral(": policy sums to %1").arg(policy)));
             QVERIFY2(isLegal(spot, table, result.random().move(), result.random().amount()), qPrintable(where));
+            const int explained = kindExplained(result.description());
+            for (int kind = 0; kind < 3; ++kind)
+                QVERIFY2(result.value(3 * best + explained).prob() >= result.value(3 * best + kind).prob() - 1e-4,
+                         qPrintable(where + QStringLiteral(": the advice text explains a move played less")));
             const double error = result.level().error().action();
             QVERIFY2(std::isfinite(error) && std::isfinite(result.level().error().rate()),
                      qPrintable(where + QStringLiteral(": error %1").arg(error)));

@@ -21,6 +21,7 @@ enum : int {
     ValueRaise = 6,
     SemiBluff = 7,
     ShortStackAllIn = 8,
+    Trap = 9,
 };
 }
 

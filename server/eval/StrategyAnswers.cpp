@@ -13,6 +13,7 @@
 #include "Papi/Evaluate/Decision.pb.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -144,14 +145,45 @@ int playersActingAfter(const Spot &spot)
     return after;
 }
 
+// The move the advice text explains: the kind of move (fold, call or check, a raise of any size)
+// the policy plays most, as the advice panel shows them. Within the tolerance a solved mix may
+// play mostly a move just below the one of highest value: a text about a semi-bluff stood beside
+// an advice to check every time.
+int describedChoice(const Advice &advice)
+{
+    std::array<double, 3> kinds{advice.probability[FoldChoice], advice.probability[CallChoice], 0.0};
+    int level = advice.bestLevel;
+    for (int b = 0; b < LevelCount; ++b) {
+        const double p = advice.probability[std::size_t(FirstRaiseChoice + b)];
+        kinds[2] += p;
+        if (p > advice.probability[std::size_t(FirstRaiseChoice + level)])
+            level = b;
+    }
+    const int bestKind = std::min(advice.best, int(FirstRaiseChoice));
+    int kind = bestKind;
+    for (int k = 0; k < 3; ++k) {
+        if (kinds[std::size_t(k)] > kinds[std::size_t(kind)] + Epsilon)
+            kind = k;
+    }
+    if (kind == bestKind)
+        return advice.best;
+    return kind < FirstRaiseChoice ? kind : FirstRaiseChoice + level;
+}
+
 int descriptionOf(const SpotModel &model, const Advice &advice)
 {
     const Spot &spot = model.spot();
-    if (advice.best == FoldChoice)
+    const int choice = describedChoice(advice);
+    if (choice == FoldChoice)
         return DescriptionId::Fold;
-    if (advice.best == CallChoice)
-        return spot.toCall > Epsilon ? DescriptionId::PotOddsCall : DescriptionId::Check;
-    const int level = advice.best - FirstRaiseChoice;
+    if (choice == CallChoice) {
+        if (spot.toCall > Epsilon)
+            return DescriptionId::PotOddsCall;
+        // A check with a hand that worse hands would call a bet with is made for what the
+        // others bet into it.
+        return advice.calldown[std::size_t(advice.bestLevel)] > 1.0 ? DescriptionId::Trap : DescriptionId::Check;
+    }
+    const int level = choice - FirstRaiseChoice;
     if (model.levels()[std::size_t(level)].possible == 2
         && (model.pushOrFold() || model.raiseCommits() || spot.pot >= spot.actorSeat().behind))
         return DescriptionId::ShortStackAllIn;
