@@ -95,6 +95,7 @@ private slots:
     void whatTheFirstCannotCoverIsTheOthersSidePot();
     void theRiverPaysTheTurnsFavourite_data();
     void theRiverPaysTheTurnsFavourite();
+    void theRiverCostsNoHandMoreThanItsShare();
 };
 
 void StreetSolverTest::polarisedRiverMeetsTheTheory_data()
@@ -333,6 +334,25 @@ void StreetSolverTest::theRiverPaysTheTurnsFavourite()
         second.firstActsFirstAfter = false;
         QVERIFY(solved(second)->groupValues()[0][0] > value);
     }
+}
+
+void StreetSolverTest::theRiverCostsNoHandMoreThanItsShare()
+{
+    // The turn is checked through with six pots behind. The first player holds a near-certain
+    // winner or a hand that can only lose, half and half; the other a hand between them. The
+    // favourite's gain on the river is paid by the other's middling hand: the hand that can
+    // only lose gives up on the river, losing at most its share, however much the favourite gains.
+    const std::vector<double> shares{0.98, 0.02};
+    StreetSolver solver(checkedTo(1, 50, true), {1, 1}, {1}, shares, {});
+    solver.solve(10);
+    const std::array<std::vector<double>, 2> groups = solver.groupValues();
+    QVERIFY2(groups[0][1] >= -1e-9, qPrintable(QString::number(groups[0][1])));
+    const StreetSolver::HandValues values = solver.evaluateHand(sharesOf({0.02}, {}, {}), {1.0}, 1);
+    for (double value : values.value)
+        QVERIFY2(value >= -1e-9, qPrintable(QString::number(value)));
+    // The river still moves chips between the two and none out of the pot.
+    QVERIFY(groups[0][0] > 0.98 * 8);
+    QVERIFY(qAbs((groups[0][0] + groups[0][1]) / 2 + groups[1][0] - 8) < 1e-9);
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)

@@ -61,6 +61,12 @@ std::array<double, 2> rowWeights(double potsBehind)
     return {1 - between, between};
 }
 
+// What the river adds to a group's share of the pot, shifted: never less than giving up the share.
+double netGain(double gain, double shift, double share)
+{
+    return std::max(gain - shift, -share);
+}
+
 double sum(const double *values, int count)
 {
     return std::accumulate(values, values + count, 0.0);
@@ -126,6 +132,7 @@ StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeig
     }));
     m_sharedSums = {std::vector<double>(g0), std::vector<double>(g1)};
     m_riverGains = {std::vector<double>(g0), std::vector<double>(g1)};
+    m_riverShares = m_riverGains;
     State root;
     root.committed = game.committed;
     root.behind = game.behind;
@@ -457,25 +464,55 @@ void StreetSolver::riverGains(int index, const std::array<const double *, 2> &re
     std::fill(m_riverGains[1].begin(), m_riverGains[1].end(), 0.0);
     if (totals[0] <= 0 || totals[1] <= 0)
         return;
-    // Each side's gains by its share against the other's reach, and what they come to on average:
-    // the river moves chips between the two and none out of the pot, so half of what they add up
-    // to is taken from each.
-    double mean[2] = {0, 0};
-    for (int i = 0; i < g0; ++i) {
-        m_riverGains[0][std::size_t(i)] = riverGain(node, 0, won[i] / totals[1]);
-        mean[0] += reach[0][i] * m_riverGains[0][std::size_t(i)] / totals[0];
+    // Each side's gains by its share against the other's reach. The river moves chips between
+    // the two and none out of the pot, so the gains are shifted alike until they cancel on
+    // average; but no group gives up more than its share, since it can always give up on the
+    // river. Shifted by half of what the gains add up to, a hand without a chance that called a
+    // turn bet lost a fifth of the pot beyond its call, where a strong range faced it.
+    std::array<std::vector<double> *, 2> gains{&m_riverGains[0], &m_riverGains[1]};
+    std::array<std::vector<double>, 2> &shares = m_riverShares;
+    double mean = 0;
+    for (int p = 0; p < 2; ++p) {
+        const int groups = m_groups[std::size_t(p)];
+        for (int g = 0; g < groups; ++g) {
+            const double share = p == 0 ? won[g] / totals[1] : 1 - lost[g] / totals[0];
+            shares[std::size_t(p)][std::size_t(g)] = share;
+            (*gains[std::size_t(p)])[std::size_t(g)] = riverGain(node, p, share);
+            mean += reach[p][g] * (*gains[std::size_t(p)])[std::size_t(g)] / totals[p];
+        }
     }
-    for (int j = 0; j < g1; ++j) {
-        m_riverGains[1][std::size_t(j)] = riverGain(node, 1, 1 - lost[j] / totals[0]);
-        mean[1] += reach[1][j] * m_riverGains[1][std::size_t(j)] / totals[1];
-    }
-    const double shift = (mean[0] + mean[1]) / 2;
+    const double shift = cancellingShift(reach, totals, mean / 2);
     if (m_keepingShifts)
         m_riverShifts[std::size_t(index)] = shift;
     for (int i = 0; i < g0; ++i)
-        m_riverGains[0][std::size_t(i)] = (m_riverGains[0][std::size_t(i)] - shift) * totals[1];
+        m_riverGains[0][std::size_t(i)] = netGain(m_riverGains[0][std::size_t(i)], shift, shares[0][std::size_t(i)]) * totals[1];
     for (int j = 0; j < g1; ++j)
-        m_riverGains[1][std::size_t(j)] = (m_riverGains[1][std::size_t(j)] - shift) * totals[0];
+        m_riverGains[1][std::size_t(j)] = netGain(m_riverGains[1][std::size_t(j)], shift, shares[1][std::size_t(j)]) * totals[0];
+}
+
+double StreetSolver::cancellingShift(const std::array<const double *, 2> &reach, const double totals[2],
+                                     double shift) const
+{
+    // Both sides' mean net gains fall as the shift grows, in straight pieces that flatten where
+    // groups reach their floor: Newton's steps from the shift without floors (where the floors
+    // only add) come up to the root from below and stop at it.
+    for (int step = 0; step < 2 * (m_groups[0] + m_groups[1]); ++step) {
+        double sum = 0, slope = 0;
+        for (int p = 0; p < 2; ++p) {
+            for (int g = 0; g < m_groups[std::size_t(p)]; ++g) {
+                const double weight = reach[p][g] / totals[p];
+                const double gain = m_riverGains[std::size_t(p)][std::size_t(g)];
+                const double share = m_riverShares[std::size_t(p)][std::size_t(g)];
+                sum += weight * netGain(gain, shift, share);
+                if (gain - shift > -share)
+                    slope += weight;
+            }
+        }
+        if (sum <= 1e-12 || slope <= 0)
+            break;
+        shift += sum / slope;
+    }
+    return shift;
 }
 
 void StreetSolver::solve(int rounds)
@@ -578,7 +615,8 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
             }
             // What the river adds is not a chance to take the pot: it counts in the value only.
             if (node.riverFollows() && total > 0)
-                value = node.contested * (riverGain(node, 0, won / total) - m_riverShifts[std::size_t(index)]) * total;
+                value = node.contested
+                        * netGain(riverGain(node, 0, won / total), m_riverShifts[std::size_t(index)], won / total) * total;
         }
         value += taken - node.put[0] * total;
         win = node.firstMayTake > 0 ? taken / node.firstMayTake : 0.0;

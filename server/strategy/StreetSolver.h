@@ -147,6 +147,9 @@ private:
     // times the other's reach), from the sums of their shares against the other's reach.
     void riverGains(int index, const std::array<const double *, 2> &reach, const double totals[2], const double *won,
                     const double *lost);
+    // The shift that makes the gains in m_riverGains (with the shares in m_riverShares) add up to
+    // nothing on average, no group giving up more than its share; from the shift without that floor.
+    double cancellingShift(const std::array<const double *, 2> &reach, const double totals[2], double shift) const;
     // The shared pots at the end of the street, the two having added `put`.
     std::vector<double> sharedAt(const std::array<double, 2> &put) const;
     // At the end of the street: what each player takes of the pot, against the other's reach.
@@ -160,6 +163,7 @@ private:
     std::vector<double> m_combined;
     std::array<std::vector<double>, 2> m_sharedSums; // working space for those showdowns
     std::array<std::vector<double>, 2> m_riverGains; // ... and for the river's gains
+    std::array<std::vector<double>, 2> m_riverShares; // ... and each group's share behind them
     // Per node, what the river's gains are shifted by under the solution's average strategies.
     std::vector<double> m_riverShifts;
     bool m_keepingShifts = false;
