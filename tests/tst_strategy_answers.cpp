@@ -48,12 +48,12 @@ Evaluate::Consecutive::Request consecutiveRequest(const TableSketch &table, std:
 
 // Each answer worked out afresh: ranges remembered from an earlier request would make two
 // answers agree whatever they depend on.
-Eval decide(const TableSketch &table, int move = -1, double amount = -0.001)
+Eval decide(const TableSketch &table, int move = -1, double amount = -0.001, qint64 handId = 42)
 {
     RangeMemory::instance().clear();
     Eval result;
     QString error;
-    if (!StrategyAnswers::decision(decisionRequest(table, move, amount), result, error))
+    if (!StrategyAnswers::decision(decisionRequest(table, move, amount, handId), result, error))
         qWarning().noquote() << "decision refused:" << error;
     return result;
 }
@@ -410,6 +410,18 @@ void StrategyAnswersTest::obviousSpots()
     result = decide(trash, 1, 99);
     QVERIFY(result.level().error().action() > 2.0f);
     QCOMPARE(decide(trash, 0, 0).level().error().action(), 0.0f);
+
+    // Four-high on the river, first to act against two players: checking costs nothing, as the hand
+    // folds to any bet. Valued as calling a bet as often as the hands of its strength did, the
+    // check lost 0.59 big blinds.
+    TableSketch nothing = sixHanded();
+    nothing.holes = QStringList{QStringLiteral("4h 2h"), QStringLiteral("Ac Jc"), QStringLiteral("As 7h"),
+                                QStringLiteral("5h 8h"), QStringLiteral("7d Qd"), QStringLiteral("2c Ad")};
+    nothing.board = QStringLiteral("9d 6c Td Js 3c");
+    nothing.moves = {{0, 0},    {0, 0},    {1, 1}, {2, 4.5}, {1, 4}, {1, 3.5}, {1, 3.5},
+                     {2, 5.94}, {0, 0},    {1, 5.94}, {1, 5.94}, {1, 0}, {1, 0}, {1, 0}};
+    result = decide(nothing, -1, -0.001, 108);
+    QVERIFY2(result.value(1).equity() >= -0.01f, qPrintable(QString::number(result.value(1).equity())));
 }
 
 void StrategyAnswersTest::aShortStacksAllInSaysWhy()

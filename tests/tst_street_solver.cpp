@@ -96,6 +96,7 @@ private slots:
     void theRiverPaysTheTurnsFavourite_data();
     void theRiverPaysTheTurnsFavourite();
     void theRiverCostsNoHandMoreThanItsShare();
+    void laterDecisionsFollowTheHoldingsOwnPolicy();
 };
 
 void StreetSolverTest::polarisedRiverMeetsTheTheory_data()
@@ -353,6 +354,26 @@ void StreetSolverTest::theRiverCostsNoHandMoreThanItsShare()
     // The river still moves chips between the two and none out of the pot.
     QVERIFY(groups[0][0] > 0.98 * 8);
     QVERIFY(qAbs((groups[0][0] + groups[0][1]) / 2 + groups[1][0] - 8) < 1e-9);
+}
+
+void StreetSolverTest::laterDecisionsFollowTheHoldingsOwnPolicy()
+{
+    // On the river the first player checks to a range of the nuts and air, half and half, with
+    // bluff-catchers that call a bet part of the time. A holding of that group that loses even to
+    // the air folds to the bet, as its own policy plays (the moves within the tolerance of its
+    // best): checking costs it nothing. Played on with its group's calls it lost chips.
+    StreetGame game;
+    game.pot = 10;
+    game.behind = {10, 10};
+    StreetSolver solver(game, {1}, {1, 1}, {0, 1});
+    solver.solve(1000);
+    const StreetSolver::HandShares beaten = sharesOf({0, 0});
+    QVERIFY(solver.evaluateHand(beaten, {1, 1}, 0).value[0] < -1);
+    const double check = solver.evaluateHand(beaten, {1, 1}, 0, 0.1).value[0];
+    QVERIFY2(check >= -1e-9, qPrintable(QString::number(check)));
+    // A holding like the rest of its group is valued as its group plays, within the tolerance.
+    const double asGroup = solver.evaluateHand(sharesOf({0, 1}), {1, 1}, 0).value[0];
+    QVERIFY(qAbs(solver.evaluateHand(sharesOf({0, 1}), {1, 1}, 0, 0.1).value[0] - asGroup) < 0.1);
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace strategy {
@@ -15,6 +17,8 @@ constexpr int MaxRaises = 3;
 constexpr double MaxJam = 2.0;
 // Bet sizes after the first move, as fractions of the pot.
 constexpr std::array<double, 2> BetFractions{0.5, 1.0};
+// The most moves a player has after the first move: fold, check or call, the bets, all-in.
+constexpr std::size_t MaxChildren = 2 + BetFractions.size() + 1;
 // A group that reaches a node less often than this has no strategy there worth following.
 constexpr double ReachedShare = 1e-3;
 
@@ -592,8 +596,8 @@ bool StreetSolver::groupReaches(const Node &node, int group) const
     return rowSum(node) > ReachedShare * rowSum(m_nodes.front());
 }
 
-void StreetSolver::walkHand(int index, const double *reach, const HandShares &shares, int group, double &value,
-                            double &win, double *scratch) const
+void StreetSolver::walkHand(int index, const double *reach, const HandShares &shares, int group, double tolerance,
+                            double &value, double &win, double *scratch) const
 {
     const Node &node = m_nodes[std::size_t(index)];
     const int g1 = m_groups[1];
@@ -624,38 +628,59 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
     }
     const std::size_t actions = node.children.size();
     const double *strategy = policyAt(node);
-    // Where his group (almost) never comes, its average strategy is that of the first rounds,
-    // close to uniform: there the holding plays its best move instead.
-    const bool ownBest = node.player == 0 && !groupReaches(node, group);
-    if (ownBest)
-        value = -1e300;
-    for (std::size_t a = 0; a < actions; ++a) {
-        double childValue = 0, childWin = 0;
-        if (ownBest) {
-            walkHand(node.children[a], reach, shares, group, childValue, childWin, scratch);
-            if (childValue > value) {
-                value = childValue;
-                win = childWin;
-            }
-        } else if (node.player == 0) {
-            const double probability = strategy[std::size_t(group) * actions + a];
-            if (probability <= 0)
-                continue;
-            walkHand(node.children[a], reach, shares, group, childValue, childWin, scratch);
-            value += probability * childValue;
-            win += probability * childWin;
-        } else {
+    if (node.player == 1) {
+        for (std::size_t a = 0; a < actions; ++a) {
             for (int j = 0; j < g1; ++j)
                 scratch[j] = reach[j] * strategy[std::size_t(j) * actions + a];
-            walkHand(node.children[a], scratch, shares, group, childValue, childWin, scratch + g1);
+            double childValue = 0, childWin = 0;
+            walkHand(node.children[a], scratch, shares, group, tolerance, childValue, childWin, scratch + g1);
             value += childValue;
             win += childWin;
         }
+        return;
+    }
+    // His own later decisions: as his policy plays them, his group's mix kept to the moves within
+    // the tolerance of the holding's best one there (a group holds hands for which a move is much
+    // worse: a hand that could only lose, checking on the turn, was valued as calling the all-in
+    // that followed as often as its group did). The moves his group never makes are left out,
+    // except folding, which costs nothing to value: walking them all doubled the time of
+    // valuing a range. Where his group (almost) never comes, its average strategy is that of the
+    // first rounds, close to uniform: there the holding plays its best move alone.
+    assert(actions <= MaxChildren);
+    const double *mix = groupReaches(node, group) ? strategy + std::size_t(group) * actions : nullptr;
+    std::array<double, MaxChildren> values{}, wins{};
+    double best = -std::numeric_limits<double>::infinity();
+    std::size_t bestAt = 0;
+    for (std::size_t a = 0; a < actions; ++a) {
+        if (mix && mix[a] <= 0 && m_nodes[std::size_t(node.children[a])].folder != 0)
+            continue;
+        walkHand(node.children[a], reach, shares, group, tolerance, values[a], wins[a], scratch);
+        if (values[a] > best) {
+            best = values[a];
+            bestAt = a;
+        }
+    }
+    const double lowest =
+        std::isfinite(tolerance) ? best - tolerance * sum(reach, g1) : -std::numeric_limits<double>::infinity();
+    double kept = 0;
+    for (std::size_t a = 0; a < actions && mix; ++a) {
+        if (mix[a] > 0 && values[a] >= lowest) {
+            value += mix[a] * values[a];
+            win += mix[a] * wins[a];
+            kept += mix[a];
+        }
+    }
+    if (kept > 0) {
+        value /= kept;
+        win /= kept;
+    } else {
+        value = values[bestAt];
+        win = wins[bestAt];
     }
 }
 
 StreetSolver::HandValues StreetSolver::evaluateHand(const HandShares &shares, const std::vector<double> &otherWeights,
-                                                    int group) const
+                                                    int group, double tolerance) const
 {
     assert(shares.shared.size() == m_shared.size() && shares.sharedAlone.size() == m_shared.size());
     const Node &root = m_nodes.front();
@@ -671,7 +696,7 @@ StreetSolver::HandValues StreetSolver::evaluateHand(const HandShares &shares, co
     std::vector<double> scratch(std::size_t(m_depth) * std::size_t(g1));
     for (std::size_t k = 0; k < moves; ++k) {
         double value = 0, win = 0;
-        walkHand(root.children[k], otherWeights.data(), shares, group, value, win, scratch.data());
+        walkHand(root.children[k], otherWeights.data(), shares, group, tolerance, value, win, scratch.data());
         out.value[k] = value / total;
         out.win[k] = win / total;
         // The hands that do not fold to the move: all of them unless the move asks for chips.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace strategy {
@@ -66,8 +67,9 @@ public:
 
     // One holding of the first player, given its share against each of the other's groups (and
     // of each shared pot, against each of them with its all-in players, and against those alone) and how
-    // much of each group its cards leave possible; from now on it plays as its group does, or,
-    // where its group hardly ever comes, its best move.
+    // much of each group its cards leave possible; from now on it plays as its group does (kept
+    // to the moves within `tolerance` chips of its own best one), or, where its group hardly ever
+    // comes, its best move.
     struct HandShares
     {
         std::vector<double> vsOther;
@@ -82,7 +84,8 @@ public:
         std::vector<double> calledShare;  // its share against the hands that do not fold to the move
                                           // (and the all-in players of the first shared pot)
     };
-    HandValues evaluateHand(const HandShares &shares, const std::vector<double> &otherWeights, int group) const;
+    HandValues evaluateHand(const HandShares &shares, const std::vector<double> &otherWeights, int group,
+                            double tolerance = std::numeric_limits<double>::infinity()) const;
 
     // How much each player would gain per hand, in chips, by answering the other's average
     // strategy as well as possible.
@@ -138,8 +141,8 @@ private:
               const std::array<Play, 2> &play, int updating);
     // Whether a group of the first player's comes to a node often enough for its strategy there.
     bool groupReaches(const Node &node, int group) const;
-    void walkHand(int node, const double *reach, const HandShares &shares, int group, double &value, double &win,
-                  double *scratch) const;
+    void walkHand(int node, const double *reach, const HandShares &shares, int group, double tolerance, double &value,
+                  double &win, double *scratch) const;
     // At the turn's showdown with chips behind: what the river adds to a player's take of the pot
     // the two contest alone, per unit of it, by his share against the other's reach there.
     double riverGain(const Node &node, int player, double share) const;
