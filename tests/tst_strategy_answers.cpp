@@ -413,7 +413,8 @@ void StrategyAnswersTest::obviousSpots()
 
     // Four-high on the river, first to act against two players: checking costs nothing, as the hand
     // folds to any bet. Valued as calling a bet as often as the hands of its strength did, the
-    // check lost 0.59 big blinds.
+    // check lost 0.59 big blinds. (The hand id seeds the flop's river draw, which the ranges
+    // follow: with this one the hands of its strength call bets.)
     TableSketch nothing = sixHanded();
     nothing.holes = QStringList{QStringLiteral("4h 2h"), QStringLiteral("Ac Jc"), QStringLiteral("As 7h"),
                                 QStringLiteral("5h 8h"), QStringLiteral("7d Qd"), QStringLiteral("2c Ad")};

@@ -78,6 +78,7 @@ StreetGame checkedTo(int streetsAfter, double behind, bool actsFirstLater)
 } // namespace
 
 Q_DECLARE_METATYPE(strategy::StreetGame)
+Q_DECLARE_METATYPE(std::vector<double>)
 
 class StreetSolverTest : public QObject
 {
@@ -95,6 +96,7 @@ private slots:
     void whatTheFirstCannotCoverIsTheOthersSidePot();
     void theRiverPaysTheTurnsFavourite_data();
     void theRiverPaysTheTurnsFavourite();
+    void theRiverCostsNoHandMoreThanItsShare_data();
     void theRiverCostsNoHandMoreThanItsShare();
     void laterDecisionsFollowTheHoldingsOwnPolicy();
 };
@@ -337,23 +339,52 @@ void StreetSolverTest::theRiverPaysTheTurnsFavourite()
     }
 }
 
+void StreetSolverTest::theRiverCostsNoHandMoreThanItsShare_data()
+{
+    // The first player's groups, the other's, and the first's shares against the other's
+    // groups (row by row of the first's groups); each group as likely as any other of its side.
+    QTest::addColumn<int>("firstGroups");
+    QTest::addColumn<int>("otherGroups");
+    QTest::addColumn<std::vector<double>>("shares");
+    QTest::newRow("the first holds a winner or nothing") << 2 << 1 << std::vector<double>{0.98, 0.02};
+    QTest::newRow("the other holds a winner or nothing") << 1 << 2 << std::vector<double>{0.02, 0.98};
+    QTest::newRow("several hands near nothing") << 4 << 1 << std::vector<double>{0.98, 0.05, 0.02, 0.6};
+}
+
 void StreetSolverTest::theRiverCostsNoHandMoreThanItsShare()
 {
-    // The turn is checked through with six pots behind. The first player holds a near-certain
-    // winner or a hand that can only lose, half and half; the other a hand between them. The
-    // favourite's gain on the river is paid by the other's middling hand: the hand that can
-    // only lose gives up on the river, losing at most its share, however much the favourite gains.
-    const std::vector<double> shares{0.98, 0.02};
-    StreetSolver solver(checkedTo(1, 50, true), {1, 1}, {1}, shares, {});
+    // The turn is checked through with six pots behind. The favourite's gain on the river is
+    // paid by the other's middling hands: a hand that can only lose gives up on the river,
+    // losing at most its share, however much the favourite gains. The river still moves chips
+    // between the two and none out of the pot.
+    QFETCH(int, firstGroups);
+    QFETCH(int, otherGroups);
+    QFETCH(std::vector<double>, shares);
+    const double pot = 8;
+    StreetSolver solver(checkedTo(1, 50, true), std::vector<double>(std::size_t(firstGroups), 1.0),
+                        std::vector<double>(std::size_t(otherGroups), 1.0), shares, {});
     solver.solve(10);
     const std::array<std::vector<double>, 2> groups = solver.groupValues();
-    QVERIFY2(groups[0][1] >= -1e-9, qPrintable(QString::number(groups[0][1])));
-    const StreetSolver::HandValues values = solver.evaluateHand(sharesOf({0.02}, {}, {}), {1.0}, 1);
-    for (double value : values.value)
-        QVERIFY2(value >= -1e-9, qPrintable(QString::number(value)));
-    // The river still moves chips between the two and none out of the pot.
-    QVERIFY(groups[0][0] > 0.98 * 8);
-    QVERIFY(qAbs((groups[0][0] + groups[0][1]) / 2 + groups[1][0] - 8) < 1e-9);
+    double taken = 0, favourite = 0;
+    for (int p = 0; p < 2; ++p) {
+        for (double value : groups[std::size_t(p)]) {
+            QVERIFY2(value >= -1e-9, qPrintable(QString::number(value)));
+            taken += value / double(groups[std::size_t(p)].size());
+            favourite = std::max(favourite, value);
+        }
+    }
+    QVERIFY(favourite > 0.98 * pot);
+    QVERIFY2(qAbs(taken - pot) < 1e-9, qPrintable(QString::number(taken)));
+    // A holding of the first player's that can only lose, as its group does.
+    for (int g = 0; g < firstGroups; ++g) {
+        std::vector<double> row(shares.begin() + g * otherGroups, shares.begin() + (g + 1) * otherGroups);
+        if (*std::max_element(row.begin(), row.end()) > 0.05)
+            continue;
+        const StreetSolver::HandValues values =
+            solver.evaluateHand(sharesOf(row), std::vector<double>(std::size_t(otherGroups), 1.0), g);
+        for (double value : values.value)
+            QVERIFY2(value >= -1e-9, qPrintable(QString::number(value)));
+    }
 }
 
 void StreetSolverTest::laterDecisionsFollowTheHoldingsOwnPolicy()
@@ -369,11 +400,13 @@ void StreetSolverTest::laterDecisionsFollowTheHoldingsOwnPolicy()
     solver.solve(1000);
     const StreetSolver::HandShares beaten = sharesOf({0, 0});
     QVERIFY(solver.evaluateHand(beaten, {1, 1}, 0).value[0] < -1);
-    const double check = solver.evaluateHand(beaten, {1, 1}, 0, 0.1).value[0];
+    // The tolerance is a share of the pot at each decision: at most 30 after a bet and a call.
+    const double tolerance = 0.01;
+    const double check = solver.evaluateHand(beaten, {1, 1}, 0, tolerance).value[0];
     QVERIFY2(check >= -1e-9, qPrintable(QString::number(check)));
     // A holding like the rest of its group is valued as its group plays, within the tolerance.
     const double asGroup = solver.evaluateHand(sharesOf({0, 1}), {1, 1}, 0).value[0];
-    QVERIFY(qAbs(solver.evaluateHand(sharesOf({0, 1}), {1, 1}, 0, 0.1).value[0] - asGroup) < 0.1);
+    QVERIFY(qAbs(solver.evaluateHand(sharesOf({0, 1}), {1, 1}, 0, tolerance).value[0] - asGroup) < tolerance * 30);
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)

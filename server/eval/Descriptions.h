@@ -10,7 +10,8 @@ struct Description
     QString text;
 };
 
-// What made the best move best; the strategy answers name one of these with every verdict.
+// Why the advised move (the kind of move the policy plays most) is played; the strategy answers
+// name one of these with every verdict.
 namespace DescriptionId {
 enum : int {
     Fold = 1,

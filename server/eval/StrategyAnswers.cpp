@@ -159,14 +159,12 @@ int describedChoice(const Advice &advice)
         if (p > advice.probability[std::size_t(FirstRaiseChoice + level)])
             level = b;
     }
-    const int bestKind = std::min(advice.best, int(FirstRaiseChoice));
-    int kind = bestKind;
+    // Of kinds played as often, the best move's; of sizes raised to as often, the best size.
+    int kind = std::min(advice.best, int(FirstRaiseChoice));
     for (int k = 0; k < 3; ++k) {
         if (kinds[std::size_t(k)] > kinds[std::size_t(kind)] + Epsilon)
             kind = k;
     }
-    if (kind == bestKind)
-        return advice.best;
     return kind < FirstRaiseChoice ? kind : FirstRaiseChoice + level;
 }
 

@@ -1746,7 +1746,7 @@ void SpotModel::streetValues(int holding, Advice &advice, std::array<double, Cho
     }
     const std::vector<double> possible = groupsPossibleWith(holding);
     const int group = street.actor.of(street.actorStrength[std::size_t(holding)], street.actorAgainstStrong[std::size_t(holding)]);
-    const StreetSolver::HandValues values = street.solver->evaluateHand(shares, possible, group, tolerance());
+    const StreetSolver::HandValues values = street.solver->evaluateHand(shares, possible, group, Tolerance);
     const double players = double(std::count_if(m_spot.seats.begin(), m_spot.seats.end(),
                                                  [](const SeatView &seat) { return !seat.folded; }));
     const std::vector<double> strategy = street.solver->rootStrategy(group);

@@ -65,7 +65,9 @@ std::array<double, 2> rowWeights(double potsBehind)
     return {1 - between, between};
 }
 
-// What the river adds to a group's share of the pot, shifted: never less than giving up the share.
+// What the river adds to a group's share of the pot the two contest alone, shifted: never less
+// than giving up that share. (Giving up also gives up the pots shared with all-in players, which
+// the river's gain leaves out: there a hand may lose a little more than the floor allows.)
 double netGain(double gain, double shift, double share)
 {
     return std::max(gain - shift, -share);
@@ -463,7 +465,6 @@ void StreetSolver::riverGains(int index, const std::array<const double *, 2> &re
                               const double *won, const double *lost)
 {
     const Node &node = m_nodes[std::size_t(index)];
-    const int g0 = m_groups[0], g1 = m_groups[1];
     std::fill(m_riverGains[0].begin(), m_riverGains[0].end(), 0.0);
     std::fill(m_riverGains[1].begin(), m_riverGains[1].end(), 0.0);
     if (totals[0] <= 0 || totals[1] <= 0)
@@ -473,25 +474,24 @@ void StreetSolver::riverGains(int index, const std::array<const double *, 2> &re
     // average; but no group gives up more than its share, since it can always give up on the
     // river. Shifted by half of what the gains add up to, a hand without a chance that called a
     // turn bet lost a fifth of the pot beyond its call, where a strong range faced it.
-    std::array<std::vector<double> *, 2> gains{&m_riverGains[0], &m_riverGains[1]};
-    std::array<std::vector<double>, 2> &shares = m_riverShares;
     double mean = 0;
     for (int p = 0; p < 2; ++p) {
-        const int groups = m_groups[std::size_t(p)];
-        for (int g = 0; g < groups; ++g) {
+        for (int g = 0; g < m_groups[std::size_t(p)]; ++g) {
             const double share = p == 0 ? won[g] / totals[1] : 1 - lost[g] / totals[0];
-            shares[std::size_t(p)][std::size_t(g)] = share;
-            (*gains[std::size_t(p)])[std::size_t(g)] = riverGain(node, p, share);
-            mean += reach[p][g] * (*gains[std::size_t(p)])[std::size_t(g)] / totals[p];
+            m_riverShares[std::size_t(p)][std::size_t(g)] = share;
+            m_riverGains[std::size_t(p)][std::size_t(g)] = riverGain(node, p, share);
+            mean += reach[p][g] * m_riverGains[std::size_t(p)][std::size_t(g)] / totals[p];
         }
     }
     const double shift = cancellingShift(reach, totals, mean / 2);
     if (m_keepingShifts)
         m_riverShifts[std::size_t(index)] = shift;
-    for (int i = 0; i < g0; ++i)
-        m_riverGains[0][std::size_t(i)] = netGain(m_riverGains[0][std::size_t(i)], shift, shares[0][std::size_t(i)]) * totals[1];
-    for (int j = 0; j < g1; ++j)
-        m_riverGains[1][std::size_t(j)] = netGain(m_riverGains[1][std::size_t(j)], shift, shares[1][std::size_t(j)]) * totals[0];
+    for (int p = 0; p < 2; ++p) {
+        for (int g = 0; g < m_groups[std::size_t(p)]; ++g) {
+            double &gain = m_riverGains[std::size_t(p)][std::size_t(g)];
+            gain = netGain(gain, shift, m_riverShares[std::size_t(p)][std::size_t(g)]) * totals[1 - p];
+        }
+    }
 }
 
 double StreetSolver::cancellingShift(const std::array<const double *, 2> &reach, const double totals[2],
@@ -640,28 +640,26 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
         return;
     }
     // His own later decisions: as his policy plays them, his group's mix kept to the moves within
-    // the tolerance of the holding's best one there (a group holds hands for which a move is much
-    // worse: a hand that could only lose, checking on the turn, was valued as calling the all-in
-    // that followed as often as its group did). The moves his group never makes are left out,
-    // except folding, which costs nothing to value: walking them all doubled the time of
-    // valuing a range. Where his group (almost) never comes, its average strategy is that of the
-    // first rounds, close to uniform: there the holding plays its best move alone.
+    // the tolerance (a share of the pot there) of the holding's best one (a group holds hands for
+    // which a move is much worse: four-high on the river, checking to bluff-catchers, was valued
+    // as calling their bets as often as its group did). Where his group (almost) never comes,
+    // its average strategy is that of the first rounds, close to uniform: there the holding
+    // plays its best move alone.
     assert(actions <= MaxChildren);
     const double *mix = groupReaches(node, group) ? strategy + std::size_t(group) * actions : nullptr;
     std::array<double, MaxChildren> values{}, wins{};
     double best = -std::numeric_limits<double>::infinity();
     std::size_t bestAt = 0;
     for (std::size_t a = 0; a < actions; ++a) {
-        if (mix && mix[a] <= 0 && m_nodes[std::size_t(node.children[a])].folder != 0)
-            continue;
         walkHand(node.children[a], reach, shares, group, tolerance, values[a], wins[a], scratch);
         if (values[a] > best) {
             best = values[a];
             bestAt = a;
         }
     }
-    const double lowest =
-        std::isfinite(tolerance) ? best - tolerance * sum(reach, g1) : -std::numeric_limits<double>::infinity();
+    const double pot = std::max(m_game.pot + node.put[0] + node.put[1], 1.0);
+    const double lowest = std::isfinite(tolerance) ? best - tolerance * pot * sum(reach, g1)
+                                                   : -std::numeric_limits<double>::infinity();
     double kept = 0;
     for (std::size_t a = 0; a < actions && mix; ++a) {
         if (mix[a] > 0 && values[a] >= lowest) {

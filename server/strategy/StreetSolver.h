@@ -67,9 +67,9 @@ public:
 
     // One holding of the first player, given its share against each of the other's groups (and
     // of each shared pot, against each of them with its all-in players, and against those alone) and how
-    // much of each group its cards leave possible; from now on it plays as its group does (kept
-    // to the moves within `tolerance` chips of its own best one), or, where its group hardly ever
-    // comes, its best move.
+    // much of each group its cards leave possible; from its next decision on it plays as its
+    // group does, kept to the moves within `tolerance` (a share of the pot at that decision) of
+    // its own best one, or, where its group hardly ever comes, its best move.
     struct HandShares
     {
         std::vector<double> vsOther;
