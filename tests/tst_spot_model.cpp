@@ -379,14 +379,15 @@ void SpotModelTest::unusedMovesAreReadFromTheHandsTheyCostLeast()
 void SpotModelTest::theBigBlindKeepsHisOptionAfterALimp()
 {
     // Folded to the small blind; the big blind holds aces only, and raises any limp. A limp
-    // with seven-deuce then just loses the half blind it added. Taken as already in, the big
-    // blind only checked, and the limp was worth a showdown share.
+    // with seven-deuce then just loses the half blind it added (to a thousandth: the solution's
+    // average strategy keeps a trace of its first rounds). Taken as already in, the big blind
+    // only checked, and the limp was worth a showdown share.
     std::vector<Range> ranges(6, Range::full());
     ranges[1] = classRange("AA");
     const SpotModel model(foldedToTheSmallBlind(), ranges, 1);
     const Advice advice = model.advise(Holdings::indexOf(strategyCard("7c"), strategyCard("2d")));
-    QVERIFY2(qAbs(advice.value[CallChoice] + 0.5) < 1e-9, qPrintable(QString::number(advice.value[CallChoice])));
-    QCOMPARE(advice.winChance[CallChoice], 0.0);
+    QVERIFY2(qAbs(advice.value[CallChoice] + 0.5) < 1e-3, qPrintable(QString::number(advice.value[CallChoice])));
+    QVERIFY(advice.winChance[CallChoice] < 1e-3);
 }
 
 void SpotModelTest::aCallThatIsAllInIsNoPush()
@@ -413,21 +414,22 @@ void SpotModelTest::aLimpMeetsTheRaisesItsFoldsInvite()
     // for value, but a limp with three-deuce folds to any raise, so he raises every one, and
     // the limp just loses the half blind it added. By share alone he never raised, and the limp
     // was worth its showdown share. Against a limp with aces, which calls any raise, he checks:
-    // the limp wins its share of the two big blinds as much as the first to act realises (0.78).
+    // the limp wins its share of the two big blinds, less what acting first on the streets to
+    // come costs a hand that far ahead: little.
     const Spot spot = foldedToTheSmallBlind();
     std::vector<Range> ranges(6, Range::full());
     ranges[1] = classRange("T9o");
     ranges[0] = classRange("32o");
     const Advice weak = SpotModel(spot, ranges, 1).advise(Holdings::indexOf(strategyCard("3c"), strategyCard("2d")));
-    QVERIFY2(qAbs(weak.value[CallChoice] + 0.5) < 1e-9, qPrintable(QString::number(weak.value[CallChoice])));
-    QCOMPARE(weak.winChance[CallChoice], 0.0);
+    QVERIFY2(qAbs(weak.value[CallChoice] + 0.5) < 1e-3, qPrintable(QString::number(weak.value[CallChoice])));
+    QVERIFY(weak.winChance[CallChoice] < 1e-3);
 
     ranges[0] = classRange("AA");
     const Advice aces = SpotModel(spot, ranges, 1).advise(Holdings::indexOf(strategyCard("Ac"), strategyCard("Ad")));
     const double share = aces.strength / 2;
     QVERIFY(share > 0.8);
-    QVERIFY2(qAbs(aces.value[CallChoice] - (0.78 * 2 * share - 0.5)) < 1e-9,
-             qPrintable(QString::number(aces.value[CallChoice])));
+    const double limp = aces.value[CallChoice];
+    QVERIFY2(limp <= 2 * share - 0.5 + 1e-3 && limp >= 0.95 * 2 * share - 0.5, qPrintable(QString::number(limp)));
 }
 
 void SpotModelTest::severalOpponentsShareThePotFairly_data()
@@ -510,17 +512,23 @@ void SpotModelTest::severalOpponentsShareThePotFairly()
 
 void SpotModelTest::theFirstToRaiseIsTheFirstToAct()
 {
-    // The first in opens and the cutoff and the button have folded. The next seat holds aces
-    // only and the small blind kings only, and both always re-raise. The next seat acts first,
-    // so his raise is the one the opener meets, whether the small blind is still in or not.
-    // Taken in seat order, the small blind's raise came first.
-    Spot spot = sixHandedPreflop(100);
+    // With 14 big blinds the first in limps and the cutoff and the button have folded. The next
+    // seat holds aces only and the small blind kings only, and both always raise. The next seat
+    // acts first, so his raise is the one the limper meets, whether the small blind is still in
+    // or not. Taken in seat order, the small blind's raise came first.
+    Spot spot = sixHandedPreflop(14);
     for (int i : {4, 5})
         spot.seats[std::size_t(i)].folded = true;
     std::vector<Range> ranges(6, Range::full());
     ranges[0] = classRange("KK");
     ranges[3] = classRange("AA");
-    expectSmallBlindChangesNothing(spot, ranges, {QStringLiteral("Qh Qs")}, 1e-9);
+    Spot smallBlindOut = spot;
+    smallBlindOut.seats[0].folded = true;
+    const SpotModel both(spot, ranges, 1);
+    const SpotModel alone(smallBlindOut, ranges, 1);
+    const int queens = Holdings::indexOf(strategyCard("Qh"), strategyCard("Qs"));
+    const double in = both.advise(queens).value[CallChoice], out = alone.advise(queens).value[CallChoice];
+    QVERIFY2(qAbs(in - out) < 1e-9, qPrintable(QStringLiteral("%1 against %2").arg(in).arg(out)));
 }
 
 namespace {
@@ -900,34 +908,37 @@ void SpotModelTest::aRangeRaisesOneSize_data()
     QTest::addColumn<Spot>("spot");
     QTest::addColumn<std::vector<Range>>("ranges");
     QTest::addColumn<double>("mostRaised"); // of the actor's range
+    QTest::addColumn<double>("potFraction"); // the size raised
     const std::vector<Range> full(6, Range::full());
-    QTest::newRow("first in, first seat") << sixHandedPreflop(100) << full << 0.3;
+    QTest::newRow("first in, first seat") << sixHandedPreflop(100) << full << 0.3 << 0.75;
     Spot button = sixHandedPreflop(100);
     for (int i : {2, 3, 4})
         button.seats[std::size_t(i)].folded = true;
     button.actor = 5;
-    QTest::newRow("first in, button") << button << full << 0.7;
+    QTest::newRow("first in, button") << button << full << 0.7 << 0.75;
     const Spot open = openedToTheBigBlind(100, 4, 2.5);
     std::vector<Range> ranges = full;
     ranges[4] = PreflopEquity::strongestHands(0.28);
-    QTest::newRow("big blind against the cutoff's open") << open << ranges << 0.2;
-    // 4-bets answered as if only the hands of the size chosen in the round before made them: a
-    // size newly chosen met folds, and the first seat 4-bet 46% of his opens.
+    QTest::newRow("big blind against the cutoff's open") << open << ranges << 0.2 << 1.0;
+    // Facing a 3-bet of the best 3% of hands: with its groups taken to meet the whole 3-bet range
+    // whatever cards they held, the first seat 4-bet 44% of his opens, the ace-jacks and
+    // ace-fives that block aces and ace-kings among them.
     Spot threeBet = openedToTheBigBlind(100, 2, 2.25);
     raiseTo(threeBet, 1, 9.75, 2);
     ranges = full;
     ranges[2] = PreflopEquity::strongestHands(0.18);
     ranges[1] = PreflopEquity::strongestHands(0.03);
-    QTest::newRow("the first seat against the big blind's 3-bet") << threeBet << ranges << 0.15;
+    QTest::newRow("the first seat against the big blind's 3-bet") << threeBet << ranges << 0.15 << 0.75;
 }
 
 void SpotModelTest::aRangeRaisesOneSize()
 {
     // Each holding choosing its own size told its hand: the first seat opened aces to 4.75 big
-    // blinds and his other raises to 2.25.
+    // blinds and his other raises to 2.25. The range raises the size players are used to.
     QFETCH(Spot, spot);
     QFETCH(std::vector<Range>, ranges);
     QFETCH(double, mostRaised);
+    QFETCH(double, potFraction);
     const SpotModel model(spot, ranges, 1);
     const Range &range = ranges[std::size_t(spot.actor)];
     std::array<double, LevelCount> played{};
@@ -939,8 +950,12 @@ void SpotModelTest::aRangeRaisesOneSize()
         total += range.weight(h);
     }
     int sizes = 0;
-    for (int b = 0; b < LevelCount - 1; ++b)
-        sizes += played[std::size_t(b)] > 0 ? 1 : 0;
+    for (int b = 0; b < LevelCount - 1; ++b) {
+        if (played[std::size_t(b)] > 0) {
+            ++sizes;
+            QCOMPARE(model.levels()[std::size_t(b)].potFraction, potFraction);
+        }
+    }
     QCOMPARE(sizes, 1);
     const double raised = std::accumulate(played.begin(), played.end(), 0.0) / total;
     QVERIFY2(raised <= mostRaised, qPrintable(QString::number(raised)));
@@ -1184,14 +1199,18 @@ void SpotModelTest::aStackWinsWhatItMatches()
     QFETCH(int, choice);
     QFETCH(double, chips);
     QFETCH(double, put);
+    // The big blind holds aces only, so that the raiser's three-deuce folds to his 3-bet.
     std::vector<Range> ranges(6, Range::full());
     ranges[3] = classRange("32o");
+    ranges[1] = classRange("AA");
     const SpotModel model(spot, ranges, 1);
     for (const char *hand : {"As Ad", "7s 2d"}) {
         const std::vector<SCard> cards = strategyCards(QString::fromLatin1(hand));
         const Advice advice = model.advise(Holdings::indexOf(cards[0], cards[1]));
         const double value = advice.value[std::size_t(choice)], win = advice.winChance[std::size_t(choice)];
-        QVERIFY2(qAbs(value - (chips * win - put)) < 1e-6, qPrintable(QStringLiteral("%1: %2 %3").arg(hand).arg(value).arg(win)));
+        // To a few thousandths: a solved street's average strategy keeps a trace of its first
+        // rounds.
+        QVERIFY2(qAbs(value - (chips * win - put)) < 5e-3, qPrintable(QStringLiteral("%1: %2 %3").arg(hand).arg(value).arg(win)));
     }
 }
 

@@ -441,26 +441,28 @@ void StrategyAnswersTest::aShortStacksAllInSaysWhy()
 void StrategyAnswersTest::adviceTextsExplainTheMovePlayed_data()
 {
     // The button opens, the big blind calls, and on the flop the big blind (first) or the button
-    // (checked to) holds eights.
+    // (checked to) holds the cards given.
     QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("hole");
     QTest::addColumn<bool>("inPosition");
     QTest::addColumn<int>("description");
-    QTest::newRow("a set checked to the raiser") << "Kd 8s 3c Th 6d" << false << int(DescriptionId::Trap);
+    QTest::newRow("a set checked to the raiser") << "Kd 8s 3c Th 6d" << "8h 8d" << false << int(DescriptionId::Trap);
     // The policy checks; the highest value, by less than the tolerance, is a bet.
-    QTest::newRow("a pair under the ace checked") << "Ad 7s 2c Th 6d" << false << int(DescriptionId::Check);
-    QTest::newRow("a set bet when checked to") << "Kd 8s 3c Th 6d" << true << int(DescriptionId::ValueBet);
+    QTest::newRow("two cards under the ace checked") << "Ad 7s 2c Th 6d" << "Kh Jh" << false << int(DescriptionId::Check);
+    QTest::newRow("a set bet when checked to") << "Kd 8s 3c Th 6d" << "8h 8d" << true << int(DescriptionId::ValueBet);
 }
 
 void StrategyAnswersTest::adviceTextsExplainTheMovePlayed()
 {
     QFETCH(QString, board);
+    QFETCH(QString, hole);
     QFETCH(bool, inPosition);
     QFETCH(int, description);
     TableSketch table = sixHanded();
     table.board = board;
     // Only the player to act shows his cards.
     table.holes = QStringList{QString(), QString(), QString(), QString(), QString(), QString()};
-    table.holes[inPosition ? 5 : 1] = QStringLiteral("8h 8d");
+    table.holes[inPosition ? 5 : 1] = hole;
     table.moves = {{0, 0}, {0, 0}, {0, 0}, {2, 2.5}, {0, 0}, {1, 1.5}};
     if (inPosition)
         table.moves.append({1, 0});

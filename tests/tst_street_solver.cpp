@@ -99,6 +99,9 @@ private slots:
     void theRiverCostsNoHandMoreThanItsShare_data();
     void theRiverCostsNoHandMoreThanItsShare();
     void laterDecisionsFollowTheHoldingsOwnPolicy();
+    void positionBeforeTheFlopMovesChipsToTheLastToAct_data();
+    void positionBeforeTheFlopMovesChipsToTheLastToAct();
+    void groupsMeetWhatTheirCardsLeave();
 };
 
 void StreetSolverTest::polarisedRiverMeetsTheTheory_data()
@@ -407,6 +410,57 @@ void StreetSolverTest::laterDecisionsFollowTheHoldingsOwnPolicy()
     // A holding like the rest of its group is valued as its group plays, within the tolerance.
     const double asGroup = solver.evaluateHand(sharesOf({0, 1}), {1, 1}, 0).value[0];
     QVERIFY(qAbs(solver.evaluateHand(sharesOf({0, 1}), {1, 1}, 0, tolerance).value[0] - asGroup) < tolerance * 30);
+}
+
+void StreetSolverTest::positionBeforeTheFlopMovesChipsToTheLastToAct_data()
+{
+    QTest::addColumn<double>("edge");   // how far the first player acts after the other later
+    QTest::addColumn<double>("behind"); // chips behind, in a pot of 8
+    QTest::addColumn<double>("share");  // the first player's share
+    QTest::addColumn<double>("least");  // the least and the most of the pot he takes
+    QTest::addColumn<double>("most");
+    // Deep stacks: a flip in position realises 1.13 of its share, out of position 0.88.
+    QTest::newRow("in position, a flip") << 1.0 << 100.0 << 0.5 << 0.55 << 0.58;
+    QTest::newRow("out of position, a flip") << -1.0 << 100.0 << 0.5 << 0.42 << 0.45;
+    // Ahead out of position he keeps nearly all of it; a hand that never wins has nothing to give.
+    QTest::newRow("out of position, far ahead") << -1.0 << 100.0 << 0.8 << 0.77 << 0.8;
+    QTest::newRow("in position, never winning") << 1.0 << 100.0 << 0.0 << 0.0 << 1e-9;
+    // Less is left to play for with less behind, nothing all-in.
+    QTest::newRow("in position, two pots behind") << 1.0 << 16.0 << 0.5 << 0.52 << 0.55;
+    QTest::newRow("in position, all-in") << 1.0 << 0.0 << 0.5 << 0.5 - 1e-9 << 0.5 + 1e-9;
+}
+
+void StreetSolverTest::positionBeforeTheFlopMovesChipsToTheLastToAct()
+{
+    // Before the flop, checked to with the betting closed: what each player takes at showdown is
+    // his share of the pot, moved by position on the three streets to come, and the chips only
+    // change hands.
+    QFETCH(double, edge);
+    QFETCH(double, behind);
+    QFETCH(double, share);
+    QFETCH(double, least);
+    QFETCH(double, most);
+    StreetGame game = checkedTo(3, behind, edge < 0);
+    game.positionEdge = edge;
+    StreetSolver solver(game, {1}, {1}, {share});
+    solver.solve(10);
+    const std::array<std::vector<double>, 2> values = solver.groupValues();
+    const double first = values[0][0] / game.pot, other = values[1][0] / game.pot;
+    QVERIFY2(first >= least && first <= most, qPrintable(QString::number(first)));
+    QVERIFY(qAbs(first + other - 1) < 1e-9);
+}
+
+void StreetSolverTest::groupsMeetWhatTheirCardsLeave()
+{
+    // The other holds the nuts or nothing, half and half; the first player's first group holds
+    // the cards the nuts need, and meets only the nothing. Checked down, it takes the whole pot,
+    // where the second group takes half of it; taken as meeting the whole range, both took half.
+    StreetGame game = checkedTo(0, 0, true);
+    StreetSolver solver(game, {1, 1}, {1, 1}, {0, 1, 0, 1}, {}, {0, 1, 1, 1});
+    solver.solve(10);
+    const std::vector<double> values = solver.groupValues()[0];
+    QVERIFY2(qAbs(values[0] - game.pot) < 1e-9, qPrintable(QString::number(values[0])));
+    QVERIFY2(qAbs(values[1] - game.pot / 2) < 1e-9, qPrintable(QString::number(values[1])));
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)

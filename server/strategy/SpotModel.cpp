@@ -47,28 +47,19 @@ constexpr int BluffSteps = 8;
 // How much of its showdown share a hand that is not all-in wins on average after the flop, by
 // street: later bets take some of it away; on the river there is nothing left to realise.
 constexpr std::array<double, 3> PostflopRealisation{0.9, 0.95, 1.0};
-// Before the flop, with three streets of betting to come, position decides most of it: the
-// player who acts last on every later street sees his opponents act first and realises all of
-// his share, the one who acts first least. In between, by how many opponents act after him.
+// Before the flop where the street is not solved (the short-stack game), with three streets of
+// betting to come, position decides most of it: the player who acts last on every later street
+// sees his opponents act first and realises all of his share, the one who acts first least. In
+// between, by how many opponents act after him; less of it with fewer pots behind, as in a solved
+// street (positionAtDepth).
 constexpr double LastToActRealisation = 1.0;
 constexpr double FirstToActRealisation = 0.78;
-// Position works through the bets of the streets to come. With fewer pots behind than this (the
-// chips the players can still bet, over the pot they play for: about 4.5 in a 3-bet pot, 10 to
-// 20 in a single-raised one) less of that betting is left, and what acting before the others
-// costs shrinks with the square root of the pots behind, to nothing all-in. The river's gap
-// bends the same way, more steeply: half a pot behind parts a middling hand that acts first
-// from one that acts second by three quarters of what two pots do. Taxed as in a single-raised
-// pot, the big blind's 3-bets paid for his best hands only (1.8% of his hands against a cutoff
-// open, 3.5% against the button's), and the first seat called them with 82% of his opens.
-constexpr double PositionDepth = 6.0;
 constexpr double Epsilon = 1e-9;
 // Rounds of fictitious play for the others' answers, before and after the flop. Before the flop,
-// with 6 rounds the answers to a raise had not settled: in self-play players facing one raise
-// re-raised 22% and called 8%; with 12 rounds 8% and 17%, with 24 rounds 9% and 14%. Since a
-// range raises one size, read from all its raises below all-in so far, 10 rounds play as 12 and
-// 16 do (the big blind facing one raise folds 56%), where with 8 he folded 66%. After the
-// flop, when these answers still decided heads-up spots, a player facing a half-pot bet raised
-// with most of his range after 3 rounds, and with a fifth to a third after 6.
+// when these answers still decided every spot with deep stacks, with 6 rounds the answers to a
+// raise had not settled (in self-play players facing one raise re-raised 22% and called 8%; with
+// 12 rounds 8% and 17%). After the flop, when they still decided heads-up spots, a player facing
+// a half-pot bet raised with most of his range after 3 rounds, and with a fifth to a third after 6.
 constexpr std::array<int, 2> FictitiousRounds{10, 6};
 // All-in for more than this many pots is offered to the player but never played: with deep
 // stacks the values of such overbets rest on answers the model knows least well.
@@ -88,6 +79,10 @@ constexpr double RaiseShare = 0.7;
 // and the rounds of the solution.
 constexpr int ActorBands = 20; // each halved
 constexpr int OpponentBands = 12;
+// Before the flop fewer do: the 169 classes leave little to part, and the game has many more
+// moves to solve. (With 20 and 12 bands the ranges came out within a point or two of these.)
+constexpr int PreflopActorBands = 14;
+constexpr int PreflopOpponentBands = 9;
 constexpr int StreetRounds = 300;
 
 // The push/fold equilibrium for a table size and an effective stack, solved once per half big
@@ -255,7 +250,7 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     std::vector<Policy> average(HoldingCount, Policy{});
     for (int round = 1; round < FictitiousRounds[spot.street > 0 ? 1 : 0]; ++round) {
         measureContinuations(responses);
-        const Advices advices = actorAdvices();
+        const Advices advices = advicesFor(m_ranges[std::size_t(spot.actor)], true);
         std::vector<Policy> closeness;
         const std::vector<Policy> policies = policiesOf(advices, closeness, true);
         for (int h = 0; h < HoldingCount; ++h) {
@@ -265,15 +260,13 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
         }
         // Read from the average strategy the answers meet, as following a move reads it from
         // the policy that strategy settles into.
-        const std::vector<Policy> made = m_rangeSize >= 0 ? sizesPooled(average) : average;
-        const std::array<int, ChoiceCount> readAs = readings(made, m_ranges[std::size_t(spot.actor)]);
         std::vector<Range> moveRanges(m_moveChoices.size());
         std::vector<const Range *> list2;
         for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
-            const std::size_t c = std::size_t(readAs[std::size_t(m_moveChoices[i])]);
+            const std::size_t c = std::size_t(m_moveChoices[i]);
             for (int h = 0; h < HoldingCount; ++h)
                 moveRanges[i][h] = m_ranges[std::size_t(spot.actor)].weight(h)
-                                   * std::max(made[std::size_t(h)][c], Trace * closeness[std::size_t(h)][c]);
+                                   * std::max(average[std::size_t(h)][c], Trace * closeness[std::size_t(h)][c]);
             list2.push_back(&moveRanges[i]);
         }
         m_vsMove = m_showdown.against(list2);
@@ -283,31 +276,6 @@ SpotModel::SpotModel(const Spot &spot, const std::vector<Range> &ranges, std::ui
     if (m_vsMove.empty())
         m_vsMove.assign(m_moveChoices.size(), m_vsActor);
     measureContinuations(responses);
-    // Once more against the answers the advice is given with: every size below all-in was
-    // answered as the same raises, so the answers hold whichever size the range now makes most by.
-    if (raisesOneSize())
-        actorAdvices();
-}
-
-std::vector<SpotModel::Policy> SpotModel::sizesPooled(std::vector<Policy> policies)
-{
-    for (Policy &policy : policies) {
-        const auto sizes = policy.begin() + FirstRaiseChoice;
-        std::fill(sizes, sizes + LevelCount - 1, std::accumulate(sizes, sizes + LevelCount - 1, 0.0));
-    }
-    return policies;
-}
-
-SpotModel::Advices SpotModel::actorAdvices()
-{
-    const Range &range = m_ranges[std::size_t(m_spot.actor)];
-    Advices advices = advicesFor(range, true);
-    if (raisesOneSize()) {
-        m_rangeSize = sizeForRange(range, advices);
-        for (Advice &advice : advices.looked)
-            settle(advice, {});
-    }
-    return advices;
 }
 
 std::vector<SpotModel::Policy> SpotModel::policyForAll(const Range &range, std::vector<Policy> &closeness,
@@ -370,39 +338,24 @@ std::vector<SpotModel::Policy> SpotModel::policiesOf(const Advices &advices, std
     return policies;
 }
 
-int SpotModel::sizeForRange(const Range &range, const Advices &advices) const
+int SpotModel::sizeForRange() const
 {
-    // Each holding's weight, gathered on the advice it shares.
-    std::vector<double> weight(advices.looked.size(), 0.0);
-    for (int h = 0; h < HoldingCount; ++h) {
-        if (advices.index[std::size_t(h)] >= 0)
-            weight[std::size_t(advices.index[std::size_t(h)])] += range.weight(h);
+    // The sizes players are used to: the first raise three quarters of the pot (2.9 big blinds
+    // first in), a re-raise the pot (3.2 to 3.5 times an open), the raises after it three
+    // quarters of the pot again (2.6 times a 3-bet). Where every size is sound, a learner is
+    // better served by the size he knows than by the one the solution prefers by a trace: in
+    // the solution with every size played, the ranges first in and the big blind's against an
+    // open made within 0.014 big blinds a hand by each size, and the size that made most changed
+    // with the rounds of the solution (3.5 or 4.75 first in from the first seats).
+    std::vector<double> raised;
+    for (const SeatView &seat : m_spot.seats) {
+        if (seat.committed > 1 + Epsilon)
+            raised.push_back(seat.committed);
     }
-    std::vector<int> others;
-    for (int c : {int(FoldChoice), int(CallChoice), FirstRaiseChoice + LevelCount - 1}) {
-        if (considers(c))
-            others.push_back(c);
-    }
-    int chosen = -1;
-    double most = -std::numeric_limits<double>::infinity();
-    for (int b = 0; b < LevelCount - 1; ++b) {
-        if (m_levels[std::size_t(b)].possible != 1)
-            continue;
-        // What the range makes raising this size only, each holding playing its best move.
-        double made = 0;
-        for (std::size_t i = 0; i < advices.looked.size(); ++i) {
-            const Advice &advice = advices.looked[i];
-            double best = advice.value[std::size_t(FirstRaiseChoice + b)];
-            for (int c : others)
-                best = std::max(best, advice.value[std::size_t(c)]);
-            made += weight[i] * best;
-        }
-        if (made > most) {
-            most = made;
-            chosen = b;
-        }
-    }
-    return chosen;
+    sortLevels(raised);
+    const double fraction = raised.size() == 1 ? 1.0 : 0.75;
+    const double wanted = potRaiseTo(m_spot.currentBet(), m_spot.pot, m_spot.toCall, fraction);
+    return nearestLevel(wanted, [this](int b) { return b < LevelCount - 1 && m_levels[std::size_t(b)].possible == 1; });
 }
 
 double SpotModel::effectiveStack() const
@@ -425,7 +378,7 @@ double SpotModel::realisation(int opponents, int later, double behind, double po
         return PostflopRealisation[std::size_t(std::min(m_spot.street, 3) - 1)];
     if (opponents <= 0)
         return LastToActRealisation;
-    const double depth = pot > Epsilon ? std::sqrt(std::clamp(behind / pot / PositionDepth, 0.0, 1.0)) : 1.0;
+    const double depth = pot > Epsilon ? positionAtDepth(behind, pot) : 1.0;
     return LastToActRealisation
            - (LastToActRealisation - FirstToActRealisation) * depth * double(later) / double(opponents);
 }
@@ -550,15 +503,23 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
         opponentsFor[k] = int(inToo.size()) + 1;
         const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
         Range &kept = keptFor[k];
-        if (m_pushOrFold && callsAllIn) {
+        if (m_spot.street == 0 && callsAllIn) {
             // The first player in pushing: each player behind calls as the table's equilibrium
-            // does. Other all-ins are answered as heads-up at the depth of the two stacks.
+            // does. Other all-ins are answered as heads-up at the depth of the two stacks, the
+            // all-in overbets of deep stacks too: read from the hands they cost least against
+            // answers by value, the reading swung between aces alone and half of all hands,
+            // and aces were taken to win 37 big blinds by an all-in of forty pots first in.
             const PushFold::Strategy *calls = nullptr;
             if (m_pushFoldNode == PushFoldNode::FirstIn) {
                 calls = &m_pushFold->call(m_pusherOrder, m_spot.preflopOrder(seatIndex));
             } else {
+                // Heads-up, with the chips in the pot besides the blinds as antes: against the
+                // blinds' pot alone the caller called a jam over an open as tightly as one first
+                // in, and seven-deuce's all-in for 100 big blinds over the button's open was
+                // worth more than folding.
                 const double stack = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
-                calls = &pushFoldFor(2, stack, m_spot.ante).call(0, 1);
+                const double dead = std::round(5 * std::max(0.0, m_spot.pot - 1.5)) / 10;
+                calls = &pushFoldFor(2, stack, dead).call(0, 1);
             }
             for (int h = 0; h < HoldingCount; ++h)
                 kept[h] = range.weight(h) * (*calls)[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
@@ -982,10 +943,10 @@ Advice SpotModel::adviseWith(int holding, bool leftOutValues) const
     // The solved street's mixed strategy for the holding's group, where there is one.
     std::array<double, ChoiceCount> mix{};
     if (m_street) {
-        streetValues(holding, advice, mix);
+        streetValues(holding, advice, mix, leftOutValues);
         for (int b = 0; b < LevelCount && leftOutValues; ++b) {
             const std::size_t c = std::size_t(FirstRaiseChoice + b);
-            if (m_levels[std::size_t(b)].possible && !considers(int(c)))
+            if (m_levels[std::size_t(b)].possible && !inSolution(int(c)))
                 advice.value[c] = evaluate(m_street->leftOut[std::size_t(b)], holding, &advice.winChance[c],
                                            &advice.calldown[std::size_t(b)]);
         }
@@ -1217,7 +1178,7 @@ bool SpotModel::pushFoldValue(int choice, int holding, double &value, double &wi
 
 bool SpotModel::solveStreet()
 {
-    if (m_spot.street == 0)
+    if (m_pushOrFold)
         return false;
     std::vector<int> opponents;
     for (int i = 0; i < int(m_spot.seats.size()); ++i) {
@@ -1252,6 +1213,10 @@ bool SpotModel::solveStreet()
     }
     if (betting.empty())
         return false;
+    // Before the flop the range raises one size below all-in; the players still to act are in
+    // the field with the hands that answer it.
+    if (raisesOneSize())
+        m_rangeSize = sizeForRange();
     auto street = std::make_unique<SolvedStreet>();
     std::vector<int> inField;
     street->field = fieldOf(betting, highestBet, allInBet, allIns, inField);
@@ -1287,9 +1252,10 @@ bool SpotModel::solveStreet()
     // Each side's stronger half, for telling apart hands of equal strength.
     const Range stronger[2] = {RangeGroups::strongerHalf(mine, myStrength), RangeGroups::strongerHalf(theirs, m_vsActor)};
     const std::vector<ShowdownShares::Shares> againstStronger = m_showdown.against({&stronger[0], &stronger[1]});
-    street->actor = RangeGroups(mine, myStrength, ActorBands, againstStronger[1]);
+    const bool preflop = m_spot.street == 0;
+    street->actor = RangeGroups(mine, myStrength, preflop ? PreflopActorBands : ActorBands, againstStronger[1]);
     street->actorAgainstStrong = againstStronger[1];
-    const RangeGroups theirGroups(theirs, m_vsActor, OpponentBands, againstStronger[0]);
+    const RangeGroups theirGroups(theirs, m_vsActor, preflop ? PreflopOpponentBands : OpponentBands, againstStronger[0]);
 
     const std::size_t g0 = street->actor.count(), g1 = theirGroups.count();
     std::vector<SharedPot> shared(levels.size());
@@ -1338,9 +1304,14 @@ bool SpotModel::solveStreet()
         for (std::size_t k = 0; k < shared.size(); ++k)
             shared[k].firstAlone[i] += w * shareOfShared(m_street->sharing[k], h, 1.0);
     }
-    std::vector<double> shares(g0 * g1);
-    for (std::size_t k = 0; k < shares.size(); ++k)
+    std::vector<double> shares(g0 * g1), meets(g0 * g1, 1.0);
+    for (std::size_t k = 0; k < shares.size(); ++k) {
         shares[k] = met[k] > 0 ? won[k] / met[k] : 0.5;
+        // How much of the field's group the actor's group meets, for its cards.
+        const double both = weights[k / g1] * m_street->groupWeight[k % g1];
+        if (both > 0)
+            meets[k] = std::min(1.0, met[k] / both);
+    }
     for (std::size_t k = 0; k < shared.size(); ++k) {
         // The field's share of a shared pot, group against group, from its shares against the
         // actor and against the all-in players as for any holding against several.
@@ -1376,7 +1347,7 @@ bool SpotModel::solveStreet()
     game.pot = m_spot.pot;
     bool othersActed = true;
     for (int i : betting)
-        othersActed = othersActed && i < m_spot.actor;
+        othersActed = othersActed && (m_spot.street == 0 || i < m_spot.actor);
     game.committed = {actor.committed, highestBet};
     game.behind = {actor.behind, std::max(0.0, fieldStack - highestBet)};
     game.otherActed = m_spot.toCall > Epsilon || othersActed;
@@ -1386,22 +1357,56 @@ bool SpotModel::solveStreet()
     game.streetsAfter = 3 - m_spot.street;
     const auto before = std::count_if(inField.begin(), inField.end(), [this](int i) { return i < m_spot.actor; });
     game.firstActsFirstAfter = 2 * before <= std::ptrdiff_t(inField.size());
-    if (m_spot.toCall > Epsilon)
-        m_street->choices.push_back(FoldChoice);
-    m_street->choices.push_back(CallChoice);
-    for (int b = 0; b < LevelCount; ++b) {
-        if (!m_levels[std::size_t(b)].possible)
-            continue;
-        if (considers(FirstRaiseChoice + b)) {
-            game.raises.push_back(m_levels[std::size_t(b)].raiseTo);
-            m_street->choices.push_back(FirstRaiseChoice + b);
+    if (m_spot.street == 0) {
+        // Before the flop the field stands for every opponent still in, those still to act
+        // included: a call leaves the betting open to a player who has not matched it yet, and
+        // to the big blind while nobody has raised him.
+        game.positionEdge = inField.empty() ? 0.0 : double(2 * before - std::ptrdiff_t(inField.size())) / double(inField.size());
+        const double bet = m_spot.currentBet();
+        for (int i : betting) {
+            const SeatView &seat = m_spot.seats[std::size_t(i)];
+            const bool option = bet <= 1 + Epsilon && m_spot.preflopOrder(i) == int(m_spot.seats.size()) - 1;
+            if (seat.committed < bet - Epsilon || option)
+                game.callCloses = false;
         }
-        // A move the policy never plays gets no place in the solution (its answers would shape
-        // the others); it is answered apart, when asked for (answerAsRead).
     }
-    m_street->solver = std::make_unique<StreetSolver>(game, weights, m_street->groupWeight, shares, std::move(shared));
-    m_street->solver->solve(StreetRounds);
+    m_street->inputs = {game, std::move(weights), std::move(shares), std::move(meets), std::move(shared)};
+    // The moves the policy considers have their place in the solution; a move it never plays
+    // gets none (its answers would shape the others) and is answered apart, when asked for.
+    m_street->solver = solvedWith([this](int choice) { return considers(choice); }, m_street->choices);
+    if (m_rangeSize >= 0) {
+        // The sizes it does not play, as the solution with every size played by its own hands
+        // values them: worked out when they are asked for.
+        m_street->sizeChoices = m_street->choices;
+        for (int b = 0; b < LevelCount - 1; ++b) {
+            if (m_levels[std::size_t(b)].possible && !considers(FirstRaiseChoice + b))
+                m_street->sizeChoices.push_back(FirstRaiseChoice + b);
+        }
+        std::sort(m_street->sizeChoices.begin(), m_street->sizeChoices.end());
+    }
     return true;
+}
+
+std::unique_ptr<StreetSolver> SpotModel::solvedWith(const std::function<bool(int)> &plays,
+                                                    std::vector<int> &choices) const
+{
+    const SolvedStreet::Inputs &in = m_street->inputs;
+    StreetGame game = in.game;
+    game.raises.clear();
+    choices.clear();
+    if (m_spot.toCall > Epsilon)
+        choices.push_back(FoldChoice);
+    choices.push_back(CallChoice);
+    for (int b = 0; b < LevelCount; ++b) {
+        if (m_levels[std::size_t(b)].possible && plays(FirstRaiseChoice + b)) {
+            game.raises.push_back(m_levels[std::size_t(b)].raiseTo);
+            choices.push_back(FirstRaiseChoice + b);
+        }
+    }
+    auto solver = std::make_unique<StreetSolver>(game, in.weights, m_street->groupWeight, in.shares, in.shared,
+                                                 m_spot.street == 0 ? in.meets : std::vector<double>{});
+    solver->solve(StreetRounds);
+    return solver;
 }
 
 Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, double allInBet,
@@ -1434,12 +1439,16 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, dou
     for (const Member &member : members)
         in.push_back(member.seat);
     std::vector<Member> callers;
+    // Before the flop, while nobody has raised, those still to act face the actor's open.
+    const bool opening = m_spot.street == 0 && highestBet <= 1 + Epsilon && m_rangeSize >= 0;
+    const double faced = opening ? m_levels[std::size_t(m_rangeSize)].raiseTo : highestBet;
+    const double actorPuts = faced - m_spot.actorSeat().committed;
     for (int k : answering) {
         const SeatView &seat = m_spot.seats[std::size_t(k)];
-        const double facing = highestBet - seat.committed;
-        const double price = facing / (m_spot.pot + m_spot.toCall + facing);
+        const double facing = faced - seat.committed;
+        const double price = facing / (m_spot.pot + actorPuts + facing);
         // After the flop realisation goes by street; a call of all his chips realises all of it.
-        const double realises = realisation(0, 0, seat.behind - facing, m_spot.pot + m_spot.toCall + facing);
+        const double realises = realisation(0, 0, seat.behind - facing, m_spot.pot + actorPuts + facing);
         const Range &range = m_ranges[std::size_t(k)];
         Range calls;
         for (int h = 0; h < HoldingCount; ++h) {
@@ -1501,7 +1510,17 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, dou
 
 const SpotModel::SolvedStreet &SpotModel::answeredLeftOut() const
 {
-    std::call_once(m_street->answering, [this] { answerAsRead(); });
+    std::call_once(m_street->answering, [this] {
+        if (m_rangeSize >= 0) {
+            std::vector<int> choices;
+            m_street->sizes = solvedWith(
+                [this](int choice) {
+                    return considers(choice) || (choice >= FirstRaiseChoice && choice < FirstRaiseChoice + LevelCount - 1);
+                },
+                choices);
+        }
+        answerAsRead();
+    });
     return *m_street;
 }
 
@@ -1516,7 +1535,7 @@ void SpotModel::answerAsRead() const
     // with 2% to 81% of their ranges, where the answers it was valued by called 11% to 30%.
     std::vector<int> left;
     for (int b = 0; b < LevelCount; ++b) {
-        if (m_levels[std::size_t(b)].possible && !considers(FirstRaiseChoice + b))
+        if (m_levels[std::size_t(b)].possible && !inSolution(FirstRaiseChoice + b))
             left.push_back(b);
     }
     if (left.empty())
@@ -1542,7 +1561,8 @@ void SpotModel::answerAsRead() const
         for (int h = 0; h < HoldingCount; ++h)
             value[h] = mine.weight(h) * closeness[std::size_t(h)][c];
         const double valueTotal = value.total();
-        const double most = bluffTotal > 0 && valueTotal > 0 ? mostBluffs(responses.back()) : 0.0;
+        // (Before the flop the players facing it call as the push/fold equilibrium does.)
+        const double most = m_spot.street > 0 && bluffTotal > 0 && valueTotal > 0 ? mostBluffs(responses.back()) : 0.0;
         for (int step = 0; step <= BluffSteps; ++step) {
             const double part = most * step / BluffSteps;
             Range mixed;
@@ -1730,7 +1750,8 @@ std::vector<double> SpotModel::groupsPossibleWith(int holding) const
     return possible;
 }
 
-void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const
+void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix,
+                             bool leftOutValues) const
 {
     const SolvedStreet &street = *m_street;
     StreetSolver::HandShares shares;
@@ -1746,19 +1767,26 @@ void SpotModel::streetValues(int holding, Advice &advice, std::array<double, Cho
     }
     const std::vector<double> possible = groupsPossibleWith(holding);
     const int group = street.actor.of(street.actorStrength[std::size_t(holding)], street.actorAgainstStrong[std::size_t(holding)]);
-    const StreetSolver::HandValues values = street.solver->evaluateHand(shares, possible, group, Tolerance);
     const double players = double(std::count_if(m_spot.seats.begin(), m_spot.seats.end(),
                                                  [](const SeatView &seat) { return !seat.folded; }));
-    const std::vector<double> strategy = street.solver->rootStrategy(group);
-    for (std::size_t k = 0; k < street.choices.size(); ++k) {
-        const std::size_t c = std::size_t(street.choices[k]);
-        advice.value[c] = values.value[k];
-        advice.winChance[c] = values.win[k];
-        mix[c] = strategy[k];
-        // The strength measure: the players in the hand times the share, 1 a fair share.
-        if (c >= FirstRaiseChoice)
-            advice.calldown[c - FirstRaiseChoice] = std::clamp(players * values.calledShare[k], 0.0, 2.0);
-    }
+    const auto take = [&](const StreetSolver &solver, const std::vector<int> &choices, bool played) {
+        const StreetSolver::HandValues values = solver.evaluateHand(shares, possible, group, Tolerance);
+        const std::vector<double> strategy = solver.rootStrategy(group);
+        for (std::size_t k = 0; k < choices.size(); ++k) {
+            const std::size_t c = std::size_t(choices[k]);
+            if (!played && considers(int(c)))
+                continue;
+            advice.value[c] = values.value[k];
+            advice.winChance[c] = values.win[k];
+            mix[c] = played ? strategy[k] : 0.0;
+            // The strength measure: the players in the hand times the share, 1 a fair share.
+            if (c >= FirstRaiseChoice)
+                advice.calldown[c - FirstRaiseChoice] = std::clamp(players * values.calledShare[k], 0.0, 2.0);
+        }
+    };
+    take(*street.solver, street.choices, true);
+    if (street.sizes && leftOutValues)
+        take(*street.sizes, street.sizeChoices, false);
 }
 
 int SpotModel::levelNearest(double raiseTo) const
@@ -1780,38 +1808,26 @@ int SpotModel::nearestLevel(double raiseTo, const std::function<bool(int)> &acce
     return nearest;
 }
 
-std::array<int, ChoiceCount> SpotModel::readings(const std::vector<Policy> &policies, const Range &range) const
+int SpotModel::readAs(int choice) const
 {
-    std::array<int, ChoiceCount> readAs;
-    for (int c = 0; c < ChoiceCount; ++c)
-        readAs[std::size_t(c)] = c;
-    if (m_street || m_pushOrFold)
-        return readAs;
-    std::array<double, LevelCount> played{};
-    for (int h = 0; h < HoldingCount; ++h) {
-        for (int b = 0; b < LevelCount; ++b)
-            played[std::size_t(b)] += range.weight(h) * policies[std::size_t(h)][std::size_t(FirstRaiseChoice + b)];
-    }
-    // Played less often than the tremble a reading allows every hand, the size's own hands
-    // would be lost among any hands of the range.
-    const auto plays = [&](int b) {
-        return considers(FirstRaiseChoice + b) && played[std::size_t(b)] >= Tremble * range.total();
+    const int b = choice - FirstRaiseChoice;
+    return b >= 0 && b < LevelCount - 1 && m_rangeSize >= 0 && m_levels[std::size_t(b)].possible == 1
+                   && !considers(choice)
+               ? FirstRaiseChoice + m_rangeSize
+               : choice;
+}
+
+bool SpotModel::inSolution(int choice) const
+{
+    const auto holds = [choice](const std::vector<int> &choices) {
+        return std::find(choices.begin(), choices.end(), choice) != choices.end();
     };
-    // The all-in keeps its own reading: read as a small raise's hands, a jam the policy hardly
-    // plays would be called as lightly as that raise.
-    for (int b = 0; b < LevelCount - 1; ++b) {
-        if (m_levels[std::size_t(b)].possible != 1 || plays(b))
-            continue;
-        const int nearest = nearestLevel(m_levels[std::size_t(b)].raiseTo, plays);
-        if (nearest >= 0)
-            readAs[std::size_t(FirstRaiseChoice + b)] = FirstRaiseChoice + nearest;
-    }
-    return readAs;
+    return m_street && (holds(m_street->choices) || holds(m_street->sizeChoices));
 }
 
 void SpotModel::follow(Range &actorRange, int choice) const
 {
-    if (m_street && !considers(choice)) {
+    if (m_street && !inSolution(choice)) {
         // A move the solution leaves out is never played: read as it was answered.
         const std::vector<Policy> &readAs = answeredLeftOut().readAs;
         if (!readAs.empty()) {
@@ -1821,8 +1837,8 @@ void SpotModel::follow(Range &actorRange, int choice) const
         }
     }
     std::vector<Policy> closeness;
-    const std::vector<Policy> policies = policyForAll(actorRange, closeness, !considers(choice));
-    const std::size_t c = std::size_t(readings(policies, actorRange)[std::size_t(choice)]);
+    const std::size_t c = std::size_t(readAs(choice));
+    const std::vector<Policy> policies = policyForAll(actorRange, closeness, !considers(int(c)));
     for (int h = 0; h < HoldingCount; ++h) {
         if (onBoard(h, m_spot.board))
             actorRange[h] = 0;

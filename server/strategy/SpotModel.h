@@ -41,16 +41,17 @@ struct Advice
     int bestLevel = 0;                             // the raise size of highest value
 };
 
-// The strategy at one decision point. After the flop, the rest of the street is solved between
-// the actor's range and the field's (StreetSolver; the field is his one opponent or the best
-// hand of several), and the actor's values and his mixed strategy come from that solution.
-// Elsewhere the opponents' answers to each move come from their ranges: each continues with
-// the hands whose showdown share against the actor's pays for the call (after the flop, at
-// least as many as the minimum defence against that bet size demands); short-stacked all-ins
-// before the flop are answered with the push/fold equilibrium's calling ranges. There a move's
-// value is the pot won when everybody folds, plus the share of the final pot against the hands
-// that continue (reduced by how much equity a hand realises with streets to come), minus the
-// chips it costs, and the policy plays the best moves, mixing those whose values are nearly
+// The strategy at one decision point. The rest of the street is solved between the actor's
+// range and the field's (StreetSolver; the field is his one opponent or the best hand of
+// several), and the actor's values and his mixed strategy come from that solution; before the
+// flop the streets to come are valued by position. Elsewhere (the short-stack game before the
+// flop, and the moves a solution leaves out) the opponents' answers to each move come from their
+// ranges: each continues with the hands whose showdown share against the actor's pays for the
+// call (after the flop, at least as many as the minimum defence against that bet size demands);
+// all-ins before the flop are answered with the push/fold equilibrium's calling ranges. There a
+// move's value is the pot won when everybody folds, plus the share of the final pot against the
+// hands that continue (reduced by how much equity a hand realises with streets to come), minus
+// the chips it costs, and the policy plays the best moves, mixing those whose values are nearly
 // equal. Only public information and the ranges enter: a holding is looked at only when
 // advise() is asked about it.
 class SpotModel
@@ -176,24 +177,14 @@ private:
     };
     Advices advicesFor(const Range &range, bool leftOutValues) const;
     std::vector<Policy> policiesOf(const Advices &advices, std::vector<Policy> &closeness, bool leftOutValues) const;
-    // Before the flop, the one raise size below all-in the range plays: the size the range makes
-    // most by, every holding playing its best move with it.
-    int sizeForRange(const Range &range, const Advices &advices) const;
+    // Before the flop, the one raise size below all-in the range plays (-1: none).
+    int sizeForRange() const;
     bool raisesOneSize() const { return m_spot.street == 0 && !m_pushOrFold; }
-    // The actor's advices against the answers as they stand; where the range raises one size,
-    // that size chosen from them and the advices settled again with it.
-    Advices actorAdvices();
-    // Policies with each raise size below all-in standing for all of them. The size the range
-    // raises may change from round to round of fictitious play, so every size is answered as
-    // all the raises below all-in made so far: answered as the hands of the size chosen before,
-    // a size newly chosen was folded to as if only strong hands made it, and in the next round
-    // the whole range raised it.
-    static std::vector<Policy> sizesPooled(std::vector<Policy> policies);
-    // Before the flop, the move whose hands each move is read as: a raise size below all-in the
-    // policy hardly ever plays is read as the nearest size it plays (of two as near, the
-    // smaller). Read as any hand of the range, a small 3-bet met a 4-bet from every hand. Every
-    // other move is read as itself.
-    std::array<int, ChoiceCount> readings(const std::vector<Policy> &policies, const Range &range) const;
+    // The move whose hands a move is read as: before the flop a raise size below all-in the
+    // range does not play is read as the one it plays; every other move as itself.
+    int readAs(int choice) const;
+    // Whether the solved street holds the move (played, or answered as the size played).
+    bool inSolution(int choice) const;
     // The level nearest a raise-to total among those accepted (-1: none).
     int nearestLevel(double raiseTo, const std::function<bool(int)> &accepted) const;
     // advise(), with or without the values of the moves a solved street leaves out.
@@ -214,7 +205,7 @@ private:
     bool pushFoldValue(int choice, int holding, double &value, double &winChance) const;
     void findPushFoldNode();
 
-    // After the flop: the actor against the field (his one opponent, or the best hand of
+    // The actor against the field (his one opponent, or the best hand of
     // several), both ranges in groups, and the street's betting solved between them.
     struct SolvedStreet
     {
@@ -236,7 +227,22 @@ private:
             bool fieldIn = true;
         };
         std::vector<Sharing> sharing;
+        // What the solutions are worked out from: the game (its raises aside), each side's
+        // groups, their shares and how often they meet, the pots shared with all-in players.
+        struct Inputs
+        {
+            StreetGame game;
+            std::vector<double> weights, shares, meets;
+            std::vector<SharedPot> shared;
+        };
+        Inputs inputs;
         std::unique_ptr<StreetSolver> solver;
+        // Before the flop, where the range raises one size: the street solved with every size
+        // played, each by its own hands, which the sizes not played take their values from
+        // (worked out with the moves the solution leaves out), and the actor's choice behind
+        // each of its moves.
+        std::unique_ptr<StreetSolver> sizes;
+        std::vector<int> sizeChoices;
         // The moves it leaves out (all-in overbets), answered only when their values or a
         // reading of a move the policy does not consider are asked for (advise(), follow()): a
         // model built to follow a move the solution holds never needs them, and they cost a
@@ -246,9 +252,12 @@ private:
         std::vector<Policy> readAs;               // how they are read, per holding
     };
     bool solveStreet();
+    // The street solved with the moves `plays` accepts; `choices` gets the actor's choice behind
+    // each of its moves.
+    std::unique_ptr<StreetSolver> solvedWith(const std::function<bool(int)> &plays, std::vector<int> &choices) const;
     // The field: the hands of the opponents still betting, each as likely as it is the best of
-    // them; facing a bet, those still to answer it with the hands that call it.
-    // `inField`: the seats with hands in it.
+    // them; facing a bet (before the flop, the big blind or the actor's open), those still to
+    // answer it with the hands that call it. `inField`: the seats with hands in it.
     Range fieldOf(const std::vector<int> &betting, double highestBet, double allInBet, const std::vector<int> &allIns,
                   std::vector<int> &inField) const;
     // The solved street's answers to the moves it leaves out, worked out on first use.
@@ -292,7 +301,8 @@ private:
     // How much of each of the field's groups a holding's cards leave possible.
     std::vector<double> groupsPossibleWith(int holding) const;
     // The values of the solved street, and the mixed strategy of the holding's group.
-    void streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix) const;
+    // (The sizes the range does not raise before the flop only with `leftOutValues`.)
+    void streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix, bool leftOutValues) const;
 
     Spot m_spot;
     std::vector<Range> m_ranges;

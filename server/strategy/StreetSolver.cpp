@@ -11,12 +11,18 @@ namespace strategy {
 namespace {
 
 constexpr double Epsilon = 1e-9;
-// Bets and raises after the first move; then only calls and folds.
+// Bets and raises after the first move; then only calls and folds. Before the flop one more:
+// over an open and a 3-bet, the 4-bet still meets an all-in.
 constexpr int MaxRaises = 3;
+constexpr int PreflopMaxRaises = 4;
 // After the first move, all-in is one of the sizes when it is at most this many pots.
 constexpr double MaxJam = 2.0;
-// Bet sizes after the first move, as fractions of the pot.
+// Bet sizes after the first move, as fractions of the pot. Before the flop a player who faces
+// nothing more (over a limp) raises the pot or half as much again: raised by half the pot (to
+// 2.25 big blinds over a limp), a limp saw the flop for 1.25 big blinds more, and players limped
+// 3-10% of their hands.
 constexpr std::array<double, 2> BetFractions{0.5, 1.0};
+constexpr std::array<double, 2> PreflopBetFractions{1.0, 1.5};
 // The most moves a player has after the first move: fold, check or call, the bets, all-in.
 constexpr std::size_t MaxChildren = 2 + BetFractions.size() + 1;
 // A group that reaches a node less often than this has no strategy there worth following.
@@ -47,6 +53,40 @@ constexpr std::array<std::array<GainRow, 2>, 2> RiverGain{{
 // The stacks behind, in pots, of those rows. Below the first the gain shrinks to nothing
 // all-in; between them it goes from one to the other.
 constexpr std::array<double, 2> GainStacks{0.5, 2.0};
+
+// Before the flop, what three streets of betting to come move from the player who acts first on
+// them to the one who acts last, per unit of the pot, by the share the one who acts last holds:
+// PositionWorth s^2 (1 - s). Nothing where one of them never wins; most where the player in
+// position is ahead without being sure to win, as his bets are paid and his opponent's are not.
+// Out of position a flip then realises 0.88 of its share, a hand at 30% 0.75 and one at 80%
+// 0.98; in position a flip 1.13. Six-handed at 100 big blinds, against opens to 2.9 the big blind
+// now folds 80% of his hands against the first seat, 59% against the cutoff and 33% against the
+// button, who opens 46% of his; with 0.6 he folded 84%, 64% and 39% (the button opening 50%), with
+// 0.45 77%, 54% and 32% (44%). A hand's playability goes unseen: suited and connected hands realise
+// more out of position than this says, offsuit hands with weak kickers less, so the big blind
+// folds hands like jack-ten suited to the first seat's open.
+constexpr double PositionWorth = 0.5;
+// Position works through the bets of the streets to come. With fewer pots behind than this (the
+// chips the players can still bet, over the pot they play for: about 4.5 in a 3-bet pot, 10 to 20
+// in a single-raised one) less of that betting is left, and what acting first costs shrinks with
+// the square root of the pots behind, to nothing all-in. (In the short-stack game's answers, where
+// the street is not solved, the same.) Taxed as in a single-raised pot, the big blind's 3-bets
+// paid for his best hands only.
+constexpr double PositionDepth = 6.0;
+
+double positionGain(double shareInPosition)
+{
+    const double s = std::clamp(shareInPosition, 0.0, 1.0);
+    return PositionWorth * s * s * (1 - s);
+}
+
+// What position moves to the first player per unit of the pot, with his share against the
+// other: as the one in position where he acts after the other, as the one out of it where he
+// acts before (`edge` from 1 to -1, in between where the other stands for several players).
+double positionMoved(double share, double edge)
+{
+    return std::max(edge, 0.0) * positionGain(share) - std::max(-edge, 0.0) * positionGain(1 - share);
+}
 
 double onRow(const GainRow &row, double share)
 {
@@ -125,11 +165,20 @@ void showdownSums(const double *shares, int g0, int g1, const double *reach0, co
 
 } // namespace
 
-StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
-                           std::vector<double> shares, std::vector<SharedPot> shared)
-    : m_game(game), m_weights{std::move(firstWeights), std::move(otherWeights)}, m_shares(std::move(shares)),
-      m_shared(std::move(shared))
+double positionAtDepth(double behind, double pot)
 {
+    return std::sqrt(std::clamp(behind / pot / PositionDepth, 0.0, 1.0));
+}
+
+StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
+                           std::vector<double> shares, std::vector<SharedPot> shared, std::vector<double> meets)
+    : m_game(game), m_weights{std::move(firstWeights), std::move(otherWeights)}, m_shares(std::move(shares)),
+      m_meets(std::move(meets)), m_shared(std::move(shared))
+{
+    assert(m_meets.empty() || m_meets.size() == m_shares.size());
+    m_metShares = m_shares;
+    for (std::size_t c = 0; c < m_metShares.size(); ++c)
+        m_metShares[c] *= meetsAt(c);
     m_groups = {int(m_weights[0].size()), int(m_weights[1].size())};
     const std::size_t g0 = m_weights[0].size(), g1 = m_weights[1].size();
     assert(std::all_of(m_shared.begin(), m_shared.end(), [g0, g1](const SharedPot &pot) {
@@ -137,6 +186,7 @@ StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeig
                && pot.otherAlone.size() == g1 && pot.from[0] <= pot.upTo[0] && pot.from[1] <= pot.upTo[1];
     }));
     m_sharedSums = {std::vector<double>(g0), std::vector<double>(g1)};
+    m_metSums = m_sharedSums;
     m_riverGains = {std::vector<double>(g0), std::vector<double>(g1)};
     m_riverShares = m_riverGains;
     State root;
@@ -177,11 +227,13 @@ int StreetSolver::terminal(const State &state, int folder)
     Node node;
     node.folder = folder;
     State settled = state;
-    if (folder < 0) {
-        // At showdown a bet nobody could match goes back to its owner: what the other or the
-        // all-in player matched of it stays (a call all-in for less leaves the rest of the
-        // all-in player's bet to the other).
-        for (std::size_t p = 0; p < 2; ++p)
+    // A bet nobody matched goes back to its owner: what the other or the all-in player matched
+    // of it stays (a call all-in for less leaves the rest of the all-in player's bet to the
+    // other). At a fold it is the other's own bet: counted in the pot he takes, a 3-bet that an
+    // all-in player's side pot was played for beside was taken to win 95% of the chips at stake
+    // where it won 85% of the side pot and its own chips back.
+    for (std::size_t p = 0; p < 2; ++p) {
+        if (int(p) != folder)
             settled.committed[p] = std::min(state.committed[p], std::max(state.committed[1 - p], m_game.allInBet));
     }
     node.put = putOf(settled);
@@ -199,6 +251,26 @@ int StreetSolver::terminal(const State &state, int folder)
         if (behind > Epsilon && pot > Epsilon)
             node.later = rowWeights(behind / pot);
     }
+    if (folder < 0 && m_game.streetsAfter == 3) {
+        const double behind = std::min(m_game.behind[0] - node.put[0], m_game.behind[1] - node.put[1]);
+        const double pot = m_game.pot + node.put[0] + node.put[1];
+        if (behind > Epsilon && pot > Epsilon && m_game.positionEdge != 0)
+            node.position = positionAtDepth(behind, pot);
+        if (node.position > 0) {
+            // The shares, as position leaves them, made once for each depth of stacks.
+            const auto same = std::find(m_positionDepths.begin(), m_positionDepths.end(), node.position);
+            node.positionShares = std::size_t(same - m_positionDepths.begin()) + 1;
+            if (same == m_positionDepths.end()) {
+                m_positionDepths.push_back(node.position);
+                std::vector<double> shares(m_shares);
+                for (std::size_t c = 0; c < shares.size(); ++c) {
+                    shares[c] += node.position * positionMoved(m_shares[c], m_game.positionEdge);
+                    shares[c] *= meetsAt(c);
+                }
+                m_positionShares.push_back(std::move(shares));
+            }
+        }
+    }
     if (folder >= 0) {
         const int w = 1 - folder;
         for (int g = 0; g < m_groups[std::size_t(w)]; ++g) {
@@ -213,17 +285,28 @@ int StreetSolver::terminal(const State &state, int folder)
         node.combined = m_combined.size();
         m_combined.resize(node.combined + 2 * cells);
         double *first = m_combined.data() + node.combined, *other = first + cells;
+        const double *shares = sharesAt(node);
         for (std::size_t c = 0; c < cells; ++c) {
-            first[c] = node.contested * m_shares[c];
-            other[c] = node.contested * (1 - m_shares[c]);
+            first[c] = node.contested * shares[c];
+            other[c] = node.contested * (meetsAt(c) - shares[c]);
             for (std::size_t k = 0; k < m_shared.size(); ++k) {
-                first[c] += node.shared[k] * m_shared[k].first[c];
-                other[c] += node.shared[k] * m_shared[k].other[c];
+                first[c] += node.shared[k] * m_shared[k].first[c] * meetsAt(c);
+                other[c] += node.shared[k] * m_shared[k].other[c] * meetsAt(c);
             }
         }
     }
     m_nodes.push_back(std::move(node));
     return int(m_nodes.size()) - 1;
+}
+
+const double *StreetSolver::sharesAt(const Node &node) const
+{
+    return node.positionShares > 0 ? m_positionShares[node.positionShares - 1].data() : m_metShares.data();
+}
+
+double StreetSolver::meetsAt(std::size_t cell) const
+{
+    return m_meets.empty() ? 1.0 : m_meets[cell];
 }
 
 double StreetSolver::toMatch(const State &state) const
@@ -238,7 +321,7 @@ std::vector<double> StreetSolver::raiseTargets(const State &state) const
     const double cap = std::min(state.committed[std::size_t(p)] + state.behind[std::size_t(p)],
                                 state.committed[std::size_t(o)] + state.behind[std::size_t(o)]);
     const double current = toMatch(state);
-    if (state.raises >= MaxRaises || cap <= current + Epsilon)
+    if (state.raises >= (m_game.streetsAfter == 3 ? PreflopMaxRaises : MaxRaises) || cap <= current + Epsilon)
         return targets;
     const std::array<double, 2> put = putOf(state);
     const double facing = current - state.committed[std::size_t(p)];
@@ -251,7 +334,7 @@ std::vector<double> StreetSolver::raiseTargets(const State &state) const
     if (facing > Epsilon) {
         add(current + base);
     } else {
-        for (double fraction : BetFractions)
+        for (double fraction : m_game.streetsAfter == 3 ? PreflopBetFractions : BetFractions)
             add(current + std::max(fraction * base, 1.0));
     }
     if (cap - current <= MaxJam * base)
@@ -275,9 +358,13 @@ int StreetSolver::build(const State &state, int depth)
         const double amount = std::min(facing, state.behind[std::size_t(p)]);
         call.committed[std::size_t(p)] += amount;
         call.behind[std::size_t(p)] -= amount;
-        // A call ends the street unless the other has still to answer the all-in player's bet.
+        // A call ends the street unless the other has still to answer the all-in player's bet,
+        // or, before the flop, still to act after the first call.
         call.toAct = o;
-        if (call.committed[std::size_t(o)] < m_game.allInBet - Epsilon && call.behind[std::size_t(o)] > Epsilon)
+        if (index == 0 && !m_game.callCloses && call.behind[std::size_t(o)] > Epsilon) {
+            call.closeOnCheck = true;
+            children.push_back(build(call, depth + 1));
+        } else if (call.committed[std::size_t(o)] < m_game.allInBet - Epsilon && call.behind[std::size_t(o)] > Epsilon)
             children.push_back(build(call, depth + 1));
         else
             children.push_back(terminal(call, -1));
@@ -407,28 +494,37 @@ void StreetSolver::settle(int index, const std::array<const double *, 2> &reach,
     const Node &node = m_nodes[std::size_t(index)];
     const int g0 = m_groups[0], g1 = m_groups[1];
     const double totals[2] = {sum(reach[0], g0), sum(reach[1], g1)};
+    // How much of the other's reach each group meets: all of it but what its cards rule out.
+    double *met0 = m_metSums[0].data(), *met1 = m_metSums[1].data();
+    if (m_meets.empty()) {
+        std::fill(met0, met0 + g0, totals[1]);
+        std::fill(met1, met1 + g1, totals[0]);
+    } else {
+        showdownSums(m_meets.data(), g0, g1, reach[0], reach[1], met0, met1);
+    }
+    const std::array<const double *, 2> met{met0, met1};
     if (node.folder >= 0) {
         // The folder loses what he put in; the other takes the pot, less his own part of it, and
         // plays out the shared pots against the all-in players.
         const int f = node.folder, w = 1 - f;
-        std::fill(value[std::size_t(f)], value[std::size_t(f)] + m_groups[std::size_t(f)],
-                  -node.put[std::size_t(f)] * totals[w]);
+        for (int g = 0; g < m_groups[std::size_t(f)]; ++g)
+            value[std::size_t(f)][g] = -node.put[std::size_t(f)] * met[std::size_t(f)][g];
         for (int g = 0; g < m_groups[std::size_t(w)]; ++g)
-            value[std::size_t(w)][g] = node.foldTaken[std::size_t(g)] * totals[f];
+            value[std::size_t(w)][g] = node.foldTaken[std::size_t(g)] * met[std::size_t(w)][g];
         return;
     }
     const bool later = node.riverFollows();
     if (m_shared.empty()) {
-        showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], value[0], value[1]);
+        showdownSums(sharesAt(node), g0, g1, reach[0], reach[1], value[0], value[1]);
         if (later)
-            riverGains(index, reach, totals, value[0], value[1]);
+            riverGains(index, reach, totals, met, value[0], value[1]);
         for (int i = 0; i < g0; ++i) {
             const double gain = later ? m_riverGains[0][std::size_t(i)] : 0.0;
-            value[0][i] = node.contested * (value[0][i] + gain) - node.put[0] * totals[1];
+            value[0][i] = node.contested * (value[0][i] + gain) - node.put[0] * met0[i];
         }
         for (int j = 0; j < g1; ++j) {
             const double gain = later ? m_riverGains[1][std::size_t(j)] : 0.0;
-            value[1][j] = node.contested * (totals[0] - value[1][j] + gain) - node.put[1] * totals[0];
+            value[1][j] = node.contested * (met1[j] - value[1][j] + gain) - node.put[1] * met1[j];
         }
         return;
     }
@@ -436,14 +532,14 @@ void StreetSolver::settle(int index, const std::array<const double *, 2> &reach,
     showdownSums(first, g0, g1, reach[0], reach[1], value[0], m_sharedSums[1].data());
     showdownSums(other, g0, g1, reach[0], reach[1], m_sharedSums[0].data(), value[1]);
     for (int i = 0; i < g0; ++i)
-        value[0][i] -= node.put[0] * totals[1];
+        value[0][i] -= node.put[0] * met0[i];
     for (int j = 0; j < g1; ++j)
-        value[1][j] -= node.put[1] * totals[0];
+        value[1][j] -= node.put[1] * met1[j];
     if (!later)
         return;
     // The river is played for the pot the two contest alone.
-    showdownSums(m_shares.data(), g0, g1, reach[0], reach[1], m_sharedSums[0].data(), m_sharedSums[1].data());
-    riverGains(index, reach, totals, m_sharedSums[0].data(), m_sharedSums[1].data());
+    showdownSums(m_metShares.data(), g0, g1, reach[0], reach[1], m_sharedSums[0].data(), m_sharedSums[1].data());
+    riverGains(index, reach, totals, met, m_sharedSums[0].data(), m_sharedSums[1].data());
     for (int i = 0; i < g0; ++i)
         value[0][i] += node.contested * m_riverGains[0][std::size_t(i)];
     for (int j = 0; j < g1; ++j)
@@ -462,7 +558,7 @@ double StreetSolver::riverGain(const Node &node, int player, double share) const
 }
 
 void StreetSolver::riverGains(int index, const std::array<const double *, 2> &reach, const double totals[2],
-                              const double *won, const double *lost)
+                              const std::array<const double *, 2> &met, const double *won, const double *lost)
 {
     const Node &node = m_nodes[std::size_t(index)];
     std::fill(m_riverGains[0].begin(), m_riverGains[0].end(), 0.0);
@@ -477,7 +573,8 @@ void StreetSolver::riverGains(int index, const std::array<const double *, 2> &re
     double mean = 0;
     for (int p = 0; p < 2; ++p) {
         for (int g = 0; g < m_groups[std::size_t(p)]; ++g) {
-            const double share = p == 0 ? won[g] / totals[1] : 1 - lost[g] / totals[0];
+            const double meets = met[std::size_t(p)][g];
+            const double share = meets <= 0 ? 0.5 : p == 0 ? won[g] / meets : 1 - lost[g] / meets;
             m_riverShares[std::size_t(p)][std::size_t(g)] = share;
             m_riverGains[std::size_t(p)][std::size_t(g)] = riverGain(node, p, share);
             mean += reach[p][g] * m_riverGains[std::size_t(p)][std::size_t(g)] / totals[p];
@@ -489,7 +586,7 @@ void StreetSolver::riverGains(int index, const std::array<const double *, 2> &re
     for (int p = 0; p < 2; ++p) {
         for (int g = 0; g < m_groups[std::size_t(p)]; ++g) {
             double &gain = m_riverGains[std::size_t(p)][std::size_t(g)];
-            gain = netGain(gain, shift, m_riverShares[std::size_t(p)][std::size_t(g)]) * totals[1 - p];
+            gain = netGain(gain, shift, m_riverShares[std::size_t(p)][std::size_t(g)]) * met[std::size_t(p)][g];
         }
     }
 }
@@ -577,12 +674,26 @@ std::array<std::vector<double>, 2> StreetSolver::groupValues()
     walk(0, {m_weights[0].data(), m_weights[1].data()}, {values[0].data(), values[1].data()},
          {Play::Average, Play::Average}, -1);
     // The walk's values are weighed by the other's reach.
+    const std::array<std::vector<double>, 2> met = metAtRoot();
     for (std::size_t p = 0; p < 2; ++p) {
-        const double other = sum(m_weights[1 - p].data(), m_groups[1 - p]);
-        for (double &value : values[p])
-            value = other > 0 ? value / other : 0.0;
+        for (std::size_t g = 0; g < values[p].size(); ++g)
+            values[p][g] = met[p][g] > 0 ? values[p][g] / met[p][g] : 0.0;
     }
     return values;
+}
+
+std::array<std::vector<double>, 2> StreetSolver::metAtRoot() const
+{
+    std::array<std::vector<double>, 2> met{std::vector<double>(std::size_t(m_groups[0])),
+                                           std::vector<double>(std::size_t(m_groups[1]))};
+    if (m_meets.empty()) {
+        std::fill(met[0].begin(), met[0].end(), sum(m_weights[1].data(), m_groups[1]));
+        std::fill(met[1].begin(), met[1].end(), sum(m_weights[0].data(), m_groups[0]));
+    } else {
+        showdownSums(m_meets.data(), m_groups[0], m_groups[1], m_weights[0].data(), m_weights[1].data(), met[0].data(),
+                     met[1].data());
+    }
+    return met;
 }
 
 bool StreetSolver::groupReaches(const Node &node, int group) const
@@ -609,10 +720,13 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
             taken = (node.contested + takenAlone(node.shared, [&shares](std::size_t k) { return shares.sharedAlone[k]; }))
                     * total;
         } else if (node.folder < 0) {
-            double won = 0;
+            double won = 0, moved = 0;
             for (int j = 0; j < g1; ++j) {
-                double pairing = node.contested * shares.vsOther[std::size_t(j)];
-                won += shares.vsOther[std::size_t(j)] * reach[j];
+                const double share = shares.vsOther[std::size_t(j)];
+                double pairing = node.contested * share;
+                won += share * reach[j];
+                if (node.position != 0)
+                    moved += positionMoved(share, m_game.positionEdge) * reach[j];
                 for (std::size_t k = 0; k < node.shared.size(); ++k)
                     pairing += node.shared[k] * shares.shared[k][std::size_t(j)];
                 taken += pairing * reach[j];
@@ -621,6 +735,7 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
             if (node.riverFollows() && total > 0)
                 value = node.contested
                         * netGain(riverGain(node, 0, won / total), m_riverShifts[std::size_t(index)], won / total) * total;
+            value += node.contested * node.position * moved;
         }
         value += taken - node.put[0] * total;
         win = node.firstMayTake > 0 ? taken / node.firstMayTake : 0.0;
@@ -715,3 +830,5 @@ StreetSolver::HandValues StreetSolver::evaluateHand(const HandShares &shares, co
 }
 
 } // namespace strategy
+
+

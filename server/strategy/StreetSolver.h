@@ -7,6 +7,11 @@
 
 namespace strategy {
 
+// Before the flop, how much of what position on the streets to come is worth with `behind` chips
+// left to bet in a pot of `pot` (both positive): all of it with six pots behind or more, with the
+// square root of the pots behind below that, nothing all-in.
+double positionAtDepth(double behind, double pot);
+
 // One street's betting between two players, as it stands at a decision.
 struct StreetGame
 {
@@ -18,8 +23,15 @@ struct StreetGame
     double allInBet = 0;               // this street's highest bet of the players all-in: each of
                                        // the two must match it to play on (or call all-in for
                                        // less), the first to act first
-    int streetsAfter = 0;              // streets still to come: 2 on the flop, 0 on the river
+    int streetsAfter = 0;              // streets still to come: 3 before the flop, 0 on the river
     bool firstActsFirstAfter = true;   // whether the player to act now acts first on them
+    // Before the flop: whether a call of what the player to act faces ends the betting. A player
+    // still to act after him (the big blind's option after a limp, a player behind who has not
+    // matched the bet) leaves it open: the other may then raise or end it.
+    bool callCloses = true;
+    // Before the flop: how far the player to act acts after the other on the streets to come,
+    // from 1 (after everybody the other stands for) to -1 (before them all).
+    double positionEdge = 0;
 };
 
 // A part of the pot that players already all-in contest as well, the chips between two levels
@@ -53,9 +65,12 @@ class StreetSolver
 {
 public:
     // weights: how much of each player's range each of his groups holds; shares: the first
-    // player's share of the pot at showdown, group against group, row by row of his groups.
+    // player's share of the pot at showdown, group against group, row by row of his groups;
+    // meets: in the same rows, how much of each of the other's groups the cards of each of the
+    // first player's groups leave possible, as a part of it (empty: all of it). A group holding
+    // an ace meets fewer aces: the solution weighs each pair of groups by how often they meet.
     StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
-                 std::vector<double> shares, std::vector<SharedPot> shared = {});
+                 std::vector<double> shares, std::vector<SharedPot> shared = {}, std::vector<double> meets = {});
 
     void solve(int rounds);
 
@@ -112,6 +127,11 @@ private:
         // on the pot the two play for alone.
         std::array<double, 2> later{};
         bool riverFollows() const { return later[0] + later[1] > 0; }
+        // Before the flop, at a showdown with chips behind: how much of what position is worth
+        // the chips behind leave (0 all-in, 1 with deep stacks), and the shares it leaves (in
+        // m_positionShares, from 1; 0: the plain shares).
+        double position = 0;
+        std::size_t positionShares = 0;
         std::size_t combined = 0;      // at a showdown with shared pots: where its shares start in
                                        // m_combined (the first's, then the other's, group against group)
         std::vector<int> children;
@@ -148,8 +168,8 @@ private:
     double riverGain(const Node &node, int player, double share) const;
     // ... for each group of both, shifted so that they add up to nothing (into m_riverGains,
     // times the other's reach), from the sums of their shares against the other's reach.
-    void riverGains(int index, const std::array<const double *, 2> &reach, const double totals[2], const double *won,
-                    const double *lost);
+    void riverGains(int index, const std::array<const double *, 2> &reach, const double totals[2],
+                    const std::array<const double *, 2> &met, const double *won, const double *lost);
     // The shift that makes the gains in m_riverGains (with the shares in m_riverShares) add up to
     // nothing on average, no group giving up more than its share; from the shift without that floor.
     double cancellingShift(const std::array<const double *, 2> &reach, const double totals[2], double shift) const;
@@ -157,14 +177,27 @@ private:
     std::vector<double> sharedAt(const std::array<double, 2> &put) const;
     // At the end of the street: what each player takes of the pot, against the other's reach.
     void settle(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value);
+    // How much of the other's range each group of each player meets at the start.
+    std::array<std::vector<double>, 2> metAtRoot() const;
+    // The first player's shares at a showdown, group against group, times how often they meet.
+    const double *sharesAt(const Node &node) const;
+    double meetsAt(std::size_t cell) const;
 
     StreetGame m_game;
     std::array<std::vector<double>, 2> m_weights;
     std::vector<double> m_shares;
+    std::vector<double> m_meets;
+    // The shares times how often the groups meet, for summing over the other's reach.
+    std::vector<double> m_metShares;
+    // Before the flop, the first player's shares group against group as position on the streets
+    // to come leaves them, one table per depth of stacks at the showdowns.
+    std::vector<double> m_positionDepths;
+    std::vector<std::vector<double>> m_positionShares;
     std::vector<SharedPot> m_shared;
     // Each showdown's shares of all the pots, in chips, where pots are shared with all-in players.
     std::vector<double> m_combined;
     std::array<std::vector<double>, 2> m_sharedSums; // working space for those showdowns
+    std::array<std::vector<double>, 2> m_metSums;    // ... and for the reach each group meets
     std::array<std::vector<double>, 2> m_riverGains; // ... and for the river's gains
     std::array<std::vector<double>, 2> m_riverShares; // ... and each group's share behind them
     // Per node, what the river's gains are shifted by under the solution's average strategies.
