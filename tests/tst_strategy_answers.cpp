@@ -141,6 +141,7 @@ private slots:
     void computerSeatsIgnoreHiddenCards();
     void consecutiveStopsAtTheUsersTurnWithLegalMoves();
     void sameRequestSameAnswer();
+    void aPositionGetsTheSameAdviceInEveryHand();
     void rememberedRangesGiveTheSameAnswers();
     void spotsCountWhatEachSeatPutIn();
     void movesThePolicyPlaysAreNoErrors();
@@ -276,6 +277,22 @@ void StrategyAnswersTest::sameRequestSameAnswer()
     QVERIFY(StrategyAnswers::consecutive(consecutiveRequest(table, NoUser), second, error));
     QCOMPARE(first.SerializeAsString(), second.SerializeAsString());
     QCOMPARE(decide(table, 1, 2.5).SerializeAsString(), decide(table, 1, 2.5).SerializeAsString());
+}
+
+void StrategyAnswersTest::aPositionGetsTheSameAdviceInEveryHand()
+{
+    // On the flop, three-way: the turns and rivers the flop is valued by come from the board, not
+    // from the hand number. (Only the move drawn for a computer seat differs from hand to hand.)
+    TableSketch table = sixHanded();
+    table.moves = {{2, 2.5}, {0, 0}, {0, 0}, {1, 2.5}, {0, 0}, {1, 1.5}};
+    table.holes = QStringList{QString(), QStringLiteral("9c 8c"), QString(), QString(), QString(), QString()};
+    const Eval first = decide(table, -1, -0.001, 42), other = decide(table, -1, -0.001, 7);
+    QCOMPARE(first.value_size(), 15);
+    for (int k = 0; k < first.value_size(); ++k) {
+        QCOMPARE(first.value(k).prob(), other.value(k).prob());
+        QCOMPARE(first.value(k).equity(), other.value(k).equity());
+    }
+    QCOMPARE(first.description(), other.description());
 }
 
 void StrategyAnswersTest::rememberedRangesGiveTheSameAnswers()

@@ -34,9 +34,22 @@ std::uint64_t mix(std::uint64_t a, std::uint64_t b)
     return x ^ (x >> 29);
 }
 
-// The hand, the ranges of its seats, and the seeds of each decision: the hand number and the
-// count of decisions before it (nothing hidden), so that a decision is worked out the same way
-// in every request that reaches it, and remembered ranges give the same answers as new ones.
+// The seed of a decision's model: the turns and rivers the flop is valued by are drawn from the
+// dealt board alone, so that a position gets the same answer in every hand that reaches it, and
+// in every request. Drawn from the hand number and the decision, the flop's solutions followed
+// the draw closely: a river bluff with nothing was worth -4.3 to +1.9 big blinds by hand.
+std::uint64_t modelSeed(const Spot &spot)
+{
+    std::uint64_t seed = 0xB0A2Dull;
+    for (const strategy::Card card : spot.board)
+        seed = mix(seed, std::uint64_t(card));
+    return seed;
+}
+
+// The hand, the ranges of its seats, and the seed of each decision's drawn move: the hand number
+// and the count of decisions before it (nothing hidden), so that a decision is worked out the
+// same way in every request that reaches it, and remembered ranges give the same answers as
+// new ones.
 class HandReader
 {
 public:
@@ -74,7 +87,7 @@ public:
             const int decision = m_decisions++;
             if (decision < start)
                 return;
-            const SpotModel model(spot, ranges, modelSeed(decision));
+            const SpotModel model(spot, ranges, modelSeed(spot));
             const double raiseTo = spot.actorSeat().committed + amount;
             model.follow(ranges[std::size_t(spot.actor)], choiceOf(model, move, raiseTo));
             RangeMemory::instance().keep(keys[std::size_t(decision + 1)], ranges);
@@ -82,9 +95,8 @@ public:
         return true;
     }
 
-    // The decision about to be made: its index in the hand, and its seeds.
+    // The decision about to be made: its index in the hand, and the seed of its drawn move.
     int decision() const { return m_decisions; }
-    std::uint64_t modelSeed(int decision) const { return mix(m_handSeed, 2 * std::uint64_t(decision)); }
     std::uint64_t drawSeed(int decision) const { return mix(m_handSeed, 2 * std::uint64_t(decision) + 1); }
     // After a computer move has been followed and played.
     void remember()
@@ -349,7 +361,7 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
             return false;
         }
         const Spot spot = reader.replay.spot();
-        const SpotModel model(spot, reader.ranges, reader.modelSeed(reader.decision()));
+        const SpotModel model(spot, reader.ranges, modelSeed(spot));
         const int holding = holdingOf(reader.replay, actor);
         const Advice advice = model.advise(holding);
         const int choice = drawChoice(advice, reader.drawSeed(reader.decision()));
@@ -386,7 +398,7 @@ bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::
         return false;
     }
     const Spot spot = reader.replay.spot();
-    const SpotModel model(spot, reader.ranges, reader.modelSeed(reader.decision()));
+    const SpotModel model(spot, reader.ranges, modelSeed(spot));
     const int holding = holdingOf(reader.replay, actor);
     const Advice advice = model.advise(holding);
     Played played;
