@@ -143,6 +143,8 @@ private slots:
     void aSizeNeverPlayedIsAnsweredAsTheNearestSizePlayed();
     void aRangeRaisesOneSize_data();
     void aRangeRaisesOneSize();
+    void theFirstPlayerInRaisesOrFolds_data();
+    void theFirstPlayerInRaisesOrFolds();
     void aRaiseBesideASizeIsValuedAsTheSize_data();
     void aRaiseBesideASizeIsValuedAsTheSize();
     void theOpenerBehindACallerCounts();
@@ -959,6 +961,42 @@ void SpotModelTest::aRangeRaisesOneSize()
     QCOMPARE(sizes, 1);
     const double raised = std::accumulate(played.begin(), played.end(), 0.0) / total;
     QVERIFY2(raised <= mostRaised, qPrintable(QString::number(raised)));
+}
+
+void SpotModelTest::theFirstPlayerInRaisesOrFolds_data()
+{
+    QTest::addColumn<Spot>("spot");
+    QTest::addColumn<bool>("limps"); // whether the policy may call the big blind
+    QTest::newRow("the first seat") << sixHandedPreflop(100) << false;
+    Spot button = sixHandedPreflop(100);
+    for (int i : {2, 3, 4})
+        button.seats[std::size_t(i)].folded = true;
+    button.actor = 5;
+    QTest::newRow("the button") << button << false;
+    QTest::newRow("the small blind") << foldedToTheSmallBlind() << true;
+    Spot behindALimp = sixHandedPreflop(100);
+    behindALimp.seats[2].committed = 1;
+    behindALimp.seats[2].behind = 99;
+    behindALimp.pot = 2.5;
+    behindALimp.actor = 3;
+    QTest::newRow("behind a limper") << behindALimp << true;
+}
+
+void SpotModelTest::theFirstPlayerInRaisesOrFolds()
+{
+    // Where the button could limp he limped aces, a trap worth a fifth of a big blind more than
+    // the open, and an open with aces was judged an error. A limp is still valued (against the
+    // solution with every move played by its own hands), and judged by that value.
+    QFETCH(Spot, spot);
+    QFETCH(bool, limps);
+    const SpotModel model(spot, std::vector<Range>(spot.seats.size(), Range::full()), 1);
+    QCOMPARE(model.considers(CallChoice), limps);
+    const Advice aces = model.advise(Holdings::indexOf(strategyCard("Ac"), strategyCard("Ad")));
+    QVERIFY(aces.value[CallChoice] > 1);
+    if (!limps) {
+        QCOMPARE(playedShare(model, CallChoice), 0.0);
+        QVERIFY(aces.best != CallChoice);
+    }
 }
 
 void SpotModelTest::aRaiseBesideASizeIsValuedAsTheSize_data()

@@ -1037,12 +1037,24 @@ bool SpotModel::considers(int choice) const
     if (m_pushFoldNode == PushFoldNode::FacingPush || m_pushFoldNode == PushFoldNode::FacingPushAndCall)
         return choice == CallChoice;
     if (choice == CallChoice)
-        return true;
+        return !opensFirstIn();
     const int b = choice - FirstRaiseChoice;
     const RaiseLevel &level = m_levels[std::size_t(b)];
     if (!level.possible || (m_rangeSize >= 0 && b != m_rangeSize && b < LevelCount - 1))
         return false;
     return level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet || raiseCommits();
+}
+
+bool SpotModel::opensFirstIn() const
+{
+    if (!raisesOneSize() || m_rangeSize < 0 || m_spot.toCall <= Epsilon || m_spot.currentBet() > 1 + Epsilon)
+        return false;
+    const int n = int(m_spot.seats.size());
+    for (int i = 0; i < n; ++i) {
+        if (m_spot.preflopOrder(i) < n - 2 && m_spot.seats[std::size_t(i)].committed > Epsilon)
+            return false; // somebody limped before him
+    }
+    return m_spot.preflopOrder(m_spot.actor) < n - 2;
 }
 
 bool SpotModel::raiseCommits() const
@@ -1375,9 +1387,11 @@ bool SpotModel::solveStreet()
     // gets none (its answers would shape the others) and is answered apart, when asked for.
     m_street->solver = solvedWith([this](int choice) { return considers(choice); }, m_street->choices);
     if (m_rangeSize >= 0) {
-        // The sizes it does not play, as the solution with every size played by its own hands
-        // values them: worked out when they are asked for.
+        // The sizes it does not play (and the limp of a first player in), as the solution with
+        // every move played by its own hands values them: worked out when they are asked for.
         m_street->sizeChoices = m_street->choices;
+        if (!considers(CallChoice))
+            m_street->sizeChoices.push_back(CallChoice);
         for (int b = 0; b < LevelCount - 1; ++b) {
             if (m_levels[std::size_t(b)].possible && !considers(FirstRaiseChoice + b))
                 m_street->sizeChoices.push_back(FirstRaiseChoice + b);
@@ -1396,7 +1410,9 @@ std::unique_ptr<StreetSolver> SpotModel::solvedWith(const std::function<bool(int
     choices.clear();
     if (m_spot.toCall > Epsilon)
         choices.push_back(FoldChoice);
-    choices.push_back(CallChoice);
+    game.mayCall = m_spot.toCall <= Epsilon || plays(CallChoice);
+    if (game.mayCall)
+        choices.push_back(CallChoice);
     for (int b = 0; b < LevelCount; ++b) {
         if (m_levels[std::size_t(b)].possible && plays(FirstRaiseChoice + b)) {
             game.raises.push_back(m_levels[std::size_t(b)].raiseTo);
@@ -1514,10 +1530,7 @@ const SpotModel::SolvedStreet &SpotModel::answeredLeftOut() const
         if (m_rangeSize >= 0) {
             std::vector<int> choices;
             m_street->sizes = solvedWith(
-                [this](int choice) {
-                    return considers(choice) || (choice >= FirstRaiseChoice && choice < FirstRaiseChoice + LevelCount - 1);
-                },
-                choices);
+                [this](int choice) { return considers(choice) || choice < FirstRaiseChoice + LevelCount - 1; }, choices);
         }
         answerAsRead();
     });

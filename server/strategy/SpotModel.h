@@ -69,11 +69,17 @@ public:
     // Whether the policy plays this move at all (and the verdicts measure against it): moves
     // that are possible, except all-in overbets with deep stacks (before the flop, where a raise
     // of the pot would put in less than a third of the effective stack) and, before the flop,
-    // the raise sizes below all-in other than the one the range raises.
+    // the raise sizes below all-in other than the one the range raises and the limp of a first
+    // player in but from the small blind.
     bool considers(int choice) const;
     // Before the flop, whether a raise of the pot would put in a third of the effective stack or
     // more: then any raise commits the player, and all-in is the raise he makes.
     bool raiseCommits() const;
+    // Before the flop, whether the actor is the first player in, but for the small blind: he
+    // raises or folds. Where the button may limp, he limped aces and ace-king suited (a trap
+    // worth 0.2 big blinds more than the open in the solution) and 5% of his hands in all, and
+    // an open with aces was judged an error.
+    bool opensFirstIn() const;
     // The value of raising to an amount that need not be one of the five sizes: at one of them,
     // that size's value; between two of them, from both, the nearer one counting more.
     double raiseValue(int holding, double raiseTo) const;

@@ -60,9 +60,9 @@ constexpr std::array<double, 2> GainStacks{0.5, 2.0};
 // position is ahead without being sure to win, as his bets are paid and his opponent's are not.
 // Out of position a flip then realises 0.88 of its share, a hand at 30% 0.75 and one at 80%
 // 0.98; in position a flip 1.13. Six-handed at 100 big blinds, against opens to 2.9 the big blind
-// now folds 80% of his hands against the first seat, 59% against the cutoff and 33% against the
-// button, who opens 46% of his; with 0.6 he folded 84%, 64% and 39% (the button opening 50%), with
-// 0.45 77%, 54% and 32% (44%). A hand's playability goes unseen: suited and connected hands realise
+// now folds 79% of his hands against the first seat, 59% against the cutoff and 40% against the
+// button, who opens 51% of his; with 0.6 he folded 84%, 64% and 43% (the button opening 55%), with
+// 0.45 75%, 54% and 39% (49%). A hand's playability goes unseen: suited and connected hands realise
 // more out of position than this says, offsuit hands with weak kickers less, so the big blind
 // folds hands like jack-ten suited to the first seat's open.
 constexpr double PositionWorth = 0.5;
@@ -352,7 +352,9 @@ int StreetSolver::build(const State &state, int depth)
     const int p = state.toAct, o = 1 - p;
     const double facing = toMatch(state) - state.committed[std::size_t(p)];
     std::vector<int> children;
-    if (facing > Epsilon) {
+    if (facing > Epsilon && index == 0 && !m_game.mayCall) {
+        children.push_back(terminal(state, p));
+    } else if (facing > Epsilon) {
         children.push_back(terminal(state, p));
         State call = state;
         const double amount = std::min(facing, state.behind[std::size_t(p)]);

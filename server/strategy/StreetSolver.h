@@ -29,6 +29,9 @@ struct StreetGame
     // still to act after him (the big blind's option after a limp, a player behind who has not
     // matched the bet) leaves it open: the other may then raise or end it.
     bool callCloses = true;
+    // Whether the player to act may call what he faces (before the flop the first player in
+    // raises or folds).
+    bool mayCall = true;
     // Before the flop: how far the player to act acts after the other on the streets to come,
     // from 1 (after everybody the other stands for) to -1 (before them all).
     double positionEdge = 0;
