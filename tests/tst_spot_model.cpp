@@ -20,25 +20,29 @@ using SCard = strategy::Card;
 
 namespace {
 
-// The actor's raise values with the small blind still in and with him folded come within
-// `tolerance` of each other, for each of `hands`: his answers change nothing there.
+// The actor's values of `choices` (his raise sizes below all-in where none are given) with the
+// small blind still in and with him folded come within `tolerance` of each other, for each of
+// `hands`: his answers change nothing there.
 void expectSmallBlindChangesNothing(const Spot &spot, const std::vector<Range> &ranges, const QStringList &hands,
-                                    double tolerance)
+                                    double tolerance, std::vector<int> choices = {})
 {
     Spot smallBlindOut = spot;
     smallBlindOut.seats[0].folded = true;
     const SpotModel both(spot, ranges, 1);
     const SpotModel alone(smallBlindOut, ranges, 1);
+    if (choices.empty()) {
+        for (int b = 0; b < LevelCount - 1; ++b) {
+            if (both.levels()[std::size_t(b)].possible)
+                choices.push_back(FirstRaiseChoice + b);
+        }
+    }
     for (const QString &hand : hands) {
         const std::vector<SCard> cards = strategyCards(hand);
         const int holding = Holdings::indexOf(cards[0], cards[1]);
-        for (int b = 0; b < LevelCount - 1; ++b) {
-            if (!both.levels()[std::size_t(b)].possible)
-                continue;
-            const std::size_t c = std::size_t(FirstRaiseChoice + b);
-            const double in = both.advise(holding).value[c], out = alone.advise(holding).value[c];
+        for (int c : choices) {
+            const double in = both.advise(holding).value[std::size_t(c)], out = alone.advise(holding).value[std::size_t(c)];
             QVERIFY2(qAbs(in - out) < tolerance,
-                     qPrintable(QStringLiteral("%1, size %2: %3 against %4").arg(hand).arg(b).arg(in).arg(out)));
+                     qPrintable(QStringLiteral("%1, choice %2: %3 against %4").arg(hand).arg(c).arg(in).arg(out)));
         }
     }
 }
@@ -298,22 +302,19 @@ void SpotModelTest::followingAMoveNeverEmptiesARange()
         for (int c = 0; c < ChoiceCount; ++c)
             share[std::size_t(c)] += advice.back().probability[std::size_t(c)] / HoldingCount;
     }
-    // A raise size below all-in the policy plays with less than a hundredth of the range is read
-    // as the nearest size it plays with more (the first in here raises one size only).
+    // The first in raises one size; a raise size below all-in the policy does not play is read
+    // as that one.
+    int played = -1;
+    for (int c = FirstRaiseChoice; c < FirstRaiseChoice + LevelCount - 1; ++c) {
+        if (share[std::size_t(c)] > 0)
+            played = c;
+    }
+    QVERIFY(played >= 0);
     const auto readAs = [&](int choice) {
-        if (choice < FirstRaiseChoice || model.levels()[std::size_t(choice - FirstRaiseChoice)].possible != 1
-            || share[std::size_t(choice)] >= 0.01)
-            return choice;
-        const double to = model.levels()[std::size_t(choice - FirstRaiseChoice)].raiseTo;
-        int nearest = choice;
-        for (int other = FirstRaiseChoice; other < ChoiceCount; ++other) {
-            const double distance = qAbs(model.levels()[std::size_t(other - FirstRaiseChoice)].raiseTo - to);
-            if (model.considers(other) && share[std::size_t(other)] >= 0.01
-                && (nearest == choice
-                    || distance < qAbs(model.levels()[std::size_t(nearest - FirstRaiseChoice)].raiseTo - to)))
-                nearest = other;
-        }
-        return nearest;
+        return choice >= FirstRaiseChoice && choice < FirstRaiseChoice + LevelCount - 1
+                       && model.levels()[std::size_t(choice - FirstRaiseChoice)].possible == 1 && !model.considers(choice)
+                   ? played
+                   : choice;
     };
     int readOtherwise = 0;
     for (int choice = 0; choice < ChoiceCount; ++choice) {
@@ -431,7 +432,7 @@ void SpotModelTest::aLimpMeetsTheRaisesItsFoldsInvite()
     const double share = aces.strength / 2;
     QVERIFY(share > 0.8);
     const double limp = aces.value[CallChoice];
-    QVERIFY2(limp <= 2 * share - 0.5 + 1e-3 && limp >= 0.95 * 2 * share - 0.5, qPrintable(QString::number(limp)));
+    QVERIFY2(limp < 2 * share - 0.5 - 0.005 && limp >= 0.95 * 2 * share - 0.5, qPrintable(QString::number(limp)));
 }
 
 void SpotModelTest::severalOpponentsShareThePotFairly_data()
@@ -524,13 +525,7 @@ void SpotModelTest::theFirstToRaiseIsTheFirstToAct()
     std::vector<Range> ranges(6, Range::full());
     ranges[0] = classRange("KK");
     ranges[3] = classRange("AA");
-    Spot smallBlindOut = spot;
-    smallBlindOut.seats[0].folded = true;
-    const SpotModel both(spot, ranges, 1);
-    const SpotModel alone(smallBlindOut, ranges, 1);
-    const int queens = Holdings::indexOf(strategyCard("Qh"), strategyCard("Qs"));
-    const double in = both.advise(queens).value[CallChoice], out = alone.advise(queens).value[CallChoice];
-    QVERIFY2(qAbs(in - out) < 1e-9, qPrintable(QStringLiteral("%1 against %2").arg(in).arg(out)));
+    expectSmallBlindChangesNothing(spot, ranges, {QStringLiteral("Qh Qs")}, 1e-9, {CallChoice});
 }
 
 namespace {

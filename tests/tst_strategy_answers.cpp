@@ -464,7 +464,8 @@ void StrategyAnswersTest::adviceTextsExplainTheMovePlayed_data()
     QTest::addColumn<bool>("inPosition");
     QTest::addColumn<int>("description");
     QTest::newRow("a set checked to the raiser") << "Kd 8s 3c Th 6d" << "8h 8d" << false << int(DescriptionId::Trap);
-    // The policy checks; the highest value, by less than the tolerance, is a bet.
+    // The policy checks. (That the text follows the move played most where a bet is worth a
+    // trace more, randomPlayIsJudgedSoundly checks over many spots.)
     QTest::newRow("two cards under the ace checked") << "Ad 7s 2c Th 6d" << "Kh Jh" << false << int(DescriptionId::Check);
     QTest::newRow("a set bet when checked to") << "Kd 8s 3c Th 6d" << "8h 8d" << true << int(DescriptionId::ValueBet);
 }

@@ -101,6 +101,7 @@ private slots:
     void laterDecisionsFollowTheHoldingsOwnPolicy();
     void positionBeforeTheFlopMovesChipsToTheLastToAct_data();
     void positionBeforeTheFlopMovesChipsToTheLastToAct();
+    void groupsMeetWhatTheirCardsLeave_data();
     void groupsMeetWhatTheirCardsLeave();
 };
 
@@ -448,19 +449,43 @@ void StreetSolverTest::positionBeforeTheFlopMovesChipsToTheLastToAct()
     const double first = values[0][0] / game.pot, other = values[1][0] / game.pot;
     QVERIFY2(first >= least && first <= most, qPrintable(QString::number(first)));
     QVERIFY(qAbs(first + other - 1) < 1e-9);
+    // A holding valued on its own takes the same as its group.
+    const double held = solver.evaluateHand(sharesOf({share}), {1}, 0).value[0] / game.pot;
+    QVERIFY2(qAbs(held - first) < 1e-9, qPrintable(QString::number(held)));
+}
+
+void StreetSolverTest::groupsMeetWhatTheirCardsLeave_data()
+{
+    QTest::addColumn<double>("unmet");     // the share of his first group against the nuts, where they never meet
+    QTest::addColumn<double>("first");     // what his two groups take, per hand met
+    QTest::addColumn<double>("second");
+    QTest::addColumn<double>("nuts");      // ... and what the other's nuts and nothing take
+    QTest::addColumn<double>("nothing");
+    // Checked down in a pot of 8: the first group takes all of it, the second half; the nuts
+    // take the pot from the second group only, the nothing gives it to both.
+    QTest::newRow("checked down") << 0.0 << 8.0 << 4.0 << 8.0 << 0.0;
+    // Whatever share the pairing that never happens would have, it counts for nothing.
+    QTest::newRow("checked down, an unmet share") << 1.0 << 8.0 << 4.0 << 8.0 << 0.0;
 }
 
 void StreetSolverTest::groupsMeetWhatTheirCardsLeave()
 {
     // The other holds the nuts or nothing, half and half; the first player's first group holds
-    // the cards the nuts need, and meets only the nothing. Checked down, it takes the whole pot,
-    // where the second group takes half of it; taken as meeting the whole range, both took half.
+    // the cards the nuts need and meets only the nothing, his second group meets both. Taken as
+    // meeting the whole range, the first group took half of what it meets.
+    QFETCH(double, unmet);
+    QFETCH(double, first);
+    QFETCH(double, second);
+    QFETCH(double, nuts);
+    QFETCH(double, nothing);
     StreetGame game = checkedTo(0, 0, true);
-    StreetSolver solver(game, {1, 1}, {1, 1}, {0, 1, 0, 1}, {}, {0, 1, 1, 1});
+    StreetSolver solver(game, {1, 1}, {1, 1}, {unmet, 1, 0, 1}, {}, {0, 1, 1, 1});
     solver.solve(10);
-    const std::vector<double> values = solver.groupValues()[0];
-    QVERIFY2(qAbs(values[0] - game.pot) < 1e-9, qPrintable(QString::number(values[0])));
-    QVERIFY2(qAbs(values[1] - game.pot / 2) < 1e-9, qPrintable(QString::number(values[1])));
+    const std::array<std::vector<double>, 2> values = solver.groupValues();
+    const double expected[4] = {first, second, nuts, nothing};
+    const double found[4] = {values[0][0], values[0][1], values[1][0], values[1][1]};
+    for (int k = 0; k < 4; ++k)
+        QVERIFY2(qAbs(found[k] - expected[k]) < 1e-9, qPrintable(QStringLiteral("%1: %2").arg(k).arg(found[k])));
 }
 
 QTEST_GUILESS_MAIN(StreetSolverTest)

@@ -5,6 +5,7 @@
 #include "PushFold.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -84,34 +85,48 @@ constexpr int OpponentBands = 12;
 constexpr int PreflopActorBands = 14;
 constexpr int PreflopOpponentBands = 9;
 constexpr int StreetRounds = 300;
+// The push/fold tables kept: a heads-up one is about 75 kB, and the all-ins of deep stacks ask
+// for one per stack and pot.
+constexpr std::size_t MaxPushFoldTables = 512;
 
 // The push/fold equilibrium for a table size and an effective stack, solved once per half big
 // blind and ante. Requests run side by side: a table is solved outside the cache's lock, so that
 // a first ten-handed solve (150 ms) holds up only the requests that wait for that same table.
-const PushFold &pushFoldFor(int players, double stack, double ante)
+std::shared_ptr<const PushFold> pushFoldFor(int players, double stack, double ante)
 {
     struct Entry
     {
         std::once_flag solving;
         std::unique_ptr<PushFold> solution;
+        std::uint64_t used = 0;
     };
     static std::mutex mutex;
-    static std::map<std::tuple<int, int, long long>, std::unique_ptr<Entry>> solved;
+    static std::map<std::tuple<int, int, long long>, std::shared_ptr<Entry>> solved;
+    static std::uint64_t clock = 0;
     const int halfBlinds = std::max(2, int(std::lround(stack * 2)));
     // An ante of any size a request may bring keys the cache without overflow.
     const long long anteCents = std::llround(ante * 100);
-    Entry *entry = nullptr;
+    std::shared_ptr<Entry> entry;
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        std::unique_ptr<Entry> &slot = solved[{players, halfBlinds, anteCents}];
+        std::shared_ptr<Entry> &slot = solved[{players, halfBlinds, anteCents}];
         if (!slot)
-            slot = std::make_unique<Entry>();
-        entry = slot.get();
+            slot = std::make_shared<Entry>();
+        slot->used = ++clock;
+        entry = slot;
+        // The all-ins of deep stacks key it by stack and pot: the least recently used go, and
+        // the requests still holding one keep it until they are done.
+        if (solved.size() > MaxPushFoldTables) {
+            const auto oldest = std::min_element(solved.begin(), solved.end(), [](const auto &a, const auto &b) {
+                return a.second->used < b.second->used;
+            });
+            solved.erase(oldest);
+        }
     }
     std::call_once(entry->solving, [&] {
         entry->solution = std::make_unique<PushFold>(PushFold::solve({halfBlinds / 2.0, anteCents / 100.0, players}));
     });
-    return *entry->solution;
+    return std::shared_ptr<const PushFold>(entry, entry->solution.get());
 }
 
 // Whether `other` acts after `seat` on the streets to come: seats are in dealing order with the
@@ -414,11 +429,8 @@ SpotModel::Response SpotModel::respond(double actorTo) const
     Response response;
     response.actorTo = actorTo;
     response.put = std::clamp(actorTo - actor.committed, 0.0, actor.behind);
-    // Nobody has raised yet (before the flop: beyond the big blind) and the actor only checks or
-    // calls: the players still to act for the first time keep their option to raise. Before the
-    // flop that is the big blind, after it everybody after the actor.
-    const bool unopened = m_spot.currentBet() <= (m_spot.street == 0 ? 1.0 : 0.0) + Epsilon
-                          && actorTo <= m_spot.currentBet() + Epsilon;
+    // Where the actor only checks or calls, the players who hold the option keep it.
+    const bool checksOrCalls = actorTo <= m_spot.currentBet() + Epsilon;
     const int n = int(m_spot.seats.size());
     // In the order they act after the actor: the first of them to raise is the one who does.
     const auto turn = [&](int seat) { return m_spot.street == 0 ? m_spot.preflopOrder(seat) : seat; };
@@ -435,7 +447,7 @@ SpotModel::Response SpotModel::respond(double actorTo) const
         if (seat.folded)
             continue;
         const double need = actorTo - seat.committed;
-        const bool option = unopened && (m_spot.street == 0 ? m_spot.preflopOrder(i) == n - 1 : i > m_spot.actor);
+        const bool option = checksOrCalls && holdsOption(i);
         if (seat.allIn || seat.behind <= Epsilon || (need <= Epsilon && !option)) {
             response.waiting.push_back(i);
             continue;
@@ -509,9 +521,10 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
             // all-in overbets of deep stacks too: read from the hands they cost least against
             // answers by value, the reading swung between aces alone and half of all hands,
             // and aces were taken to win 37 big blinds by an all-in of forty pots first in.
+            std::shared_ptr<const PushFold> table = m_pushFold;
             const PushFold::Strategy *calls = nullptr;
             if (m_pushFoldNode == PushFoldNode::FirstIn) {
-                calls = &m_pushFold->call(m_pusherOrder, m_spot.preflopOrder(seatIndex));
+                calls = &table->call(m_pusherOrder, m_spot.preflopOrder(seatIndex));
             } else {
                 // Heads-up, with the chips in the pot besides the blinds as antes: against the
                 // blinds' pot alone the caller called a jam over an open as tightly as one first
@@ -519,7 +532,8 @@ void SpotModel::chooseContinuations(Response &response, const Range &moverHands,
                 // worth more than folding.
                 const double stack = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
                 const double dead = std::round(5 * std::max(0.0, m_spot.pot - 1.5)) / 10;
-                calls = &pushFoldFor(2, stack, dead).call(0, 1);
+                table = pushFoldFor(2, stack, dead);
+                calls = &table->call(0, 1);
             }
             for (int h = 0; h < HoldingCount; ++h)
                 kept[h] = range.weight(h) * (*calls)[std::size_t(PreflopClasses::classOf(Holdings::at(h)))];
@@ -927,8 +941,10 @@ double SpotModel::evaluate(const Response &response, int holding, double *winCha
 
 Advice SpotModel::advise(int holding) const
 {
-    if (m_street)
+    if (m_street) {
         answeredLeftOut();
+        solveEverySize();
+    }
     return adviseWith(holding, true);
 }
 
@@ -1045,6 +1061,13 @@ bool SpotModel::considers(int choice) const
     return level.possible != 2 || m_pushOrFold || level.potFraction <= MaxOverbet || raiseCommits();
 }
 
+bool SpotModel::holdsOption(int seat) const
+{
+    if (m_spot.currentBet() > (m_spot.street == 0 ? 1.0 : 0.0) + Epsilon)
+        return false;
+    return m_spot.street == 0 ? m_spot.preflopOrder(seat) == int(m_spot.seats.size()) - 1 : seat > m_spot.actor;
+}
+
 bool SpotModel::opensFirstIn() const
 {
     if (!raisesOneSize() || m_rangeSize < 0 || m_spot.toCall <= Epsilon || m_spot.currentBet() > 1 + Epsilon)
@@ -1159,7 +1182,7 @@ void SpotModel::findPushFoldNode()
         m_pusherOrder = m_spot.preflopOrder(in.front());
         stack = std::min(stack, pusher.behind + pusher.committed);
     }
-    m_pushFold = &pushFoldFor(n, stack, m_spot.ante);
+    m_pushFold = pushFoldFor(n, stack, m_spot.ante);
 }
 
 bool SpotModel::pushFoldValue(int choice, int holding, double &value, double &winChance) const
@@ -1200,8 +1223,9 @@ bool SpotModel::solveStreet()
     if (opponents.empty())
         return false;
     // Among several opponents, the field stands for those still betting. Facing a bet with
-    // players still to answer it, the actor meets their calls in the field (fieldOf): a call of
-    // his then ends the street. The one answer model this replaces there had
+    // players still to answer it, the actor meets their calls in the field (fieldOf): after the
+    // flop a call of his then ends the street (before it they may still raise: game.callCloses).
+    // The one answer model this replaces there had
     // every player behind defend as much as the bet size demands, so that any hand could raise
     // at a profit; on some boards the actor raised with three fifths of his range and never
     // called. A player all-in contests the pot up to his stake, with no say in the bets; a bet
@@ -1316,12 +1340,14 @@ bool SpotModel::solveStreet()
         for (std::size_t k = 0; k < shared.size(); ++k)
             shared[k].firstAlone[i] += w * shareOfShared(m_street->sharing[k], h, 1.0);
     }
-    std::vector<double> shares(g0 * g1), meets(g0 * g1, 1.0);
+    // Before the flop, how much of each of the field's groups each of the actor's meets, for its
+    // cards. (After the flop the ranges are wider, and it would cost half as much time again:
+    // card removal enters a holding's values only.)
+    std::vector<double> shares(g0 * g1), meets(preflop ? g0 * g1 : 0, 1.0);
     for (std::size_t k = 0; k < shares.size(); ++k) {
         shares[k] = met[k] > 0 ? won[k] / met[k] : 0.5;
-        // How much of the field's group the actor's group meets, for its cards.
         const double both = weights[k / g1] * m_street->groupWeight[k % g1];
-        if (both > 0)
+        if (preflop && both > 0)
             meets[k] = std::min(1.0, met[k] / both);
     }
     for (std::size_t k = 0; k < shared.size(); ++k) {
@@ -1374,11 +1400,8 @@ bool SpotModel::solveStreet()
         // included: a call leaves the betting open to a player who has not matched it yet, and
         // to the big blind while nobody has raised him.
         game.positionEdge = inField.empty() ? 0.0 : double(2 * before - std::ptrdiff_t(inField.size())) / double(inField.size());
-        const double bet = m_spot.currentBet();
         for (int i : betting) {
-            const SeatView &seat = m_spot.seats[std::size_t(i)];
-            const bool option = bet <= 1 + Epsilon && m_spot.preflopOrder(i) == int(m_spot.seats.size()) - 1;
-            if (seat.committed < bet - Epsilon || option)
+            if (m_spot.seats[std::size_t(i)].committed < m_spot.currentBet() - Epsilon || holdsOption(i))
                 game.callCloses = false;
         }
     }
@@ -1386,27 +1409,21 @@ bool SpotModel::solveStreet()
     // The moves the policy considers have their place in the solution; a move it never plays
     // gets none (its answers would shape the others) and is answered apart, when asked for.
     m_street->solver = solvedWith([this](int choice) { return considers(choice); }, m_street->choices);
-    if (m_rangeSize >= 0) {
-        // The sizes it does not play (and the limp of a first player in), as the solution with
-        // every move played by its own hands values them: worked out when they are asked for.
-        m_street->sizeChoices = m_street->choices;
-        if (!considers(CallChoice))
-            m_street->sizeChoices.push_back(CallChoice);
-        for (int b = 0; b < LevelCount - 1; ++b) {
-            if (m_levels[std::size_t(b)].possible && !considers(FirstRaiseChoice + b))
-                m_street->sizeChoices.push_back(FirstRaiseChoice + b);
-        }
-        std::sort(m_street->sizeChoices.begin(), m_street->sizeChoices.end());
-    }
+    // The sizes the range does not play (and the limp of a first player in), as the solution
+    // with every move played by its own hands values them: worked out when they are asked for.
+    if (m_rangeSize >= 0)
+        gameWith(everySize(), m_street->sizeChoices);
     return true;
 }
 
-std::unique_ptr<StreetSolver> SpotModel::solvedWith(const std::function<bool(int)> &plays,
-                                                    std::vector<int> &choices) const
+std::function<bool(int)> SpotModel::everySize() const
 {
-    const SolvedStreet::Inputs &in = m_street->inputs;
-    StreetGame game = in.game;
-    game.raises.clear();
+    return [this](int choice) { return considers(choice) || choice < FirstRaiseChoice + LevelCount - 1; };
+}
+
+StreetGame SpotModel::gameWith(const std::function<bool(int)> &plays, std::vector<int> &choices) const
+{
+    StreetGame game = m_street->inputs.game;
     choices.clear();
     if (m_spot.toCall > Epsilon)
         choices.push_back(FoldChoice);
@@ -1419,8 +1436,15 @@ std::unique_ptr<StreetSolver> SpotModel::solvedWith(const std::function<bool(int
             choices.push_back(FirstRaiseChoice + b);
         }
     }
-    auto solver = std::make_unique<StreetSolver>(game, in.weights, m_street->groupWeight, in.shares, in.shared,
-                                                 m_spot.street == 0 ? in.meets : std::vector<double>{});
+    return game;
+}
+
+std::unique_ptr<StreetSolver> SpotModel::solvedWith(const std::function<bool(int)> &plays,
+                                                    std::vector<int> &choices) const
+{
+    const SolvedStreet::Inputs &in = m_street->inputs;
+    auto solver = std::make_unique<StreetSolver>(gameWith(plays, choices), in.weights, m_street->groupWeight,
+                                                 in.shares, in.shared, in.meets);
     solver->solve(StreetRounds);
     return solver;
 }
@@ -1526,15 +1550,19 @@ Range SpotModel::fieldOf(const std::vector<int> &betting, double highestBet, dou
 
 const SpotModel::SolvedStreet &SpotModel::answeredLeftOut() const
 {
-    std::call_once(m_street->answering, [this] {
-        if (m_rangeSize >= 0) {
-            std::vector<int> choices;
-            m_street->sizes = solvedWith(
-                [this](int choice) { return considers(choice) || choice < FirstRaiseChoice + LevelCount - 1; }, choices);
-        }
-        answerAsRead();
-    });
+    std::call_once(m_street->answering, [this] { answerAsRead(); });
     return *m_street;
+}
+
+void SpotModel::solveEverySize() const
+{
+    std::call_once(m_street->sizing, [this] {
+        if (m_rangeSize < 0)
+            return;
+        std::vector<int> choices;
+        m_street->sizes = solvedWith(everySize(), choices);
+        assert(choices == m_street->sizeChoices);
+    });
 }
 
 void SpotModel::answerAsRead() const
@@ -1567,7 +1595,9 @@ void SpotModel::answerAsRead() const
     const double bluffTotal = bluffs.total();
     std::vector<Response> responses;
     std::vector<Range> candidates;
+    std::vector<std::size_t> firsts; // where each move's candidates start
     for (std::size_t k = 0; k < left.size(); ++k) {
+        firsts.push_back(candidates.size());
         const std::size_t c = std::size_t(FirstRaiseChoice + left[k]);
         responses.push_back(respond(m_levels[std::size_t(left[k])].raiseTo));
         Range value;
@@ -1576,24 +1606,23 @@ void SpotModel::answerAsRead() const
         const double valueTotal = value.total();
         // (Before the flop the players facing it call as the push/fold equilibrium does.)
         const double most = m_spot.street > 0 && bluffTotal > 0 && valueTotal > 0 ? mostBluffs(responses.back()) : 0.0;
-        for (int step = 0; step <= BluffSteps; ++step) {
+        for (int step = 0; step <= (most > 0 ? BluffSteps : 0); ++step) {
             const double part = most * step / BluffSteps;
             Range mixed;
             for (int h = 0; h < HoldingCount; ++h)
-                mixed[h] = step == 0 || most <= 0
-                               ? value.weight(h)
-                               : (1 - part) * value.weight(h) / valueTotal + part * bluffs.weight(h) / bluffTotal;
+                mixed[h] = step == 0 ? value.weight(h)
+                                     : (1 - part) * value.weight(h) / valueTotal + part * bluffs.weight(h) / bluffTotal;
             candidates.push_back(mixed);
         }
     }
+    firsts.push_back(candidates.size());
     std::vector<const Range *> list;
     for (const Range &candidate : candidates)
         list.push_back(&candidate);
     const std::vector<ShowdownShares::Shares> shares = m_showdown.against(list);
     for (std::size_t k = 0; k < left.size(); ++k) {
-        const std::size_t first = k * (BluffSteps + 1);
-        std::size_t chosen = first;
-        while (chosen < first + BluffSteps && !defendsByValue(responses[k], shares[chosen]))
+        std::size_t chosen = firsts[k];
+        while (chosen + 1 < firsts[k + 1] && !defendsByValue(responses[k], shares[chosen]))
             ++chosen;
         const Range &made = candidates[chosen];
         double highest = 0;
@@ -1784,6 +1813,7 @@ void SpotModel::streetValues(int holding, Advice &advice, std::array<double, Cho
                                                  [](const SeatView &seat) { return !seat.folded; }));
     const auto take = [&](const StreetSolver &solver, const std::vector<int> &choices, bool played) {
         const StreetSolver::HandValues values = solver.evaluateHand(shares, possible, group, Tolerance);
+        assert(values.value.size() == choices.size());
         const std::vector<double> strategy = solver.rootStrategy(group);
         for (std::size_t k = 0; k < choices.size(); ++k) {
             const std::size_t c = std::size_t(choices[k]);
@@ -1798,7 +1828,8 @@ void SpotModel::streetValues(int holding, Advice &advice, std::array<double, Cho
         }
     };
     take(*street.solver, street.choices, true);
-    if (street.sizes && leftOutValues)
+    // Built in advise() before any holding is asked about.
+    if (leftOutValues && street.sizes)
         take(*street.sizes, street.sizeChoices, false);
 }
 
@@ -1842,10 +1873,10 @@ void SpotModel::follow(Range &actorRange, int choice) const
 {
     if (m_street && !inSolution(choice)) {
         // A move the solution leaves out is never played: read as it was answered.
-        const std::vector<Policy> &readAs = answeredLeftOut().readAs;
-        if (!readAs.empty()) {
+        const std::vector<Policy> &readings = answeredLeftOut().readAs;
+        if (!readings.empty()) {
             for (int h = 0; h < HoldingCount; ++h)
-                actorRange[h] = onBoard(h, m_spot.board) ? 0.0 : actorRange[h] * Tremble * readAs[std::size_t(h)][std::size_t(choice)];
+                actorRange[h] = onBoard(h, m_spot.board) ? 0.0 : actorRange[h] * Tremble * readings[std::size_t(h)][std::size_t(choice)];
             return;
         }
     }

@@ -75,11 +75,6 @@ public:
     // Before the flop, whether a raise of the pot would put in a third of the effective stack or
     // more: then any raise commits the player, and all-in is the raise he makes.
     bool raiseCommits() const;
-    // Before the flop, whether the actor is the first player in, but for the small blind: he
-    // raises or folds. Where the button may limp, he limped aces and ace-king suited (a trap
-    // worth 0.2 big blinds more than the open in the solution) and 5% of his hands in all, and
-    // an open with aces was judged an error.
-    bool opensFirstIn() const;
     // The value of raising to an amount that need not be one of the five sizes: at one of them,
     // that size's value; between two of them, from both, the nearer one counting more.
     double raiseValue(int holding, double raiseTo) const;
@@ -88,8 +83,7 @@ public:
     // counts no smaller loss as an error.
     double tolerance() const { return Tolerance * std::max(m_spot.pot, 1.0); }
     // Bayes: weighs the actor's range by how often each holding makes this choice. The range
-    // is the actor's range the model was built with: an all-in overbet after the flop is read
-    // against it.
+    // is the actor's range the model was built with: an all-in overbet is read against it.
     void follow(Range &actorRange, int choice) const;
 
 private:
@@ -146,6 +140,15 @@ private:
     };
 
     void buildLevels();
+    // Whether nobody has raised yet (before the flop: beyond the big blind) and the seat has still
+    // to act for the first time, so that he may raise what the actor only checks or calls:
+    // before the flop the big blind, after it everybody after the actor.
+    bool holdsOption(int seat) const;
+    // Before the flop, whether the actor is the first player in, but for the small blind: he
+    // raises or folds. Where the button may limp, he limped aces and ace-king suited (a trap
+    // worth 0.2 big blinds more than the open in the solution) and 5% of his hands in all, and
+    // an open with aces was judged an error.
+    bool opensFirstIn() const;
     Response respond(double actorTo) const;
     // The answers to a move in one round, against the hands the mover's shares come from.
     Response answered(double actorTo, const ShowdownShares::Shares &moverShares) const;
@@ -245,10 +248,11 @@ private:
         std::unique_ptr<StreetSolver> solver;
         // Before the flop, where the range raises one size: the street solved with every size
         // played, each by its own hands, which the sizes not played take their values from
-        // (worked out with the moves the solution leaves out), and the actor's choice behind
+        // (worked out when values are asked for, solveEverySize), and the actor's choice behind
         // each of its moves.
         std::unique_ptr<StreetSolver> sizes;
         std::vector<int> sizeChoices;
+        std::once_flag sizing;
         // The moves it leaves out (all-in overbets), answered only when their values or a
         // reading of a move the policy does not consider are asked for (advise(), follow()): a
         // model built to follow a move the solution holds never needs them, and they cost a
@@ -258,9 +262,15 @@ private:
         std::vector<Policy> readAs;               // how they are read, per holding
     };
     bool solveStreet();
-    // The street solved with the moves `plays` accepts; `choices` gets the actor's choice behind
-    // each of its moves.
+    // The street solved with the moves `plays` accepts (its game, and the solution); `choices`
+    // gets the actor's choice behind each of its moves.
+    StreetGame gameWith(const std::function<bool(int)> &plays, std::vector<int> &choices) const;
     std::unique_ptr<StreetSolver> solvedWith(const std::function<bool(int)> &plays, std::vector<int> &choices) const;
+    // Before the flop, the moves of the solution with every size: those the policy considers,
+    // every size below all-in and the call.
+    std::function<bool(int)> everySize() const;
+    // Solves it, once.
+    void solveEverySize() const;
     // The field: the hands of the opponents still betting, each as likely as it is the best of
     // them; facing a bet (before the flop, the big blind or the actor's open), those still to
     // answer it with the hands that call it. `inField`: the seats with hands in it.
@@ -317,7 +327,7 @@ private:
     bool m_pushOrFold = false;
     // The push/fold equilibrium for this table, and the actor's decision in it.
     enum class PushFoldNode { None, FirstIn, FacingPush, FacingPushAndCall };
-    const PushFold *m_pushFold = nullptr;
+    std::shared_ptr<const PushFold> m_pushFold;
     PushFoldNode m_pushFoldNode = PushFoldNode::None;
     int m_pusherOrder = -1; // the pusher's place in the order of acting (the actor's when first in)
     int m_callerOrder = -1; // ... and the caller's, facing a push and a call

@@ -175,7 +175,9 @@ StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeig
     : m_game(game), m_weights{std::move(firstWeights), std::move(otherWeights)}, m_shares(std::move(shares)),
       m_meets(std::move(meets)), m_shared(std::move(shared))
 {
-    assert(m_meets.empty() || m_meets.size() == m_shares.size());
+    // (The river's gains after the turn weigh groups by their reach alone: meets are for the
+    // street before the flop.)
+    assert(m_meets.empty() || (m_meets.size() == m_shares.size() && m_game.streetsAfter != 1));
     m_metShares = m_shares;
     for (std::size_t c = 0; c < m_metShares.size(); ++c)
         m_metShares[c] *= meetsAt(c);
@@ -245,15 +247,11 @@ int StreetSolver::terminal(const State &state, int folder)
         if (!m_shared[k].in[0])
             node.firstMayTake -= node.shared[k];
     }
-    if (folder < 0 && m_game.streetsAfter == 1) {
-        const double behind = std::min(m_game.behind[0] - node.put[0], m_game.behind[1] - node.put[1]);
-        const double pot = m_game.pot + node.put[0] + node.put[1];
-        if (behind > Epsilon && pot > Epsilon)
-            node.later = rowWeights(behind / pot);
-    }
+    const double behind = std::min(m_game.behind[0] - node.put[0], m_game.behind[1] - node.put[1]);
+    const double pot = m_game.pot + node.put[0] + node.put[1];
+    if (folder < 0 && m_game.streetsAfter == 1 && behind > Epsilon && pot > Epsilon)
+        node.later = rowWeights(behind / pot);
     if (folder < 0 && m_game.streetsAfter == 3) {
-        const double behind = std::min(m_game.behind[0] - node.put[0], m_game.behind[1] - node.put[1]);
-        const double pot = m_game.pot + node.put[0] + node.put[1];
         if (behind > Epsilon && pot > Epsilon && m_game.positionEdge != 0)
             node.position = positionAtDepth(behind, pot);
         if (node.position > 0) {
@@ -363,7 +361,8 @@ int StreetSolver::build(const State &state, int depth)
         // A call ends the street unless the other has still to answer the all-in player's bet,
         // or, before the flop, still to act after the first call.
         call.toAct = o;
-        if (index == 0 && !m_game.callCloses && call.behind[std::size_t(o)] > Epsilon) {
+        if (index == 0 && !m_game.callCloses && call.behind[std::size_t(p)] > Epsilon
+            && call.behind[std::size_t(o)] > Epsilon) {
             call.closeOnCheck = true;
             children.push_back(build(call, depth + 1));
         } else if (call.committed[std::size_t(o)] < m_game.allInBet - Epsilon && call.behind[std::size_t(o)] > Epsilon)
@@ -496,14 +495,8 @@ void StreetSolver::settle(int index, const std::array<const double *, 2> &reach,
     const Node &node = m_nodes[std::size_t(index)];
     const int g0 = m_groups[0], g1 = m_groups[1];
     const double totals[2] = {sum(reach[0], g0), sum(reach[1], g1)};
-    // How much of the other's reach each group meets: all of it but what its cards rule out.
     double *met0 = m_metSums[0].data(), *met1 = m_metSums[1].data();
-    if (m_meets.empty()) {
-        std::fill(met0, met0 + g0, totals[1]);
-        std::fill(met1, met1 + g1, totals[0]);
-    } else {
-        showdownSums(m_meets.data(), g0, g1, reach[0], reach[1], met0, met1);
-    }
+    metReach(reach, met0, met1);
     const std::array<const double *, 2> met{met0, met1};
     if (node.folder >= 0) {
         // The folder loses what he put in; the other takes the pot, less his own part of it, and
@@ -688,14 +681,18 @@ std::array<std::vector<double>, 2> StreetSolver::metAtRoot() const
 {
     std::array<std::vector<double>, 2> met{std::vector<double>(std::size_t(m_groups[0])),
                                            std::vector<double>(std::size_t(m_groups[1]))};
-    if (m_meets.empty()) {
-        std::fill(met[0].begin(), met[0].end(), sum(m_weights[1].data(), m_groups[1]));
-        std::fill(met[1].begin(), met[1].end(), sum(m_weights[0].data(), m_groups[0]));
-    } else {
-        showdownSums(m_meets.data(), m_groups[0], m_groups[1], m_weights[0].data(), m_weights[1].data(), met[0].data(),
-                     met[1].data());
-    }
+    metReach({m_weights[0].data(), m_weights[1].data()}, met[0].data(), met[1].data());
     return met;
+}
+
+void StreetSolver::metReach(const std::array<const double *, 2> &reach, double *met0, double *met1) const
+{
+    if (m_meets.empty()) {
+        std::fill(met0, met0 + m_groups[0], sum(reach[1], m_groups[1]));
+        std::fill(met1, met1 + m_groups[1], sum(reach[0], m_groups[0]));
+    } else {
+        showdownSums(m_meets.data(), m_groups[0], m_groups[1], reach[0], reach[1], met0, met1);
+    }
 }
 
 bool StreetSolver::groupReaches(const Node &node, int group) const

@@ -33,7 +33,7 @@ struct StreetGame
     // raises or folds).
     bool mayCall = true;
     // Before the flop: how far the player to act acts after the other on the streets to come,
-    // from 1 (after everybody the other stands for) to -1 (before them all).
+    // from 1 (after everybody the other stands for: he is in position) to -1 (before them all).
     double positionEdge = 0;
 };
 
@@ -58,12 +58,15 @@ struct SharedPot
 // at zero, later rounds weighing more in the average). Each player's hands are grouped by
 // strength, and a group is one information set: the solution is a balanced strategy in which
 // bets hold value hands and bluffs in proportion and bets meet as much defence as they deserve,
-// because each side's answer is a best answer to the other's whole strategy. After the first
-// move the players choose among fewer sizes (bets of half the pot and the pot, raises of the
-// pot, all-in up to a limit) and at most three bets or raises. When the street ends the pot goes
-// to showdown, each side winning its share; when the turn ends with chips behind, the river adds
-// what solving it gives on average (RiverGain in the source): a favourite takes more than his
-// share of the pot, a player of middling strength who acts first less.
+// because each side's answer is a best answer to the other's whole strategy; each pair of groups
+// counts as often as their cards let them meet. After the first move the players choose among
+// fewer sizes (bets of half the pot and the pot, before the flop of the pot and half as much
+// again; raises of the pot; all-in up to a limit) and at most three bets or raises (four before
+// the flop). When the street ends the pot goes to showdown, each side winning its share; when
+// the turn ends with chips behind, the river adds what solving it gives on average (RiverGain in
+// the source): a favourite takes more than his share of the pot, a player of middling strength
+// who acts first less; before the flop position on the streets to come moves part of the pot to
+// the player who acts last (PositionWorth in the source).
 class StreetSolver
 {
 public:
@@ -170,7 +173,7 @@ private:
     // the two contest alone, per unit of it, by his share against the other's reach there.
     double riverGain(const Node &node, int player, double share) const;
     // ... for each group of both, shifted so that they add up to nothing (into m_riverGains,
-    // times the other's reach), from the sums of their shares against the other's reach.
+    // times the reach of the other's that it meets), from the sums of their shares against it.
     void riverGains(int index, const std::array<const double *, 2> &reach, const double totals[2],
                     const std::array<const double *, 2> &met, const double *won, const double *lost);
     // The shift that makes the gains in m_riverGains (with the shares in m_riverShares) add up to
@@ -180,8 +183,10 @@ private:
     std::vector<double> sharedAt(const std::array<double, 2> &put) const;
     // At the end of the street: what each player takes of the pot, against the other's reach.
     void settle(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value);
-    // How much of the other's range each group of each player meets at the start.
+    // How much of the other's reach each group of each player meets (all of it but what its
+    // cards rule out), at the start and at any node.
     std::array<std::vector<double>, 2> metAtRoot() const;
+    void metReach(const std::array<const double *, 2> &reach, double *met0, double *met1) const;
     // The first player's shares at a showdown, group against group, times how often they meet.
     const double *sharesAt(const Node &node) const;
     double meetsAt(std::size_t cell) const;
