@@ -214,8 +214,8 @@ private:
     bool pushFoldValue(int choice, int holding, double &value, double &winChance) const;
     void findPushFoldNode();
 
-    // The actor against the field (his one opponent, or the best hand of
-    // several), both ranges in groups, and the street's betting solved between them.
+    // The actor against the field (his one opponent, or the best hand of several), both ranges
+    // in groups, and the street's betting solved between them.
     struct SolvedStreet
     {
         Range field;                        // the hands the field holds at its best
