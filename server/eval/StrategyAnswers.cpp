@@ -34,21 +34,21 @@ std::uint64_t mix(std::uint64_t a, std::uint64_t b)
     return x ^ (x >> 29);
 }
 
-// The seed of a decision's model: the turns and rivers the flop is valued by are drawn from the
+// What a decision's model draws the turns and rivers the flop is valued by from: the
 // dealt board alone, so that a position gets the same answer in every hand that reaches it, and
 // in every request. Drawn from the hand number and the decision, the flop's solutions followed
 // the draw closely: a river bluff with nothing was worth -4.3 to +1.9 big blinds by hand.
 std::uint64_t modelSeed(const Spot &spot)
 {
-    std::uint64_t seed = 0xB0A2Dull;
+    std::uint64_t start = 0xB0A2Dull;
     for (const strategy::Card card : spot.board)
-        seed = mix(seed, std::uint64_t(card));
-    return seed;
+        start = mix(start, std::uint64_t(card));
+    return start;
 }
 
-// The hand, the ranges of its seats, and the seed of each decision's drawn move: the hand number
-// and the count of decisions before it (nothing hidden), so that a decision is worked out the
-// same way in every request that reaches it, and remembered ranges give the same answers as
+// The hand, the ranges of its seats, and what each decision's drawn move starts from: the hand
+// number and the count of decisions before it (nothing hidden), so that a decision is worked out
+// the same way in every request that reaches it, and remembered ranges give the same answers as
 // new ones.
 class HandReader
 {
@@ -95,7 +95,7 @@ public:
         return true;
     }
 
-    // The decision about to be made: its index in the hand, and the seed of its drawn move.
+    // The decision about to be made: its index in the hand, and what its drawn move starts from.
     int decision() const { return m_decisions; }
     std::uint64_t drawSeed(int decision) const { return mix(m_handSeed, 2 * std::uint64_t(decision) + 1); }
     // After a computer move has been followed and played.
