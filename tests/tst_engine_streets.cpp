@@ -42,10 +42,12 @@ private slots:
     void minimumAndMaximumRaise_data();
     void minimumAndMaximumRaise();
     void incompleteAllInRaiseDoesNotReopenForItsTarget();
+    void preflopAllInReRaiseIsMeasuredByItsIncrement_data();
+    void preflopAllInReRaiseIsMeasuredByItsIncrement();
     void shortAllInBetLeavesRaisingOpen();
     void loneBigBlindMustAnswerAllIns();
-    void loneActivePlayerMustMatchAnAllInBlind_data();
-    void loneActivePlayerMustMatchAnAllInBlind();
+    void loneActivePlayerDecidesOnlyWhileBehind_data();
+    void loneActivePlayerDecidesOnlyWhileBehind();
     void callingAStackIsAnAllInButton();
     void moveTexts();
     void lastAggressor();
@@ -173,6 +175,36 @@ void StreetsTest::incompleteAllInRaiseDoesNotReopenForItsTarget()
     QCOMPARE(buttons.raiseLabel, QStringLiteral("Raise\n$8"));
 }
 
+void StreetsTest::preflopAllInReRaiseIsMeasuredByItsIncrement_data()
+{
+    QTest::addColumn<QVector<qint64>>("stakes");
+    QTest::addColumn<double>("reRaiseTo");
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<qint64>("minimum");
+    // A raises to 3, a raise of 2 over the big blind; B re-raises, C calls. A re-raise to 5.5
+    // adds 2.5, a full raise, whether or not it is all-in; one to 4.5 adds 1.5, which is not.
+    QTest::newRow("all-in for a full re-raise") << QVector<qint64>{units(100), units(5.5), units(100)} << 5.5
+                                                << true << units(8);
+    QTest::newRow("the same re-raise with chips behind") << threeDeep << 5.5 << true << units(8);
+    QTest::newRow("all-in for less than a full re-raise") << QVector<qint64>{units(100), units(4.5), units(100)}
+                                                          << 4.5 << false << qint64(0);
+}
+
+void StreetsTest::preflopAllInReRaiseIsMeasuredByItsIncrement()
+{
+    QFETCH(QVector<qint64>, stakes);
+    QFETCH(double, reRaiseTo);
+    QFETCH(bool, reopened);
+    HandFixture f({stakes, 0});
+    QVERIFY(f.play({raiseTo(3), raiseTo(reRaiseTo), call(reRaiseTo - 1)}));
+    PokerRound *preflop = f.hand()->preflop();
+    PokerPlayer *a = f.player("A");
+    QCOMPARE(preflop->nextToAct(), a);
+    QCOMPARE(preflop->canRaise(a), reopened);
+    QTEST(preflop->minRaiseTo(a), "minimum");
+    QCOMPARE(buttonsOf(preflop).raise, int(reopened ? PokerRound::RaiseButton : PokerRound::NoButton));
+}
+
 void StreetsTest::shortAllInBetLeavesRaisingOpen()
 {
     // B bets his last half big blind. Nobody has made a full bet yet, so the others may raise.
@@ -206,33 +238,72 @@ void StreetsTest::loneBigBlindMustAnswerAllIns()
     QCOMPARE(f.hand()->boardCards().size(), 5);
 }
 
-void StreetsTest::loneActivePlayerMustMatchAnAllInBlind_data()
+void StreetsTest::loneActivePlayerDecidesOnlyWhileBehind_data()
 {
-    QTest::addColumn<qint64>("bigBlindStake");
-    QTest::addColumn<bool>("buttonActs");
+    QTest::addColumn<QVector<qint64>>("stakes");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QVector<qint64>>("forcedBets"); // small, big, ante
+    QTest::addColumn<QVector<Move>>("before");
+    QTest::addColumn<QString>("actor"); // who must still decide; empty when the betting is over
+    QTest::addColumn<qint64>("toCall");
+    QTest::addColumn<Move>("answer");
+    QTest::addColumn<QString>("paybackTo"); // empty: nothing comes back
     QTest::addColumn<qint64>("payback");
-    QTest::newRow("blind all-in above the small blind") << units(0.8) << true << units(0.2);
-    QTest::newRow("blind all-in below the small blind") << units(0.4) << false << units(0.1);
+
+    const QVector<qint64> normal{units(0.5), units(1), 0};
+    QTest::newRow("heads-up: blind all-in above the small blind")
+        << QVector<qint64>{units(100), units(0.8)} << 0 << normal << QVector<Move>{}
+        << "A" << units(0.5) << call(0.5) << "A" << units(0.2);
+    QTest::newRow("heads-up: blind all-in below the small blind")
+        << QVector<qint64>{units(100), units(0.4)} << 0 << normal << QVector<Move>{}
+        << "" << qint64(0) << Move{} << "A" << units(0.1);
+    // The button folds to the small blind, who faces a big blind all-in for 0.8.
+    QTest::newRow("short big blind: the small blind is asked")
+        << QVector<qint64>{units(100), units(100), units(0.8)} << 0 << normal << QVector<Move>{fold()}
+        << "B" << units(0.5) << call(0.5) << "B" << units(0.2);
+    // Rooms write the call of the difference only; nothing is then left to return.
+    QTest::newRow("short big blind: the difference called")
+        << QVector<qint64>{units(100), units(100), units(0.8)} << 0 << normal << QVector<Move>{fold()}
+        << "B" << units(0.5) << call(0.3) << "" << qint64(0);
+    // After an ante of 0.5 the big blind has 0.8 left for his blind: the ante is no part of it.
+    QTest::newRow("heads-up with antes: the ante does not complete the blind")
+        << QVector<qint64>{units(100), units(1.3)} << 0 << QVector<qint64>{units(0.5), units(1), units(0.5)}
+        << QVector<Move>{} << "A" << units(0.5) << call(0.5) << "A" << units(0.2);
+    // C on the button calls all-in for 0.001 behind the big blind, all-in for as much: the small
+    // blind already matches both, so no decision is left to him.
+    QTest::newRow("every all-in opponent covered: nothing to decide")
+        << QVector<qint64>{83, 2, 2} << 2 << QVector<qint64>{1, 3, 1} << QVector<Move>{call(0.001)}
+        << "" << qint64(0) << Move{} << "" << qint64(0);
 }
 
-void StreetsTest::loneActivePlayerMustMatchAnAllInBlind()
+void StreetsTest::loneActivePlayerDecidesOnlyWhileBehind()
 {
-    QFETCH(qint64, bigBlindStake);
-    QFETCH(bool, buttonActs);
-    HandFixture f({{units(100), bigBlindStake}, 0});
-    QVERIFY(f.play({}));
+    QFETCH(QVector<qint64>, stakes);
+    QFETCH(int, button);
+    QFETCH(QVector<qint64>, forcedBets);
+    QFETCH(QVector<Move>, before);
+    QFETCH(QString, actor);
+    QFETCH(QString, paybackTo);
+    HandFixture f({stakes, button, forcedBets[0], forcedBets[1], forcedBets[2]});
+    QVERIFY(f.play(before));
     PokerRound *preflop = f.hand()->preflop();
-    QCOMPARE(preflop->isBettingComplete(), !buttonActs);
-    if (buttonActs) {
-        QCOMPARE(preflop->nextToAct(), f.player("A"));
-        QCOMPARE(preflop->callAmount(f.player("A")), units(0.5));
-        QVERIFY(f.play({call(0.5)}));
+    QCOMPARE(preflop->isBettingComplete(), actor.isEmpty());
+    if (!actor.isEmpty()) {
+        PokerPlayer *player = f.player(actor);
+        QCOMPARE(preflop->nextToAct(), player);
+        QVERIFY(!preflop->canRaise(player)); // nobody left to answer a raise
+        QTEST(preflop->callAmount(player), "toCall");
+        QFETCH(Move, answer);
+        QVERIFY(f.play({answer}));
     }
     QVERIFY(f.playToEnd());
-    const BettingAction *last = preflop->bettingActions().last();
-    QCOMPARE(last->move(), MoveCode::Payback);
-    QCOMPARE(last->player(), f.player("A"));
-    QTEST(last->amount(), "payback");
+    const QVector<BettingAction *> &actions = preflop->bettingActions();
+    const bool paidBack = !actions.isEmpty() && actions.last()->move() == MoveCode::Payback;
+    QCOMPARE(paidBack, !paybackTo.isEmpty());
+    if (paidBack) {
+        QCOMPARE(actions.last()->player(), f.player(paybackTo));
+        QTEST(actions.last()->amount(), "payback");
+    }
 }
 
 void StreetsTest::callingAStackIsAnAllInButton()

@@ -259,13 +259,16 @@ int PokerRound::lastRaiseIndex(int before) const
     return -1;
 }
 
+qint64 PokerRound::raiseIncrement(int index) const
+{
+    const int previous = lastRaiseIndex(index);
+    return m_actions.at(index)->amount() - (previous >= 0 ? m_actions.at(previous)->amount() : openingRaiseTo());
+}
+
 qint64 PokerRound::lastRaiseIncrement() const
 {
     const int last = lastRaiseIndex(visibleCount());
-    if (last < 0)
-        return 0;
-    const int previous = lastRaiseIndex(last);
-    return m_actions.at(last)->amount() - (previous >= 0 ? m_actions.at(previous)->amount() : 0);
+    return last >= 0 ? raiseIncrement(last) : openingRaiseTo();
 }
 
 qint64 PokerRound::currentBet() const
@@ -349,15 +352,9 @@ bool PokerRound::lastRaiseIsIncompleteAllIn(int *previousRaise) const
         return false;
     const int previous = lastRaiseIndex(last);
     *previousRaise = previous;
-    qint64 increment = raise->amount();
-    qint64 faced = m_hand->bigBlind();
-    if (previous >= 0) {
-        increment -= m_actions.at(previous)->amount();
-        const int beforePrevious = lastRaiseIndex(previous);
-        faced = m_actions.at(previous)->amount()
-                - (beforePrevious >= 0 ? m_actions.at(beforePrevious)->amount() : 0);
-    }
-    return increment < faced;
+    // The first raise of a street faces a full bet of one big blind.
+    const qint64 faced = previous >= 0 ? raiseIncrement(previous) : m_hand->bigBlind();
+    return raiseIncrement(last) < faced;
 }
 
 // --- turn order -----------------------------------------------------------------------------
@@ -560,29 +557,23 @@ bool PreFlop::isBettingComplete(const Tally &t) const
 {
     if (dealActions().isEmpty())
         return false;
-    const PokerHand *h = hand();
-    if (t.lastRaise < 0 && t.activePlayers == 1) {
-        // A lone active player who has put in a full blind has nothing left to decide.
-        const PokerPlayer *next = nextToAct();
-        if (next && h->totalInvested(next) >= qMax(h->bigBlind(), h->smallBlind()))
-            return true;
-    }
-    if (!generalBettingComplete(t))
-        return false;
-    if (visibleCount() > 0)
-        return true;
-    // Nobody acted: a lone active player must still answer any all-in he has not matched.
-    qint64 largestAllIn = 0;
-    const PokerPlayer *lone = nullptr;
-    for (const PokerPlayer *player : h->seats()) {
-        if (!player)
+    if (t.lastRaise >= 0 || t.activePlayers != 1)
+        return generalBettingComplete(t);
+    // Unraised, with one player left who can act: nobody could answer a raise of his, so he has
+    // a decision only while somebody has put in more than he has (a short all-in blind he has
+    // to call or fold). Antes are no part of a blind.
+    const QVector<PokerPlayer *> &seats = hand()->seats();
+    int lone = -1;
+    qint64 largestOther = 0;
+    for (int seat = 0; seat < seats.size(); ++seat) {
+        if (!seats.at(seat))
             continue;
-        if (player->status() == PlayerStatus::AllIn)
-            largestAllIn = qMax(largestAllIn, h->totalInvested(player));
-        else if (player->status() == PlayerStatus::Active)
-            lone = player;
+        if (seats.at(seat)->status() == PlayerStatus::Active)
+            lone = seat;
+        else
+            largestOther = qMax(largestOther, t.contribution[seat]);
     }
-    return !lone || h->totalInvested(lone) >= largestAllIn;
+    return lone < 0 || t.contribution[lone] >= largestOther;
 }
 
 qint64 PreFlop::contributionOf(const PokerPlayer *player) const
@@ -590,14 +581,9 @@ qint64 PreFlop::contributionOf(const PokerPlayer *player) const
     return PokerRound::contributionOf(player) + hand()->blindsOf(player);
 }
 
-qint64 PreFlop::lastRaiseIncrement() const
+qint64 PreFlop::openingRaiseTo() const
 {
-    const int last = lastRaiseIndex(visibleCount());
-    if (last < 0)
-        return hand()->bigBlind();
-    const int previous = lastRaiseIndex(last);
-    const QVector<BettingAction *> &actions = bettingActions();
-    return actions.at(last)->amount() - (previous >= 0 ? actions.at(previous)->amount() : hand()->bigBlind());
+    return hand()->bigBlind();
 }
 
 qint64 PreFlop::currentBet() const

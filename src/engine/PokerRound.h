@@ -55,7 +55,8 @@ public:
 
     bool isBettingComplete() const;
     virtual qint64 contributionOf(const PokerPlayer *player) const;
-    virtual qint64 lastRaiseIncrement() const;
+    // What the last raise added to the raise before it; with no raise, the opening level.
+    qint64 lastRaiseIncrement() const;
     virtual qint64 currentBet() const;
     virtual QString moveText(const BettingAction *action, bool thirdPerson) const;
     virtual QString streetName() const;
@@ -139,6 +140,10 @@ protected:
     Excess excess(const Tally &t) const;
     // Index of the last raise among the actions before `before`, or -1.
     int lastRaiseIndex(int before) const;
+    // The raise-to total the street's first raise is measured from.
+    virtual qint64 openingRaiseTo() const { return 0; }
+    // What the raise at this index added to the raise-to total before it.
+    qint64 raiseIncrement(int index) const;
     // Whose move the next turn follows: the last visible mover, else `beforeAnyMove`.
     const PokerPlayer *lastActor(const PokerPlayer *beforeAnyMove) const;
 
@@ -173,7 +178,6 @@ public:
     explicit PreFlop(PokerHand *hand) : PokerRound(hand, PreflopStreet) {}
 
     qint64 contributionOf(const PokerPlayer *player) const override;
-    qint64 lastRaiseIncrement() const override;
     qint64 currentBet() const override;
     QString moveText(const BettingAction *action, bool thirdPerson) const override;
     void deal() override;
@@ -188,6 +192,8 @@ signals:
 protected:
     void addForcedBets(Tally &t) const override;
     bool isBettingComplete(const Tally &t) const override;
+    // The big blind is the first bet of the street: a raise to 3 over it adds 2.
+    qint64 openingRaiseTo() const override;
 };
 
 class Flop : public PokerRound
