@@ -1,5 +1,5 @@
-// Whole hands from the blinds to the payout: main and side pots, ties and the odd chips a split
-// leaves unpaid.
+// Whole hands from the blinds to the payout: main and side pots, ties, and the odd chips of a
+// split, which go one at a time to the winners from the first seat after the button.
 #include "HandFixture.h"
 #include "ShowDown.h"
 #include "Winners.h"
@@ -46,19 +46,28 @@ void PotsTest::payout_data()
         << units(3) << QVector<qint64>{units(8)} << QVector<qint64>{units(3), units(8), 0};
 
     // Blinds of one and two thousandths: the board plays for A and C, who split a pot of 5.
-    QTest::newRow("tie leaves the odd chip unpaid")
+    // C sits nearer after the button (A is on it) and gets the odd chip.
+    QTest::newRow("tie: the odd chip to the first winner after the button")
         << QVector<qint64>{units(100), units(100), units(100)} << 0
         << QVector<qint64>{units(0.001), units(0.002), 0}
         << QStringList{"2C", "3D", "4C", "5D", "6C", "7D", "AS", "KD", "QC", "JH", "TS"}
         << (QVector<Move>{call(0.002), fold(), check()} + checks6)
-        << qint64(4) << QVector<qint64>{} << QVector<qint64>{2, 0, 2};
+        << qint64(5) << QVector<qint64>{} << QVector<qint64>{2, 0, 3};
+
+    // B on the button; antes of 1, C folds his small blind: 11 among A, B and D, who all play
+    // the royal flush on the board. D and A, first after the button, get an odd chip each.
+    QTest::newRow("three-way tie: two odd chips")
+        << QVector<qint64>{units(100), units(100), units(100), units(100)} << 1 << QVector<qint64>{1, 2, 1}
+        << QStringList{"2C", "3D", "4C", "5D", "6C", "7D", "8C", "9D", "AS", "KS", "QS", "JS", "TS"}
+        << (QVector<Move>{call(0.002), call(0.002), fold(), check()} + QVector<Move>(9, check()))
+        << qint64(11) << QVector<qint64>{} << QVector<qint64>{4, 3, 0, 4};
 
     // Everybody antes 10; D folds; A, B and C are all-in for 80: 250 in the pot, three eligible.
-    QTest::newRow("pot of 250 among three: shares of 83")
+    QTest::newRow("pot of 250 among three is paid whole")
         << QVector<qint64>{80, 80, 80, units(10)} << 0 << QVector<qint64>{20, 40, 10}
         << QStringList{"2C", "3D", "AS", "AH", "4C", "5D", "6C", "8D", "KC", "QD", "9S", "7H", "2H"}
         << QVector<Move>{fold(), raiseTo(0.07), call(0.05), call(0.03)}
-        << qint64(249) << QVector<qint64>{} << QVector<qint64>{0, 0, 249, 0};
+        << qint64(250) << QVector<qint64>{} << QVector<qint64>{0, 0, 250, 0};
 
     // C posts a short big blind: his layer is a pot of its own; A and B play the rest.
     QTest::newRow("short blind's own pot")
@@ -108,9 +117,8 @@ void PotsTest::payout()
         QCOMPARE(winners->winningsOf(f.player(seat)), winnings.at(seat));
         paid += winnings.at(seat);
     }
-    // Nothing is paid twice and at most a few odd chips stay behind.
-    const qint64 unpaid = f.hand()->potTotal() - paid;
-    QVERIFY2(unpaid >= 0 && unpaid < 4, qPrintable(QString::number(unpaid)));
+    // Every chip put in is paid out, none twice.
+    QCOMPARE(paid, f.hand()->potTotal());
 }
 
 void PotsTest::streetLeftOutOfThePots()

@@ -126,14 +126,9 @@ void RandomHandsTest::randomHandsEndCleanly()
             paid += won;
         }
 
-        // Chips are conserved except what equal shares cannot divide: fewer chips than there
-        // are sharers, once when a pot is built and once when it is paid.
-        const int pots = 1 + winners->sidePots().size();
-        const qint64 unpaid = hand->potTotal() - paid;
-        QVERIFY2(unpaid >= 0 && unpaid < 2 * PokerHand::MaxSeats * pots,
-                 qPrintable(context + QStringLiteral(" unpaid %1").arg(unpaid)));
-        if (hand->countPlayers(StatusSet::inHand()) == 1)
-            QVERIFY2(unpaid == 0, qPrintable(context));
+        // Every chip put in is paid out: pots keep the odd chips and a split pays them.
+        QVERIFY2(paid == hand->potTotal(),
+                 qPrintable(context + QStringLiteral(" paid %1 of %2").arg(paid).arg(hand->potTotal())));
 
         if (hand->showDown()) {
             ++showdowns;

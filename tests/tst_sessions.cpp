@@ -134,14 +134,13 @@ void SessionsTest::cashSessionPlaysOn()
 
     const qint64 full = 50 * bigBlind;
     for (int i = 0; i < stakes.size(); ++i) {
-        // No chip is made or lost within a hand, except the odd thousandths of a split pot,
-        // which the payout rules leave unpaid (fewer than the players sharing it).
+        // No chip is made or lost within a hand.
         qint64 started = 0, ended = 0;
         for (int seat = 0; seat < stakes.at(i).size(); ++seat) {
             started += qMax<qint64>(0, stakes.at(i).at(seat));
             ended += qMax<qint64>(0, finals.at(i).at(seat));
         }
-        QVERIFY(ended <= started && started - ended < 6);
+        QCOMPARE(ended, started);
         // Between hands the stacks carry over, except that a stack at or below 70% of the
         // buy-in is filled up to it.
         if (i == 0)

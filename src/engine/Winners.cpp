@@ -32,8 +32,11 @@ void Pot::shareAmong(const QVector<PokerPlayer *> &players, qint64 amount)
     if (players.isEmpty())
         return;
     const qint64 each = amount / players.size();
-    for (PokerPlayer *player : players)
-        m_shares.append(Share{player, each});
+    qint64 odd = amount % players.size();
+    for (PokerPlayer *player : players) {
+        m_shares.append(Share{player, each + (odd > 0 ? 1 : 0)});
+        --odd;
+    }
 }
 
 void Pot::addShare(PokerPlayer *player, qint64 amount)
@@ -61,7 +64,8 @@ void Winners::buildPots(const PokerRound *leaveOut)
         qint64 contribution;
         PokerPlayer *player;
     };
-    // Seated players from the seat after the button round, with what each put in.
+    // Seated players from the seat after the button round, with what each put in; pots list
+    // their players in this order, the order odd chips are given in.
     std::array<Entry, MaxSeats> walk{};
     int n = 0;
     const QVector<PokerPlayer *> &seats = m_hand->seats();

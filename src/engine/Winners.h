@@ -9,7 +9,7 @@ class PokerRound;
 class QTextStream;
 
 // A main or side pot: who may win it and each one's share. The pot's amount is the sum of
-// the shares; a split that does not divide evenly leaves the odd chips unpaid.
+// the shares, so it keeps every chip put into it.
 class Pot
 {
 public:
@@ -25,7 +25,8 @@ public:
     qint64 shareOf(const PokerPlayer *player) const;
     qint64 potAmount() const;
 
-    // Shares amount equally among the players, rounding each share toward zero.
+    // Shares amount equally among the players; the chips that do not divide go one each to the
+    // first players of the list (card rooms give them from the first seat after the button).
     void shareAmong(const QVector<PokerPlayer *> &players, qint64 amount);
     // Adds to a player's share, making him eligible first if he is not.
     void addShare(PokerPlayer *player, qint64 amount);
@@ -46,7 +47,8 @@ public:
     // Splits every player's contribution into the main pot and side pots; with a street, that
     // street's contributions are left out.
     void buildPots(const PokerRound *leaveOut = nullptr);
-    // Narrows every pot to its best-placed eligible players and pays them equal shares.
+    // Narrows every pot to its best-placed eligible players and pays them equal shares, the odd
+    // chips to the first of them after the button.
     void awardPots();
     qint64 winningsOf(const PokerPlayer *player) const;
     bool isWinner(const PokerPlayer *player) const;
