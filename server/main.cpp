@@ -1,3 +1,4 @@
+#include "eval/BehaviourBench.h"
 #include "net/AccountStore.h"
 #include "net/PasswordHasher.h"
 #include "net/Server.h"
@@ -86,6 +87,19 @@ int addUser(const QString &dataFolder, const QString &email, const QByteArray &d
     return 0;
 }
 
+// brivel-server bench: the strategy's behaviour signature (the same digest means the same answers).
+int runBench()
+{
+    const BehaviourBench::Result result = BehaviourBench::run();
+    if (!result.error.isEmpty()) {
+        qCritical().noquote() << "bench: a request was refused:" << result.error;
+        return 1;
+    }
+    std::printf("bench: %d spots in %.1f s, digest %s\n", result.spots, double(result.millis) / 1000,
+                result.digest.constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -98,7 +112,9 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "The evaluation and import service of PokerBrivel 4.\n\n"
         "  brivel-server [options]                 run the service\n"
-        "  brivel-server adduser EMAIL [options]   add an account (the password is read from the terminal)"));
+        "  brivel-server adduser EMAIL [options]   add an account (the password is read from the terminal)\n"
+        "  brivel-server bench                     answer a fixed list of spots; print their number, the time\n"
+        "                                          and a digest of every answer"));
     parser.addHelpOption();
     const QCommandLineOption role(QStringLiteral("role"), QStringLiteral("Services to run: eval, batch or both."),
                                   QStringLiteral("role"), QStringLiteral("both"));
@@ -129,7 +145,8 @@ int main(int argc, char *argv[])
                                                           "the server keeps it running no longer than itself."));
     parser.addOptions({role, evalPort, batchPort, data, listen, signup, maxFrame, idle, maxConnections, digestPrefix,
                        stopWithInput});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("adduser EMAIL"), QStringLiteral("[adduser EMAIL]"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("adduser EMAIL, or bench"),
+                                 QStringLiteral("[adduser EMAIL | bench]"));
     parser.process(app);
 
     const QString dataFolder = parser.value(data);
@@ -137,6 +154,8 @@ int main(int argc, char *argv[])
     if (!command.isEmpty()) {
         if (command.size() == 2 && command.first() == QLatin1String("adduser"))
             return addUser(dataFolder, command.at(1), parser.value(digestPrefix).toUtf8());
+        if (command.size() == 1 && command.first() == QLatin1String("bench"))
+            return runBench();
         qCritical().noquote() << "unknown command:" << command.join(QLatin1Char(' '));
         return 2;
     }

@@ -7,6 +7,7 @@
 #include "RangeMemory.h"
 #include "SituationBuilder.h"
 #include "StrategyAnswers.h"
+#include "TablePlay.h"
 
 #include "Papi/ConsecutiveEvalResult.pb.h"
 #include "Papi/EvalResult.pb.h"
@@ -156,6 +157,8 @@ private slots:
     void unplayablePositionsAreRefused();
     void raisesAreHeldToTheirBounds();
     void allInsReachTheClientWhole();
+    void seededTablesSeatPlayersAsTheClientDoes_data();
+    void seededTablesSeatPlayersAsTheClientDoes();
 };
 
 void StrategyAnswersTest::decisionAnswerIsComplete()
@@ -627,6 +630,42 @@ void StrategyAnswersTest::randomPlayIsJudgedSoundly()
         }
     }
     qInfo() << judged << "decisions judged";
+}
+
+void StrategyAnswersTest::seededTablesSeatPlayersAsTheClientDoes_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<QVector<int>>("seatSlots"); // from the first seat after the button to the button
+    QTest::newRow("heads-up") << 2 << QVector<int>{0, 1};
+    QTest::newRow("three") << 3 << QVector<int>{0, 1, 9};
+    QTest::newRow("six") << 6 << QVector<int>{0, 1, 6, 7, 8, 9};
+    QTest::newRow("nine") << 9 << QVector<int>{0, 1, 3, 4, 5, 6, 7, 8, 9};
+}
+
+void StrategyAnswersTest::seededTablesSeatPlayersAsTheClientDoes()
+{
+    // The calibration and the behaviour signature play these tables: the rules engine must find
+    // every seat where the deal put it, with his cards, and no card twice.
+    QFETCH(int, players);
+    QFETCH(QVector<int>, seatSlots);
+    const KVT::Papi::PokerSituation2 situation = TablePlay::SeededTable{players, 40, 0.1}.deal(7);
+    QCOMPARE(situation.headsup() == 1, players == 2);
+    HandReplay replay(situation, QStringLiteral("7"));
+    QVERIFY2(replay.isValid(), qPrintable(replay.error()));
+    QCOMPARE(replay.seatCount(), players);
+    QSet<QPair<int, int>> cards;
+    const auto add = [&cards](const KVT::Papi::DLLCard &card) { cards.insert({card.rank(), card.suit()}); };
+    for (int seat = 0; seat < players; ++seat) {
+        QCOMPARE(replay.slotOf(seat), seatSlots.at(seat));
+        QVERIFY(replay.holeCardsKnown(seat));
+        const KVT::Papi::PokerSituation2::Player &player = situation.player(seatSlots.at(seat));
+        QCOMPARE(player.stack(), 40.0f);
+        add(player.card().card(0));
+        add(player.card().card(1));
+    }
+    for (const KVT::Papi::DLLCard &card : situation.board())
+        add(card);
+    QCOMPARE(cards.size(), 2 * players + 5);
 }
 
 QTEST_GUILESS_MAIN(StrategyAnswersTest)

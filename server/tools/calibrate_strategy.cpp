@@ -5,17 +5,13 @@
 // [stack in big blinds, 100 unless given]
 #include "HandReplay.h"
 #include "PokerActions.h"
-#include "SpotModel.h"
-#include "StrategyAnswers.h"
+#include "TablePlay.h"
 
 #include "Papi/ConsecutiveEvalResult.pb.h"
 #include "Papi/EvalResult.pb.h"
-#include "Papi/Evaluate/Consecutive.pb.h"
-#include "Papi/Evaluate/Decision.pb.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRandomGenerator>
 #include <QtConcurrent>
 
 #include <algorithm>
@@ -61,66 +57,22 @@ struct Tally
     }
 };
 
-void setCard(KVT::Papi::DLLCard *card, int code)
-{
-    card->set_rank(2 + code / 4);
-    card->set_suit(1 + code % 4);
-}
-
-KVT::Papi::PokerSituation2 deal(int hand, double stack)
-{
-    QRandomGenerator random(quint32(1000 + hand));
-    std::array<int, 52> deck;
-    for (int i = 0; i < 52; ++i)
-        deck[std::size_t(i)] = i;
-    for (int i = 51; i > 0; --i)
-        std::swap(deck[std::size_t(i)], deck[std::size_t(random.bounded(i + 1))]);
-    KVT::Papi::PokerSituation2 situation;
-    situation.set_players(Players);
-    situation.set_headsup(0);
-    situation.mutable_blind()->set_small(0.5f);
-    situation.mutable_blind()->set_large(1.0f);
-    situation.set_rakeinfo(1);
-    situation.set_ante(0);
-    const int seatSlots[Players] = {0, 1, 6, 7, 8, 9};
-    for (int slot = 0; slot < 10; ++slot) {
-        auto *player = situation.add_player();
-        const int seat = int(std::find(seatSlots, seatSlots + Players, slot) - seatSlots);
-        player->set_stack(seat < Players ? float(stack) : 0.0f);
-        player->set_extrablind(0);
-        for (int c = 0; c < 4; ++c) {
-            auto *card = player->mutable_card()->add_card();
-            if (seat < Players && c < 2)
-                setCard(card, deck[std::size_t(2 * seat + c)]);
-            else
-                card->set_rank(0), card->set_suit(0);
-        }
-    }
-    for (int b = 0; b < 5; ++b)
-        setCard(situation.add_board(), deck[std::size_t(2 * Players + b)]);
-    return situation;
-}
-
 // Every seat follows the strategy: the consecutive answer plays the whole hand, each move
 // judged against the values of its own spot.
 Tally policyHand(int hand, double stack)
 {
     Tally tally;
-    KVT::Papi::Evaluate::Consecutive::Request request;
-    *request.mutable_situation() = deal(hand, stack);
-    request.set_stop(0xFFFFFFFFu);
-    request.mutable_hand()->set_category(Brivel::Poker::Hand::Session);
-    request.mutable_hand()->set_id(hand);
+    const KVT::Papi::PokerSituation2 situation = TablePlay::SeededTable{Players, stack}.deal(quint32(1000 + hand));
     KVT::Papi::ConsecutiveEvalResult result;
     QString error;
     QElapsedTimer timer;
     timer.start();
-    if (!StrategyAnswers::consecutive(request, result, error)) {
+    if (!TablePlay::playByStrategy(situation, hand, result, error)) {
         std::fprintf(stderr, "hand %d refused: %s\n", hand, qPrintable(error));
         return tally;
     }
     tally.millis.push_back(double(timer.nsecsElapsed()) / 1e6);
-    HandReplay replay(request.situation(), QString::number(hand));
+    HandReplay replay(situation, QString::number(hand));
     bool flop = false;
     int raises = 0;
     for (const KVT::Papi::EvalResult &eval : result.evals()) {
@@ -177,58 +129,19 @@ Tally policyHand(int hand, double stack)
     return tally;
 }
 
-// Every seat picks fold (when facing a bet), check or call, or a raise, with equal chances,
-// and a raise size at random among those offered; each move is judged by a decision request.
+// Every seat moves at random; each move is judged by a decision request.
 Tally randomHand(int hand, double stack)
 {
     Tally tally;
-    KVT::Papi::Evaluate::Decision::Request request;
-    *request.mutable_situation() = deal(hand, stack);
-    request.set_category(Brivel::Poker::Hand::Session);
-    request.mutable_hand()->set_id(hand);
-    QRandomGenerator random(quint32(5000 + hand));
-    for (;;) {
-        HandReplay replay(request.situation(), QString::number(hand));
-        bool fits = replay.replayRecorded([](const strategy::Spot &, int, double) {});
-        const int actor = replay.actorSeat();
-        if (!fits || actor < 0)
-            break;
-        const strategy::Spot spot = replay.spot();
-        std::vector<int> kinds{MoveCode::Call};
-        if (spot.toCall > 0)
-            kinds.push_back(MoveCode::Fold);
-        if (spot.canRaise())
-            kinds.push_back(MoveCode::Raise);
-        const int move = kinds[std::size_t(random.bounded(int(kinds.size())))];
-        double added = 0;
-        if (move == MoveCode::Call) {
-            added = spot.toCall;
-        } else if (move == MoveCode::Raise) {
-            const strategy::SpotModel menu(spot, {}, 1);
-            std::vector<double> sizes;
-            for (const strategy::RaiseLevel &level : menu.levels()) {
-                if (level.possible)
-                    sizes.push_back(level.raiseTo);
-            }
-            added = sizes[std::size_t(random.bounded(int(sizes.size())))] - spot.actorSeat().committed;
-        }
-        request.mutable_played()->set_move(move);
-        request.mutable_played()->set_amount(float(added));
-        KVT::Papi::EvalResult eval;
-        QString error;
-        QElapsedTimer timer;
-        timer.start();
-        if (!StrategyAnswers::decision(request, eval, error)) {
-            std::fprintf(stderr, "hand %d decision refused: %s\n", hand, qPrintable(error));
-            break;
-        }
-        tally.millis.push_back(double(timer.nsecsElapsed()) / 1e6);
+    const auto judged = [&tally](const strategy::Spot &spot, const KVT::Papi::EvalResult &eval, double millis) {
+        tally.millis.push_back(millis);
         tally.rate[std::size_t(spot.street)] += eval.level().error().rate();
         ++tally.moves[std::size_t(spot.street)];
-        auto *action = request.mutable_situation()->add_action();
-        action->set_move(move);
-        action->set_amount(float(added));
-    }
+    };
+    QString error;
+    if (!TablePlay::playAtRandom(TablePlay::SeededTable{Players, stack}.deal(quint32(1000 + hand)), hand,
+                                 quint32(5000 + hand), judged, error))
+        std::fprintf(stderr, "hand %d decision refused: %s\n", hand, qPrintable(error));
     return tally;
 }
 
