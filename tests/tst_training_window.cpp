@@ -230,11 +230,11 @@ void TrainingWindowTest::sessionColumn()
 
     // Closing the program asks about the running session; "Cancel" keeps it.
     m_person.setChoice([](const UserMessage &) { return 1; });
-    QVERIFY(!emit screen.closeTable());
+    QVERIFY(!screen.closeTable());
     QCOMPARE(m_person.texts().last(), QStringLiteral("Do you really want to end this session?"));
     QCOMPARE(screen.openTables(), 1);
     m_person.setChoice([](const UserMessage &) { return 0; });
-    QVERIFY(emit screen.closeTable());
+    QVERIFY(screen.closeTable());
     QCOMPARE(screen.openTables(), 0);
 }
 

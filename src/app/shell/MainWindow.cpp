@@ -68,7 +68,6 @@ MainWindow::MainWindow(SecretStore *secrets, QWidget *parent)
     m_screens->addWidget(emptyScreen(QStringLiteral("importScreen")));
     m_screens->addWidget(emptyScreen(QStringLiteral("evolutionScreen")));
     m_screens->setCurrentIndex(StartScreen);
-    connect(this, &MainWindow::closeTable, m_training, &TrainingWidget::closeTable);
 
     setMinimumSize(1100, 785);
     auto *background = new QWidget;
@@ -200,6 +199,11 @@ MainWindow::Screen MainWindow::currentScreen() const
 bool MainWindow::isSignedInAreaShown() const
 {
     return m_outer->currentIndex() == 1;
+}
+
+bool MainWindow::closeTable()
+{
+    return m_training->closeTable();
 }
 
 void MainWindow::showScreen(Screen screen)

@@ -26,8 +26,6 @@ public:
     enum Screen { StartScreen, TrainingScreen, ScenarioScreen, ImportScreen, EvolutionScreen };
     Screen currentScreen() const;
     bool isSignedInAreaShown() const;
-
-signals:
     // Asks the training screen whether its tables may close; true when none is left open.
     bool closeTable();
 

@@ -41,7 +41,6 @@ TrainingWidget::TrainingWidget(QWidget *parent)
     m_pages->addWidget(gamePage);
     setLayout(m_pages);
 
-    connect(this, &TrainingWidget::closeTable, m_selector, &GameSelector::closeTable);
     connect(m_selector, &GameSelector::gameReadyEvent, this, &TrainingWidget::gameReadyEvent);
     darkModeChanged(SingletonOptions::instance()->isDarkMode());
     connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this, &TrainingWidget::darkModeChanged);
@@ -50,6 +49,11 @@ TrainingWidget::TrainingWidget(QWidget *parent)
 int TrainingWidget::openTables() const
 {
     return m_selector->openTables();
+}
+
+bool TrainingWidget::closeTable()
+{
+    return m_selector->closeTable();
 }
 
 void TrainingWidget::gameReadyEvent(PokerMainWindow *window)

@@ -24,10 +24,10 @@ public:
     int openTables() const;
     GameSelector *selector() const { return m_selector; }
     PokerMainWindow *trainingWindow() const { return m_window; }
-
-signals:
     // Asks whether every open table may close; true when none is left open.
     bool closeTable();
+
+signals:
     void copyScenario(PokerHand *hand, Position position);
 
 public slots:
