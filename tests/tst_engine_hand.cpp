@@ -413,9 +413,11 @@ void HandTest::streetsAnnounceOnTheirOwnSignalsToo()
 {
     HandFixture f({{units(100), units(100)}, 0});
     f.hand()->next();
-    QSignalSpy deals(f.hand()->preflop(), SIGNAL(dealHoleCards(PokerHand *)));
-    QSignalSpy moves(f.hand()->preflop(), &PokerRound::movePlayed);
-    QSignalSpy turns(f.hand()->preflop(), &PokerRound::activePlayer);
+    auto *preflop = qobject_cast<PreFlop *>(f.hand()->preflop());
+    QVERIFY(preflop);
+    QSignalSpy deals(preflop, &PreFlop::dealHoleCards);
+    QSignalSpy moves(preflop, &PokerRound::movePlayed);
+    QSignalSpy turns(preflop, &PokerRound::activePlayer);
     QVERIFY(f.play({call(0.5), check()}));
     QCOMPARE(deals.count(), 1);
     QCOMPARE(moves.count(), 2);
