@@ -194,8 +194,7 @@ void EvaluationPanelsTest::reachVerdict(TripletEvaluationWindow &window, HandFix
         QVERIFY(table.play({{MoveCode::Raise, units(3)}, {MoveCode::Call, units(2.5)}}));
     QSignalSpy evaluations(&window, &EvaluationWindow::newEvaluation);
     if (verdict.error > 0) {
-        bool goOn = true;
-        window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}, &goOn);
+        window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)});
     } else {
         window.updateEvaluation(table.hand());
     }

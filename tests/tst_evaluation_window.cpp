@@ -157,9 +157,7 @@ void EvaluationWindowTest::heldMoveVerdicts()
     window.updateEvaluation(table.hand());
     QCOMPARE(processed.size(), 1);
 
-    bool goOn = true;
-    window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}, &goOn);
-    QVERIFY(!goOn);
+    QVERIFY(!window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}));
     if (stopsWith.isEmpty()) {
         QVERIFY(released.wait(5000));
         QCOMPARE(released.first().first().toInt(), 1);
@@ -201,9 +199,8 @@ void EvaluationWindowTest::raiseIsJudgedByTheChipsItAdds()
     HandFixture table(threeHanded());
     reachTheUsersTurn(table);
     const int before = decisionRequests();
-    bool goOn = true;
     // The big blind (1 in already) raises to 9: he adds 8.
-    window.updateEvaluation(table.hand(), Move{MoveCode::Raise, units(9)}, &goOn);
+    window.updateEvaluation(table.hand(), Move{MoveCode::Raise, units(9)});
     QVERIFY(released.wait(5000));
     QCOMPARE(decisionRequests(), before + 1);
     const auto &request = Envelope::get(m_peer->requests().last().declaration, KVT::Papi::Evaluate::Decision::Req);
@@ -223,9 +220,7 @@ void EvaluationWindowTest::liveAdviceOffAsksNothing()
     const int before = decisionRequests();
     window.updateEvaluation(table.hand());
     QCOMPARE(processed.size(), 1);
-    bool goOn = false;
-    window.updateEvaluation(table.hand(), Move{MoveCode::Fold, 0}, &goOn);
-    QVERIFY(goOn);
+    QVERIFY(window.updateEvaluation(table.hand(), Move{MoveCode::Fold, 0}));
     QTest::qWait(200);
     QCOMPARE(decisionRequests(), before);
 }
@@ -251,9 +246,7 @@ void EvaluationWindowTest::onDemandShowsTheButtonsOnceTheAdviceIsIn()
     window.showEvalOnDemand();
     QCOMPARE(window.currentPage(), int(EvaluationWindow::AdvicePage));
     // A held move at this level goes on at once: the advice was given before it.
-    bool goOn = false;
-    window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}, &goOn);
-    QVERIFY(goOn);
+    QVERIFY(window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}));
 }
 
 void EvaluationWindowTest::answersThatNeverComeReleaseTheMove()
@@ -266,8 +259,7 @@ void EvaluationWindowTest::answersThatNeverComeReleaseTheMove()
     reachTheUsersTurn(table);
     m_refuse = true;
     const int before = decisionRequests();
-    bool goOn = true;
-    window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}, &goOn);
+    window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)});
     QVERIFY(released.wait(10000));
     // The request and its resends, then the hand goes on without a verdict.
     QCOMPARE(decisionRequests(), before + 1 + EvaluationWindow::MaxResends);

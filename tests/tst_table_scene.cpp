@@ -36,22 +36,11 @@
 
 namespace {
 
-// Wires a hand to a table as a training session does, with the same signatures.
+// Wires a hand to a table as a training session without live advice does.
 void connectTable(PokerHand *hand, PokerWindow *table)
 {
-    QObject::connect(hand, SIGNAL(newHandSignal(PokerHand *, bool, bool)), table, SLOT(newHand(PokerHand *, bool, bool)));
-    QObject::connect(hand, SIGNAL(dealHoleCards(PokerHand *)), table, SLOT(dealHoleCards(PokerHand *)));
-    QObject::connect(hand, SIGNAL(dealFlopCards(PokerHand *)), table, SLOT(dealFlopCards(PokerHand *)));
-    QObject::connect(hand, SIGNAL(dealTurnCards(PokerHand *)), table, SLOT(dealTurnCards(PokerHand *)));
-    QObject::connect(hand, SIGNAL(dealRiverCards(PokerHand *)), table, SLOT(dealRiverCards(PokerHand *)));
-    QObject::connect(hand, SIGNAL(movePlayed(PokerHand *, PokerRound *, BettingAction *)), table,
-                     SLOT(movePlayed(PokerHand *, PokerRound *, BettingAction *)));
-    QObject::connect(hand, SIGNAL(finalShowDown(PokerHand *, ShowDown *)), table, SLOT(finalShowDown(PokerHand *, ShowDown *)));
-    QObject::connect(hand, SIGNAL(finalWinners(PokerHand *, Winners *)), table, SLOT(finalWinners(PokerHand *, Winners *)));
-    QObject::connect(hand, SIGNAL(zipHand(PokerHand *)), table, SLOT(zipHand(PokerHand *)));
-    QObject::connect(hand, SIGNAL(activePlayer(PokerHand *, PokerPlayer *)), table,
-                     SLOT(showActivePlayer(PokerHand *, PokerPlayer *)));
-    QObject::connect(hand->moveSource(), SIGNAL(moveRequest(PokerHand *)), table, SLOT(showPlayerButtons(PokerHand *)));
+    table->follow(hand);
+    QObject::connect(hand->moveSource(), &MoveSource::moveRequest, table, &PokerWindow::showPlayerButtons);
 }
 
 // Plays the computer seats from a script, as the server's answers would.

@@ -36,7 +36,7 @@ QLabel *line(QWidget *parent)
 } // namespace
 
 PokerMainWindow::PokerMainWindow(int gameMode, QWidget *parent)
-    : QWidget(parent), m_options(new Options(this)), m_gameMode(gameMode)
+    : SessionView(parent), m_options(new Options(this)), m_gameMode(gameMode)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet(GuiUtils::globalStyleSheet());

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Position.h"
+#include "SessionView.h"
 
 #include <QPointer>
-#include <QWidget>
 
 class Options;
 class PokerHand;
@@ -17,7 +17,7 @@ class TripletEvaluationWindow;
 // The screen of one running training session: the session column (title, "END SESSION", score,
 // hands played, "Last Hand", the live-advice switch and level, the live-advice panel) beside
 // the table. Its session deals the hands.
-class PokerMainWindow : public QWidget
+class PokerMainWindow : public SessionView
 {
     Q_OBJECT
 
@@ -43,7 +43,6 @@ public:
     bool askEndSession();
 
 signals:
-    void exitGame();
     void onHide();
     void copyScenario(PokerHand *hand, Position position);
 
@@ -51,9 +50,9 @@ public slots:
     void confirmClose(bool checked = false);
     void updateSessionTitle(const QString &text);
     void darkModeChanged(bool dark);
-    void displayMoneyScore(qint64 amount);
-    void displayHandsPlayed(int hands);
-    void newHand(PokerHand *hand, bool enableConnections, bool donext);
+    void displayMoneyScore(qint64 amount) override;
+    void displayHandsPlayed(int hands) override;
+    void newHand(PokerHand *hand, bool enableConnections, bool donext) override;
     void liveadvicetoggleclick(bool checked);
     void liveadviceLevelClick(int id);
     void viewLastHand();

@@ -3,6 +3,7 @@
 #include "AccountBox.h"
 #include "ChipStack.h"
 #include "Conversions.h"
+#include "EvaluationWindow.h"
 #include "GraphicCard.h"
 #include "GuiUtils.h"
 #include "LoggedUser.h"
@@ -24,7 +25,6 @@
 #include <QDebug>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsTextItem>
-#include <QMetaMethod>
 #include <QParallelAnimationGroup>
 #include <QPauseAnimation>
 #include <QPropertyAnimation>
@@ -90,7 +90,7 @@ QString potLabelHtml(bool dark)
 } // namespace
 
 PokerWindow::PokerWindow(QWidget *parent)
-    : QGraphicsView(parent), m_options(ownerOptions(parent)), m_scene(new TableScene(this)),
+    : TableView(parent), m_options(ownerOptions(parent)), m_scene(new TableScene(this)),
       m_coordinates(new Coordinates(this)), m_sounds(new TableSounds(this))
 {
     setStyleSheet(GuiUtils::globalStyleSheet());
@@ -358,6 +358,26 @@ void PokerWindow::placeDealerButton(PokerHand *hand, bool donext)
     move->setDuration(duration(DealerMoveMs));
     move->setEasingCurve(QEasingCurve::InOutCubic);
     runStep(move, donext);
+}
+
+void PokerWindow::dealHoleCards(PokerHand *hand)
+{
+    dealHoleCards(hand, true);
+}
+
+void PokerWindow::dealFlopCards(PokerHand *hand)
+{
+    dealFlopCards(hand, true);
+}
+
+void PokerWindow::dealTurnCards(PokerHand *hand)
+{
+    dealTurnCards(hand, true);
+}
+
+void PokerWindow::dealRiverCards(PokerHand *hand)
+{
+    dealRiverCards(hand, true);
 }
 
 void PokerWindow::dealHoleCards(PokerHand *hand, bool donext)
@@ -630,10 +650,9 @@ void PokerWindow::continueHand(int interval)
 void PokerWindow::newMoveSlot(Move move)
 {
     emit newMove(move);
-    bool continueFlag = false;
-    emit updateEvaluation(m_hand, move, &continueFlag);
     // Without anyone judging the move (a table without an advice panel) the hand simply goes on.
-    if (continueFlag || !isSignalConnected(QMetaMethod::fromSignal(&PokerWindow::updateEvaluation)))
+    EvaluationWindow *judge = evaluationWindow();
+    if (!judge || judge->updateEvaluation(m_hand, move))
         continueHand(1);
 }
 

@@ -2,8 +2,8 @@
 
 #include "Move.h"
 #include "Position.h"
+#include "TableView.h"
 
-#include <QGraphicsView>
 #include <QList>
 #include <QPointer>
 
@@ -34,7 +34,7 @@ class Winners;
 // chips, pots, the dealer button, moves and sounds), hosts the bet controls and hands the
 // user's moves on. The hand advances at the table's pace: after each animated step the table
 // calls the hand's next().
-class PokerWindow : public QGraphicsView
+class PokerWindow : public TableView
 {
     Q_OBJECT
 
@@ -65,31 +65,34 @@ public:
 signals:
     void setFastFold();
     void newMove(Move move);
-    // Receivers may set the flag to let the hand go on at once.
-    void updateEvaluation(PokerHand *hand, Move move, bool *continueFlag);
     void copyScenario(PokerHand *hand, Position position);
-    void setAutoStart();
 
 public slots:
-    void newHand(PokerHand *hand, bool enableConnections, bool donext);
-    void dealHoleCards(PokerHand *hand, bool donext = true);
-    void dealFlopCards(PokerHand *hand, bool donext = true);
-    void dealTurnCards(PokerHand *hand, bool donext = true);
-    void dealRiverCards(PokerHand *hand, bool donext = true);
-    void movePlayed(PokerHand *hand, PokerRound *round, BettingAction *action);
-    void showActivePlayer(PokerHand *hand, PokerPlayer *player);
-    void finalShowDown(PokerHand *hand, ShowDown *showDown);
-    void finalWinners(PokerHand *hand, Winners *winners);
-    void showPlayerButtons(PokerHand *hand);
-    void continueHand(int interval);
+    void newHand(PokerHand *hand, bool enableConnections, bool donext) override;
+    // The steps of a hand being played: the hand plays on once they have been drawn.
+    void dealHoleCards(PokerHand *hand) override;
+    void dealFlopCards(PokerHand *hand) override;
+    void dealTurnCards(PokerHand *hand) override;
+    void dealRiverCards(PokerHand *hand) override;
+    // With donext false the hand waits (a hand drawn as it stands).
+    void dealHoleCards(PokerHand *hand, bool donext);
+    void dealFlopCards(PokerHand *hand, bool donext);
+    void dealTurnCards(PokerHand *hand, bool donext);
+    void dealRiverCards(PokerHand *hand, bool donext);
+    void movePlayed(PokerHand *hand, PokerRound *round, BettingAction *action) override;
+    void showActivePlayer(PokerHand *hand, PokerPlayer *player) override;
+    void finalShowDown(PokerHand *hand, ShowDown *showDown) override;
+    void finalWinners(PokerHand *hand, Winners *winners) override;
+    void showPlayerButtons(PokerHand *hand) override;
+    void continueHand(int interval) override;
     void newMoveSlot(Move move);
     void init();
     void init(bool mainTable);
-    void zipHand(PokerHand *hand);
+    void zipHand(PokerHand *hand) override;
     void darkModeOptionChanged(bool dark);
     void animationEnabledChanged(bool enabled);
     void soundsEnabledChanged(bool enabled);
-    void showTip(int tipId);
+    void showTip(int tipId) override;
     void showTip(int tipId, bool preFlop);
     void copyScenarioClick();
     void autoStartChecked(int newState);

@@ -39,6 +39,9 @@ public:
     int currentPage() const;
     // Back to the waiting page; a move held on the error page is let go.
     void clear() { showPage(WaitingPage); }
+    // The user has chosen a move, before it is played: whether the hand goes on with it at
+    // once; false holds it until the verdict (continueHand lets it go).
+    virtual bool updateEvaluation(PokerHand *hand, Move move) = 0;
 
 signals:
     void continueHand(int);
@@ -50,8 +53,6 @@ signals:
 public slots:
     // The user is to move (the move manager's moveRequest).
     virtual void updateEvaluation(PokerHand *hand) = 0;
-    // The user has chosen a move, before it is played: clearing the flag holds it.
-    virtual void updateEvaluation(PokerHand *hand, Move move, bool *continueFlag) = 0;
     virtual void getDecisionProto(QObject *obj, Brivel::Declaration dec);
 
 protected:

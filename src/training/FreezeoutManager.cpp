@@ -4,6 +4,7 @@
 #include "PokerHand.h"
 #include "PokerPlayer.h"
 #include "PokerUtils.h"
+#include "SessionView.h"
 #include "UserMessage.h"
 
 #include <QMessageBox>
@@ -95,6 +96,6 @@ void FreezeoutManager::handTerminated()
         m_rematch = true;
         requestNextHand();
     } else if (m_main) {
-        QMetaObject::invokeMethod(m_main, "exitGame");
+        emit m_main->exitGame();
     }
 }

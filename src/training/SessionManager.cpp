@@ -10,7 +10,9 @@
 #include "PokerHand.h"
 #include "PokerPlayer.h"
 #include "PokerUtils.h"
+#include "SessionView.h"
 #include "SocketConnection.h"
+#include "TableView.h"
 #include "Winners.h"
 
 #include "Poker/Hand/Ids.pb.h"
@@ -21,8 +23,8 @@
 #include <QFile>
 #include <QTimer>
 
-SessionManager::SessionManager(QObject *tableWindow, EvaluationWindow *evaluationWindow, Options *options,
-                               QObject *mainWindow, QObject *parent)
+SessionManager::SessionManager(TableView *tableWindow, EvaluationWindow *evaluationWindow, Options *options,
+                               SessionView *mainWindow, QObject *parent)
     : QObject(parent),
       m_table(tableWindow),
       m_evaluation(evaluationWindow),
@@ -32,17 +34,16 @@ SessionManager::SessionManager(QObject *tableWindow, EvaluationWindow *evaluatio
       m_liveFolder(LoggedUser::instance()->userFolder() + QStringLiteral("/liveHH"))
 {
     if (m_main) {
-        connect(m_main, SIGNAL(exitGame()), this, SLOT(onExitGame()));
+        connect(m_main, &SessionView::exitGame, this, &SessionManager::onExitGame);
         connect(m_main, &QObject::destroyed, this, &SessionManager::onExitGame);
     }
     if (m_table)
-        connect(m_table, SIGNAL(setAutoStart()), this, SLOT(setAutoStart()));
+        connect(m_table, &TableView::setAutoStart, this, &SessionManager::setAutoStart);
     if (m_table && m_evaluation) {
-        connect(m_table, SIGNAL(updateEvaluation(PokerHand *, Move, bool *)), m_evaluation,
-                SLOT(updateEvaluation(PokerHand *, Move, bool *)));
-        connect(m_evaluation, SIGNAL(continueHand(int)), m_table, SLOT(continueHand(int)));
-        connect(m_evaluation, SIGNAL(showTip(int)), m_table, SLOT(showTip(int)));
-        connect(m_evaluation, SIGNAL(decisionProcessed(PokerHand *)), m_table, SLOT(showPlayerButtons(PokerHand *)));
+        m_table->setEvaluationWindow(m_evaluation);
+        connect(m_evaluation, &EvaluationWindow::continueHand, m_table, &TableView::continueHand);
+        connect(m_evaluation, &EvaluationWindow::showTip, m_table, &TableView::showTip);
+        connect(m_evaluation, &EvaluationWindow::decisionProcessed, m_table, &TableView::showPlayerButtons);
     }
     connect(SocketConnection::instance(), &SocketConnection::responseReceived, this, &SessionManager::getHandIdProto);
 }
@@ -60,9 +61,9 @@ void SessionManager::startSession()
         gameName(), QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
     m_history = std::make_unique<LiveHandHistory>(m_liveFolder, name);
     if (m_main) {
-        connect(this, SIGNAL(updateHandsPlayed(int)), m_main, SLOT(displayHandsPlayed(int)));
+        connect(this, &SessionManager::updateHandsPlayed, m_main, &SessionView::displayHandsPlayed);
         if (showsScore())
-            connect(this, SIGNAL(updateMoneyScore(qint64)), m_main, SLOT(displayMoneyScore(qint64)));
+            connect(this, &SessionManager::updateMoneyScore, m_main, &SessionView::displayMoneyScore);
     }
 }
 
@@ -224,22 +225,11 @@ void SessionManager::prepareHand(PokerHand *)
 void SessionManager::connectHand()
 {
     PokerHand *hand = m_hand;
+    // The training window hears of a new hand before the table draws it.
     if (m_main)
-        connect(hand, SIGNAL(newHandSignal(PokerHand *, bool, bool)), m_main, SLOT(newHand(PokerHand *, bool, bool)));
-    if (m_table) {
-        connect(hand, SIGNAL(newHandSignal(PokerHand *, bool, bool)), m_table, SLOT(newHand(PokerHand *, bool, bool)));
-        connect(hand, SIGNAL(dealHoleCards(PokerHand *)), m_table, SLOT(dealHoleCards(PokerHand *)));
-        connect(hand, SIGNAL(dealFlopCards(PokerHand *)), m_table, SLOT(dealFlopCards(PokerHand *)));
-        connect(hand, SIGNAL(dealTurnCards(PokerHand *)), m_table, SLOT(dealTurnCards(PokerHand *)));
-        connect(hand, SIGNAL(dealRiverCards(PokerHand *)), m_table, SLOT(dealRiverCards(PokerHand *)));
-        connect(hand, SIGNAL(movePlayed(PokerHand *, PokerRound *, BettingAction *)), m_table,
-                SLOT(movePlayed(PokerHand *, PokerRound *, BettingAction *)));
-        connect(hand, SIGNAL(finalShowDown(PokerHand *, ShowDown *)), m_table, SLOT(finalShowDown(PokerHand *, ShowDown *)));
-        connect(hand, SIGNAL(finalWinners(PokerHand *, Winners *)), m_table, SLOT(finalWinners(PokerHand *, Winners *)));
-        connect(hand, SIGNAL(zipHand(PokerHand *)), m_table, SLOT(zipHand(PokerHand *)));
-        connect(hand, SIGNAL(activePlayer(PokerHand *, PokerPlayer *)), m_table,
-                SLOT(showActivePlayer(PokerHand *, PokerPlayer *)));
-    }
+        connect(hand, &PokerHand::newHandSignal, m_main, &SessionView::newHand);
+    if (m_table)
+        m_table->follow(hand);
     MoveSource *moves = hand->moveSource();
     if (m_evaluation) {
         // The evaluation window's decisionProcessed reaches the table through the connection
@@ -247,7 +237,7 @@ void SessionManager::connectHand()
         connect(moves, &MoveSource::moveRequest, m_evaluation.data(),
                 qOverload<PokerHand *>(&EvaluationWindow::updateEvaluation));
     } else if (m_table) {
-        connect(moves, SIGNAL(moveRequest(PokerHand *)), m_table, SLOT(showPlayerButtons(PokerHand *)));
+        connect(moves, &MoveSource::moveRequest, m_table, &TableView::showPlayerButtons);
     }
 }
 

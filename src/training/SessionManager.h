@@ -17,6 +17,8 @@ class EvaluationWindow;
 class LiveHandHistory;
 class MoveManager;
 class Options;
+class SessionView;
+class TableView;
 
 // A cash-game training session, and the base of the freezeout and the custom game: an endless
 // series of hands against computer players. It asks the server for each hand's number and
@@ -29,8 +31,8 @@ class SessionManager : public QObject
 public:
     // The table and the training window may be null (headless play); so may the evaluation
     // window, when live advice has none.
-    SessionManager(QObject *tableWindow, EvaluationWindow *evaluationWindow, Options *options, QObject *mainWindow,
-                   QObject *parent = nullptr);
+    SessionManager(TableView *tableWindow, EvaluationWindow *evaluationWindow, Options *options,
+                   SessionView *mainWindow, QObject *parent = nullptr);
     ~SessionManager() override;
 
     virtual void startSession();
@@ -105,10 +107,10 @@ protected:
     // Whether the training window shows the session's score (not in a freezeout).
     virtual bool showsScore() const { return true; }
 
-    QObject *m_table;
+    TableView *m_table;
     QPointer<EvaluationWindow> m_evaluation;
     Options *m_options;
-    QObject *m_main;
+    SessionView *m_main;
     QPointer<PokerHand> m_hand;
     // The finished hand before the current one, kept while the training window may show it.
     QPointer<PokerHand> m_previous;

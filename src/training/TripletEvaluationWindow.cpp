@@ -109,13 +109,12 @@ void TripletEvaluationWindow::updateEvaluation(PokerHand *hand)
     requestDecision(hand, -1, -1);
 }
 
-void TripletEvaluationWindow::updateEvaluation(PokerHand *hand, Move move, bool *continueFlag)
+bool TripletEvaluationWindow::updateEvaluation(PokerHand *hand, Move move)
 {
     showPage(WaitingPage);
     emit clearEvaluation();
-    *continueFlag = true;
     if (!canEvaluate(hand) || !liveAdvice() || !holdsMoves())
-        return;
+        return true;
     if (level() == Errors) {
         m_errorTitle->setText(tr("ERROR DETECTED"));
         m_threshold = 0;
@@ -123,13 +122,13 @@ void TripletEvaluationWindow::updateEvaluation(PokerHand *hand, Move move, bool 
         m_errorTitle->setText(tr("BLUNDER DETECTED"));
         m_threshold = m_options->floatValue(QStringLiteral("BlunderThreshold"), true);
     }
-    *continueFlag = false;
     const PokerRound *street = hand->latestStreet();
     qint64 amount = move.amount;
     // A raise is judged by the chips it adds on this street.
     if (move.move == MoveCode::Raise)
         amount -= street->contributionOf(street->nextToAct());
     requestDecision(hand, move.move, amount);
+    return false;
 }
 
 void TripletEvaluationWindow::showEvaluation()

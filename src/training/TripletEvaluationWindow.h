@@ -19,9 +19,10 @@ public:
     // Appends the recommended moves at the best size: "<b>CALL (70%)</b> or <b>RAISE 0.75 POT (30%)</b>".
     static QString bestMoves(QString text, const PokerRound *street, const EvalResult &evaluation);
 
+    bool updateEvaluation(PokerHand *hand, Move move) override;
+
 public slots:
     void updateEvaluation(PokerHand *hand) override;
-    void updateEvaluation(PokerHand *hand, Move move, bool *continueFlag) override;
     void showEvalOnDemand();
     // Shows the level of bet-size tab `index` on the page the level uses: the error page when
     // moves are held, the advice page otherwise.
