@@ -1,6 +1,7 @@
 // Training sessions against the real server: a cash session played on by a random user, stacks
 // carried over with rebuys, hands written to the live file; the freezeout's levels, its end and
-// the rematch; the custom game's range deals.
+// the rematch; the custom game's range deals; what each kind of session tells its table and
+// window.
 #include "ClientFixture.h"
 #include "CustomManager.h"
 #include "EngineSettings.h"
@@ -13,7 +14,9 @@
 #include "PokerPlayer.h"
 #include "ServerFixture.h"
 #include "SessionManager.h"
+#include "SessionView.h"
 #include "SocketConnection.h"
+#include "TableView.h"
 #include "Winners.h"
 
 #include "Poker/Trans/Login.pb.h"
@@ -22,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -50,7 +55,47 @@ private:
     SplitMix m_random;
 };
 
+// A table and a training window that note in one log what their session tells them.
+class NotingTable : public TableView
+{
+public:
+    explicit NotingTable(QStringList *log) : m_log(log) {}
+    void newHand(PokerHand *, bool, bool) override { note("newHand"); }
+    void dealHoleCards(PokerHand *) override { note("dealHoleCards"); }
+    void dealFlopCards(PokerHand *) override { note("dealFlopCards"); }
+    void dealTurnCards(PokerHand *) override { note("dealTurnCards"); }
+    void dealRiverCards(PokerHand *) override { note("dealRiverCards"); }
+    void movePlayed(PokerHand *, PokerRound *, BettingAction *) override { note("movePlayed"); }
+    void showActivePlayer(PokerHand *, PokerPlayer *) override { note("showActivePlayer"); }
+    void finalShowDown(PokerHand *, ShowDown *) override { note("finalShowDown"); }
+    void finalWinners(PokerHand *, Winners *) override { note("finalWinners"); }
+    void zipHand(PokerHand *) override { note("zipHand"); }
+    void showPlayerButtons(PokerHand *) override { note("showPlayerButtons"); }
+    void continueHand(int) override { note("continueHand"); }
+    void showTip(int) override { note("showTip"); }
+
+private:
+    void note(const char *call) { *m_log << QStringLiteral("table ") + QLatin1String(call); }
+    QStringList *m_log;
+};
+
+class NotingWindow : public SessionView
+{
+public:
+    explicit NotingWindow(QStringList *log) : m_log(log) {}
+    void displayMoneyScore(qint64) override { *m_log << QStringLiteral("score"); }
+    void displayHandsPlayed(int hands) override { *m_log << QStringLiteral("hands %1").arg(hands); }
+    void newHand(PokerHand *, bool, bool) override { *m_log << QStringLiteral("window newHand"); }
+
+private:
+    QStringList *m_log;
+};
+
+enum class Game { Cash, Freezeout, Custom };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Game)
 
 class SessionsTest : public QObject
 {
@@ -68,6 +113,8 @@ private slots:
     void openRaiseFoldsThePlayersBeforeTheUser_data();
     void openRaiseFoldsThePlayersBeforeTheUser();
     void cappedTableCutsBigStacks();
+    void sessionTellsItsTableAndWindow_data();
+    void sessionTellsItsTableAndWindow();
 
 private:
     Options *settings(const QHash<QString, QString> &values);
@@ -332,6 +379,76 @@ void SessionsTest::cappedTableCutsBigStacks()
     QVERIFY(QTest::qWaitFor([&] { return hands >= 20; }, 60000));
     QVERIFY(!aboveBuyIn);
     QVERIFY(someoneWon); // the cap had something to cut
+}
+
+void SessionsTest::sessionTellsItsTableAndWindow_data()
+{
+    QTest::addColumn<Game>("game");
+    QTest::addColumn<bool>("showsScore");
+    QTest::newRow("cash") << Game::Cash << true;
+    QTest::newRow("freezeout") << Game::Freezeout << false;
+    QTest::newRow("custom") << Game::Custom << true;
+}
+
+void SessionsTest::sessionTellsItsTableAndWindow()
+{
+    QFETCH(Game, game);
+    QFETCH(bool, showsScore);
+    // Three players; the next hand only when the table asks for it.
+    Options *options = settings({{"PlayersRing", "3"}, {"PlayersFreezeout", "3"}, {"PlayersCustom", "3"},
+                                 {"AutoStartNextHand", "0"}});
+    QStringList log;
+    NotingTable table(&log);
+    NotingWindow window(&log);
+    std::unique_ptr<SessionManager> session;
+    switch (game) {
+    case Game::Cash: session = std::make_unique<SessionManager>(&table, nullptr, options, &window); break;
+    case Game::Freezeout: session = std::make_unique<FreezeoutManager>(&table, nullptr, options, &window); break;
+    case Game::Custom: session = std::make_unique<CustomManager>(&table, nullptr, options, &window); break;
+    }
+    session->setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
+    RandomUser user(session.get(), 19);
+    // The user checks or folds, so that no freezeout ends within two hands.
+    int decisions = 0;
+    user.move = [&decisions](PokerHand *hand) {
+        ++decisions;
+        return hand->latestStreet()->fitted(Move{MoveCode::Fold, 0});
+    };
+    int kept = 0;
+    connect(session.get(), &SessionManager::lastHandKept, this, [&] { ++kept; });
+    QSignalSpy files(session.get(), &SessionManager::sessionFilesReady);
+
+    session->startSession();
+    session->requestNextHand();
+    QVERIFY(QTest::qWaitFor([&] { return kept == 1; }, 30000));
+    emit table.setAutoStart(); // the user turns auto-start on
+    QVERIFY(QTest::qWaitFor([&] { return kept == 2; }, 30000));
+    emit window.exitGame();
+    QCOMPARE(files.size(), 1);
+
+    // Each hand in order: the count of hands, the window and then the table told of the new
+    // hand, its cards dealt, its winners paid; the score before and after each hand where the
+    // window shows one.
+    const QStringList milestones{"score", "hands 1", "hands 2", "window newHand", "table newHand",
+                                 "table dealHoleCards", "table finalWinners"};
+    QStringList story;
+    for (const QString &entry : qAsConst(log)) {
+        if (milestones.contains(entry))
+            story << entry;
+    }
+    QStringList expected;
+    for (int hand = 1; hand <= 2; ++hand) {
+        if (showsScore)
+            expected << "score";
+        expected << QStringLiteral("hands %1").arg(hand) << "window newHand" << "table newHand"
+                 << "table dealHoleCards" << "table finalWinners";
+        if (showsScore)
+            expected << "score";
+    }
+    QCOMPARE(story, expected);
+    // Without live advice the table itself offers the user every move he makes.
+    QVERIFY(decisions > 0);
+    QCOMPARE(log.count(QStringLiteral("table showPlayerButtons")), decisions);
 }
 
 QTEST_MAIN(SessionsTest)
