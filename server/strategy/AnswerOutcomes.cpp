@@ -15,8 +15,10 @@ namespace {
 // more, only none or one of them.
 constexpr std::size_t MaxCounted = 5;
 
+} // namespace
+
 // Who is in at a showdown besides the actor, and what it takes.
-struct InAtShowdown
+struct OpponentAnswers::InAtShowdown
 {
     double added;   // chips the callers add
     double matched; // the highest total they reach
@@ -24,8 +26,6 @@ struct InAtShowdown
     int after;      // ... of whom act after the actor on later streets
     double deepest; // the most chips any of them has behind
 };
-
-} // namespace
 
 void OpponentAnswers::prepareOutcomes(Response &response) const
 {
@@ -68,62 +68,16 @@ double OpponentAnswers::prepareReraises(Response &response, int waitingAfter) co
 
 void OpponentAnswers::prepareShowdowns(Response &response, double noRaise, int waitingAfter) const
 {
-    const SeatView &actor = m_spot.actorSeat();
     const std::size_t n = response.deciding.size();
-    // 1. Who is in when nobody calls: the waiting players.
-    double matchedByWaiting = 0;
-    double waitingBehind = 0;
-    for (int seatIndex : response.waiting) {
-        const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
-        matchedByWaiting = std::max(matchedByWaiting, seat.committed);
-        waitingBehind = std::max(waitingBehind, seat.allIn ? 0.0 : seat.behind);
-    }
-    const InAtShowdown nobodyCalls{0.0,
-                                   response.waiting.empty() ? 0.0 : matchedByWaiting,
-                                   int(response.waiting.size()),
-                                   waitingAfter,
-                                   waitingBehind};
-    const auto joinedBy = [&](InAtShowdown table, std::size_t k) {
-        const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
-        table.added += response.facing[k];
-        table.matched = std::max(table.matched, seat.committed + response.facing[k]);
-        ++table.opponents;
-        table.after += actsAfter(m_spot.actor, response.deciding[k]);
-        table.deepest = std::max(table.deepest, seat.behind - response.facing[k]);
-        return table;
-    };
-    // 2. The actor's bet comes back beyond what the others match, but not below the bet of a
-    //    player who is out: his chips are the actor's to take once matched.
-    double highestOther = 0;
-    for (std::size_t s = 0; s < m_spot.seats.size(); ++s) {
-        if (int(s) != m_spot.actor)
-            highestOther = std::max(highestOther, m_spot.seats[s].committed);
-    }
-    // 3. A showdown is settled by who is in besides the actor and what it takes.
+    const InAtShowdown nobodyCalls = waitingIn(response, waitingAfter);
     response.showdowns.clear();
-    const auto settle = [&](const InAtShowdown &table, unsigned callers, double chance) {
-        if (chance <= 0)
-            return;
-        if (table.opponents == 0) {
-            // Nobody is in: the actor's share is 1 and he takes the pot.
-            response.showdowns.push_back({callers, chance, chance * m_spot.pot, 0.0, {}});
-            return;
-        }
-        const double put = std::clamp(std::max(table.matched, highestOther) - actor.committed, 0.0, response.put);
-        const double realised = realisation(m_spot.street, table.opponents, table.after,
-                                            std::min(actor.behind - put, table.deepest), m_spot.pot + put + table.added);
-        Response::Showdown showdown{callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put, {}};
-        showdown.parts = sidePots(response, callers, response.facing, put, chance * realised);
-        if (!showdown.parts.empty())
-            showdown.perShare = 0;
-        response.showdowns.push_back(std::move(showdown));
-    };
+    // Each calls or folds given that he did not raise.
     const auto calls = [&response](std::size_t k) {
         return response.raiseOdds[k] < 1 ? response.carryOn[k] / (1 - response.raiseOdds[k]) : 0.0;
     };
     if (n <= MaxCounted) {
-        // 4. Every set of callers, each built from the set without its first member, and its
-        //    chance built up one player at a time.
+        // Every set of callers, each built from the set without its first member, and its
+        // chance built up one player at a time.
         std::array<InAtShowdown, 1u << MaxCounted> tables;
         std::array<double, 1u << MaxCounted> chance;
         tables[0] = nobodyCalls;
@@ -137,20 +91,73 @@ void OpponentAnswers::prepareShowdowns(Response &response, double noRaise, int w
         }
         for (unsigned mask = 0; mask < (1u << n); ++mask) {
             if (mask != 0)
-                tables[mask] = joinedBy(tables[mask & (mask - 1)], std::size_t(__builtin_ctz(mask)));
-            settle(tables[mask], mask, chance[mask]);
+                tables[mask] = joinedBy(response, tables[mask & (mask - 1)], std::size_t(__builtin_ctz(mask)));
+            settleShowdown(response, tables[mask], mask, chance[mask]);
         }
     } else {
-        // 4. Many players to answer: nobody continues, or one of them does (the likely cases).
+        // Many players to answer: nobody continues, or one of them does (the likely cases).
         double none = 1, any = 0;
         for (std::size_t k = 0; k < n; ++k) {
             none *= 1 - calls(k);
             any += calls(k);
         }
-        settle(nobodyCalls, 0, noRaise * none);
+        settleShowdown(response, nobodyCalls, 0, noRaise * none);
         for (std::size_t k = 0; k < n && any > 0; ++k)
-            settle(joinedBy(nobodyCalls, k), 1u << k, noRaise * (1 - none) * calls(k) / any);
+            settleShowdown(response, joinedBy(response, nobodyCalls, k), 1u << k, noRaise * (1 - none) * calls(k) / any);
     }
+}
+
+OpponentAnswers::InAtShowdown OpponentAnswers::waitingIn(const Response &response, int waitingAfter) const
+{
+    double matchedByWaiting = 0;
+    double waitingBehind = 0;
+    for (int seatIndex : response.waiting) {
+        const SeatView &seat = m_spot.seats[std::size_t(seatIndex)];
+        matchedByWaiting = std::max(matchedByWaiting, seat.committed);
+        waitingBehind = std::max(waitingBehind, seat.allIn ? 0.0 : seat.behind);
+    }
+    return {0.0, response.waiting.empty() ? 0.0 : matchedByWaiting, int(response.waiting.size()), waitingAfter,
+            waitingBehind};
+}
+
+OpponentAnswers::InAtShowdown OpponentAnswers::joinedBy(const Response &response, InAtShowdown table,
+                                                        std::size_t k) const
+{
+    const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
+    table.added += response.facing[k];
+    table.matched = std::max(table.matched, seat.committed + response.facing[k]);
+    ++table.opponents;
+    table.after += actsAfter(m_spot.actor, response.deciding[k]);
+    table.deepest = std::max(table.deepest, seat.behind - response.facing[k]);
+    return table;
+}
+
+void OpponentAnswers::settleShowdown(Response &response, const InAtShowdown &table, unsigned callers,
+                                     double chance) const
+{
+    if (chance <= 0)
+        return;
+    if (table.opponents == 0) {
+        // Nobody is in: the actor's share is 1 and he takes the pot.
+        response.showdowns.push_back({callers, chance, chance * m_spot.pot, 0.0, {}});
+        return;
+    }
+    // The actor's bet comes back beyond what the others match, but not below the bet of a
+    // player who is out: his chips are the actor's to take once matched.
+    const SeatView &actor = m_spot.actorSeat();
+    double highestOther = 0;
+    for (std::size_t s = 0; s < m_spot.seats.size(); ++s) {
+        if (int(s) != m_spot.actor)
+            highestOther = std::max(highestOther, m_spot.seats[s].committed);
+    }
+    const double put = std::clamp(std::max(table.matched, highestOther) - actor.committed, 0.0, response.put);
+    const double realised = realisation(m_spot.street, table.opponents, table.after,
+                                        std::min(actor.behind - put, table.deepest), m_spot.pot + put + table.added);
+    Response::Showdown showdown{callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put, {}};
+    showdown.parts = sidePots(response, callers, response.facing, put, chance * realised);
+    if (!showdown.parts.empty())
+        showdown.perShare = 0;
+    response.showdowns.push_back(std::move(showdown));
 }
 
 std::vector<OpponentAnswers::Part> OpponentAnswers::sidePots(const Response &response, unsigned callers,

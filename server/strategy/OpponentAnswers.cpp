@@ -85,52 +85,67 @@ void OpponentAnswers::chooseContinuations(Response &response, const Range &mover
     for (std::size_t k = 0; k < n; ++k) {
         double inTooAdd = 0;
         const std::vector<int> inToo = inTooFor(response, k, inTooAdd);
-        ShowdownShares::Shares &against = againstFor[k];
-        against = moverShares;
-        if (!inToo.empty()) {
-            for (int h = 0; h < HoldingCount; ++h) {
-                double &share = against[std::size_t(h)];
-                if (share > 0)
-                    share = m_vsSeat.withOthers(share, inToo, h);
-            }
-        }
+        againstFor[k] = sharesWithOthers(moverShares, inToo);
         opponentsFor[k] = int(inToo.size()) + 1;
         const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
         const bool callsAllIn = actorAllIn || response.facing[k] >= seat.behind - Epsilon;
-        keptFor[k] = m_spot.street == 0 && callsAllIn ? pushFoldCalls(response, k)
-                                                       : callsByPrice(response, k, against, inToo, inTooAdd, opponentsFor[k]);
+        keptFor[k] = m_spot.street == 0 && callsAllIn
+                         ? pushFoldCalls(response, k)
+                         : callsByPrice(response, k, againstFor[k], inToo, inTooAdd, opponentsFor[k]);
     }
     // 2. After the flop nobody folds so often that any two cards could bet: together the
     //    players facing a bet keep at least the minimum defence, topped up with the next best
     //    hands any of them holds (draws and floats that play on later streets).
     if (m_spot.street > 0 && response.actorTo > m_spot.currentBet() + Epsilon)
         defendTogether(response, keptFor, againstFor);
-    // 3. What each raises with: the hands far ahead of the mover's (a share against all of them
-    //    at least that of a hand holding 0.7 against each: 0.7 against one player, 0.54 against
-    //    two), with chips to spare; alone with the mover and nothing to call, the hands for
-    //    which the pot the mover folds to the raise is worth more than the share given up,
-    //    which needs the size of last round's raise.
+    // 3. What each raises with, and both averaged into the earlier rounds.
     for (std::size_t k = 0; k < n; ++k) {
-        const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
-        const double facing = response.facing[k];
-        const ShowdownShares::Shares &against = againstFor[k];
-        const Range &kept = keptFor[k];
-        const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
-        const double raiseShare = shareAgainst(opponentsFor[k] * oddsAgainst(RaiseShare));
-        Range raising;
-        const bool alone = n == 1 && response.waiting.empty() && facing <= Epsilon;
-        if (alone && round > 0 && !callsAllIn && !actorAllIn) {
-            raising = raisesForFoldEquity(response, kept, moverHands, against);
-        } else if (!callsAllIn && !(m_pushFold.pushOrFold() && actorAllIn)) {
-            for (int h = 0; h < HoldingCount; ++h) {
-                if (kept.weight(h) > 0 && against[std::size_t(h)] >= raiseShare)
-                    raising[h] = kept.weight(h);
-            }
-        }
-        // 4. Both averaged into the earlier rounds.
-        averageIntoRounds(response.kept[k], kept, round);
+        const Range raising = raisesOf(response, k, keptFor[k], againstFor[k], opponentsFor[k], moverHands, round);
+        averageIntoRounds(response.kept[k], keptFor[k], round);
         averageIntoRounds(response.raising[k], raising, round);
     }
+}
+
+ShowdownShares::Shares OpponentAnswers::sharesWithOthers(const ShowdownShares::Shares &moverShares,
+                                                         const std::vector<int> &inToo) const
+{
+    ShowdownShares::Shares against = moverShares;
+    if (!inToo.empty()) {
+        for (int h = 0; h < HoldingCount; ++h) {
+            double &share = against[std::size_t(h)];
+            if (share > 0)
+                share = m_vsSeat.withOthers(share, inToo, h);
+        }
+    }
+    return against;
+}
+
+Range OpponentAnswers::raisesOf(const Response &response, std::size_t k, const Range &kept,
+                                const ShowdownShares::Shares &against, int opponents, const Range &moverHands,
+                                int round) const
+{
+    // Far ahead of the mover's hands (a share against all of them at least that of a hand
+    // holding 0.7 against each: 0.7 against one player, 0.54 against two), and with chips to
+    // spare, he raises the pot. Alone with the mover and nothing to call, he also raises where
+    // the pot the mover folds to him is worth more than the share he gives up, which needs the
+    // size of last round's raise.
+    const SeatView &actor = m_spot.actorSeat();
+    const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
+    const double facing = response.facing[k];
+    const bool actorAllIn = response.put >= actor.behind - Epsilon;
+    const bool callsAllIn = actorAllIn || facing >= seat.behind - Epsilon;
+    const double raiseShare = shareAgainst(opponents * oddsAgainst(RaiseShare));
+    Range raising;
+    const bool alone = response.deciding.size() == 1 && response.waiting.empty() && facing <= Epsilon;
+    if (alone && round > 0 && !callsAllIn && !actorAllIn) {
+        raising = raisesForFoldEquity(response, kept, moverHands, against);
+    } else if (!callsAllIn && !(m_pushFold.pushOrFold() && actorAllIn)) {
+        for (int h = 0; h < HoldingCount; ++h) {
+            if (kept.weight(h) > 0 && against[std::size_t(h)] >= raiseShare)
+                raising[h] = kept.weight(h);
+        }
+    }
+    return raising;
 }
 
 std::vector<int> OpponentAnswers::inTooFor(const Response &response, std::size_t k, double &inTooAdd) const

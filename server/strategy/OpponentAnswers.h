@@ -104,6 +104,13 @@ private:
     // The players a deciding seat plays the pot against besides the mover, and the chips they
     // put in to stay.
     std::vector<int> inTooFor(const Response &response, std::size_t k, double &inTooAdd) const;
+    // Every holding's share against the mover (its share against his hands given) and these seats.
+    ShowdownShares::Shares sharesWithOthers(const ShowdownShares::Shares &moverShares,
+                                            const std::vector<int> &inToo) const;
+    // What a deciding seat raises with, of the hands he keeps (with these shares against the
+    // mover and those in, this many opponents in all).
+    Range raisesOf(const Response &response, std::size_t k, const Range &kept, const ShowdownShares::Shares &against,
+                   int opponents, const Range &moverHands, int round) const;
     // What a deciding seat calls with: an all-in before the flop as the push/fold equilibrium
     // calls it, anything else where his share, as much of it as he realises, pays for the call.
     Range pushFoldCalls(const Response &response, std::size_t k) const;
@@ -128,9 +135,16 @@ private:
     // The outcomes of the answers: a deciding seat raising first, and the showdowns of each set
     // of callers where nobody raises (with many players, none or one of them).
     void prepareOutcomes(Response &response) const;
-    // Returns the chance that nobody raises.
+    // Each deciding seat raising first; returns the chance that nobody raises.
     double prepareReraises(Response &response, int waitingAfter) const;
+    // Nobody raising, each set of callers with its chance.
     void prepareShowdowns(Response &response, double noRaise, int waitingAfter) const;
+    // Who is in at a showdown besides the actor: the waiting players, and those of a set of
+    // callers; and the showdown they make with this chance.
+    struct InAtShowdown;
+    InAtShowdown waitingIn(const Response &response, int waitingAfter) const;
+    InAtShowdown joinedBy(const Response &response, InAtShowdown table, std::size_t k) const;
+    void settleShowdown(Response &response, const InAtShowdown &table, unsigned callers, double chance) const;
     // The pots the actor can win at a showdown with the deciding seats in `callers`, each adding
     // `added` (per deciding seat), where the stakes in the hand part them (empty where the whole
     // pot is his to win): the chips of each pot times `weight`.

@@ -403,9 +403,10 @@ double SpotModel::valueFromSize(const Advice &advice, int holding, int b, double
         if (m_moveChoices[i] == choice)
             moverShares = &m_vsMove[i];
     }
-    return advice.value[std::size_t(choice)] + m_answers.evaluate(m_answers.answered(to, *moverShares), holding, nullptr, nullptr)
-           - m_answers.evaluate(m_answers.answered(m_levels[std::size_t(b)].raiseTo, *moverShares), holding, nullptr,
-                                nullptr);
+    const Response atAmount = m_answers.answered(to, *moverShares);
+    const Response atSize = m_answers.answered(m_levels[std::size_t(b)].raiseTo, *moverShares);
+    return advice.value[std::size_t(choice)] + m_answers.evaluate(atAmount, holding, nullptr, nullptr)
+           - m_answers.evaluate(atSize, holding, nullptr, nullptr);
 }
 
 int SpotModel::levelNearest(double raiseTo) const
