@@ -64,8 +64,8 @@ int nearestLevel(const RaiseLevels &levels, double raiseTo, const std::function<
 
 int usualPreflopSize(const Spot &spot, const RaiseLevels &levels)
 {
-    // A pot-sized re-raise where exactly one player has raised beyond the big blind; three
-    // quarters of the pot first in and after a re-raise.
+    // Over a single raise beyond the big blind the re-raise is the pot; otherwise three
+    // quarters of it.
     std::vector<double> raised;
     for (const SeatView &seat : spot.seats) {
         if (seat.committed > 1 + Epsilon)
