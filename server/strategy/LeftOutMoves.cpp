@@ -1,7 +1,6 @@
 #include "SpotModel.h"
 
 #include "SolvedStreet.h"
-#include "Stakes.h"
 
 #include <algorithm>
 

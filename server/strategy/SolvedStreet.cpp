@@ -1,13 +1,11 @@
 #include "SolvedStreet.h"
 
 #include "CombinedShare.h"
-#include "SpotModel.h"
 #include "Stakes.h"
 #include "StreetField.h"
 #include "TablePosition.h"
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 namespace strategy {
@@ -232,6 +230,32 @@ StreetGame gameAgainst(const Spot &spot, const StreetOpponents &opponents, const
 
 } // namespace
 
+SolvedStreet::SolvedStreet(const Spot &spot, const std::vector<Range> &ranges, const ShowdownShares &showdown,
+                           const SeatShares &vsSeat, const ShowdownShares::Shares &vsActor,
+                           const StreetOpponents &opponents, double faced)
+{
+    // 1. The field, facing a bet with the players still to answer it in with the hands that
+    //    call it: after the flop a call of the actor's then ends the street (before it they may
+    //    still raise: StreetGame::callCloses).
+    const StreetField players = fieldOf(spot, ranges, showdown, vsSeat, vsActor, opponents, faced);
+    field = players.range;
+    // 2. A pot shared with the all-in players for each stake, each contested by those whose
+    //    stake reaches it, and the chips beyond the actor's or the field's stack, a pot of the
+    //    others.
+    const SeatView &actorSeat = spot.actorSeat();
+    const double actorCovers = inHand(actorSeat) + actorSeat.behind;
+    const std::vector<double> levels = potLevels(spot, opponents.allIns, actorCovers, players.covers);
+    sharing = sharingAt(spot, levels, opponents.allIns, actorCovers, players.covers);
+    // 3. Both ranges in groups.
+    const Range &mine = ranges[std::size_t(spot.actor)];
+    actorStrength = opponents.betting.size() == 1 ? vsSeat[std::size_t(opponents.betting.front())]
+                                                  : showdown.against(field);
+    groupBothSides(*this, mine, showdown, vsActor, spot.street == 0);
+    // 4. Group against group, and the game between the actor and the field.
+    inputs = groupInputs(spot, *this, mine, vsSeat, levels, players.invested);
+    inputs.game = gameAgainst(spot, opponents, players);
+}
+
 double SolvedStreet::Sharing::shareOf(const SeatShares &vsSeat, int holding, double vsField) const
 {
     return actorIn ? vsSeat.withOthers(fieldIn ? vsField : 1.0, allIns, holding) : 0.0;
@@ -271,125 +295,33 @@ StreetSolver::HandShares SolvedStreet::handShares(const SeatShares &vsSeat, int 
     return shares;
 }
 
-bool SpotModel::solveStreet()
+StreetGame SolvedStreet::gameWith(const RaiseLevels &levels, bool facingBet, const std::function<bool(int)> &plays,
+                                  std::vector<int> &choices) const
 {
-    // 1. Not in the short-stack game, and only with an opponent still betting. Several all-in
-    //    players make a pot for each stake, each contested by those whose stake reaches it.
-    if (m_pushFold.pushOrFold())
-        return false;
-    const StreetOpponents opponents = streetOpponents(m_spot);
-    if (opponents.betting.empty())
-        return false;
-    // 2. Before the flop the range raises one size below all-in; while nobody has raised, the
-    //    players still to act face the actor's open.
-    if (raisesOneSize())
-        m_rangeSize = usualPreflopSize(m_spot, m_levels);
-    const bool opening = m_spot.street == 0 && opponents.highestBet <= 1 + Epsilon && m_rangeSize >= 0;
-    const double faced = opening ? m_levels[std::size_t(m_rangeSize)].raiseTo : opponents.highestBet;
-    // 3. The field, facing a bet with the players still to answer it in with the hands that
-    //    call it: after the flop a call of the actor's then ends the street (before it they may
-    //    still raise: StreetGame::callCloses).
-    m_street = std::make_unique<SolvedStreet>();
-    SolvedStreet &street = *m_street;
-    const StreetField field = fieldOf(m_spot, m_ranges, m_showdown, m_vsOpponent, m_vsActor, opponents, faced);
-    street.field = field.range;
-    // 4. The pots shared with the all-in players, and the chips beyond the actor's or the
-    //    field's stack, a pot of the others.
-    const SeatView &actor = m_spot.actorSeat();
-    const double actorCovers = inHand(actor) + actor.behind;
-    const std::vector<double> levels = potLevels(m_spot, opponents.allIns, actorCovers, field.covers);
-    street.sharing = sharingAt(m_spot, levels, opponents.allIns, actorCovers, field.covers);
-    // 5. Both ranges in groups.
-    const Range &mine = m_ranges[std::size_t(m_spot.actor)];
-    street.actorStrength = opponents.betting.size() == 1 ? m_vsOpponent[std::size_t(opponents.betting.front())]
-                                                         : m_showdown.against(street.field);
-    groupBothSides(street, mine, m_showdown, m_vsActor, m_spot.street == 0);
-    // 6. Group against group, and the game between the actor and the field.
-    street.inputs = groupInputs(m_spot, street, mine, m_vsOpponent, levels, field.invested);
-    street.inputs.game = gameAgainst(m_spot, opponents, field);
-    // 7. The moves the policy considers have their place in the solution; a move it never plays
-    //    gets none (its answers would shape the others) and is answered apart, when asked for.
-    street.solver = solvedWith([this](int choice) { return considers(choice); }, street.choices);
-    // 8. The sizes the range does not play (and the limp of a first player in), as the solution
-    //    with every move played by its own hands values them: worked out when they are asked for.
-    if (m_rangeSize >= 0)
-        gameWith(everySize(), street.sizeChoices);
-    return true;
-}
-
-std::function<bool(int)> SpotModel::everySize() const
-{
-    return [this](int choice) { return considers(choice) || choice < FirstRaiseChoice + LevelCount - 1; };
-}
-
-StreetGame SpotModel::gameWith(const std::function<bool(int)> &plays, std::vector<int> &choices) const
-{
-    StreetGame game = m_street->inputs.game;
+    StreetGame game = inputs.game;
     choices.clear();
-    if (m_spot.toCall > Epsilon)
+    if (facingBet)
         choices.push_back(FoldChoice);
-    game.mayCall = m_spot.toCall <= Epsilon || plays(CallChoice);
+    game.mayCall = !facingBet || plays(CallChoice);
     if (game.mayCall)
         choices.push_back(CallChoice);
     for (int b = 0; b < LevelCount; ++b) {
-        if (m_levels[std::size_t(b)].possible && plays(FirstRaiseChoice + b)) {
-            game.raises.push_back(m_levels[std::size_t(b)].raiseTo);
+        if (levels[std::size_t(b)].possible && plays(FirstRaiseChoice + b)) {
+            game.raises.push_back(levels[std::size_t(b)].raiseTo);
             choices.push_back(FirstRaiseChoice + b);
         }
     }
     return game;
 }
 
-std::unique_ptr<StreetSolver> SpotModel::solvedWith(const std::function<bool(int)> &plays,
-                                                    std::vector<int> &choices) const
+std::unique_ptr<StreetSolver> SolvedStreet::solvedWith(const RaiseLevels &levels, bool facingBet,
+                                                       const std::function<bool(int)> &plays,
+                                                       std::vector<int> &choices) const
 {
-    const SolvedStreet::Inputs &in = m_street->inputs;
-    auto solver = std::make_unique<StreetSolver>(gameWith(plays, choices), in.weights, m_street->groupWeight,
-                                                 in.shares, in.shared, in.meets);
+    auto solver = std::make_unique<StreetSolver>(gameWith(levels, facingBet, plays, choices), inputs.weights,
+                                                 groupWeight, inputs.shares, inputs.shared, inputs.meets);
     solver->solve(StreetRounds);
     return solver;
-}
-
-void SpotModel::solveEverySize() const
-{
-    std::call_once(m_street->sizing, [this] {
-        if (m_rangeSize < 0)
-            return;
-        std::vector<int> choices;
-        m_street->sizes = solvedWith(everySize(), choices);
-        assert(choices == m_street->sizeChoices);
-    });
-}
-
-void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix,
-                             bool leftOutValues) const
-{
-    const SolvedStreet &street = *m_street;
-    const StreetSolver::HandShares shares = street.handShares(m_vsOpponent, holding);
-    const std::vector<double> possible = street.groupsPossibleWith(holding);
-    const int group = street.groupOf(holding);
-    const double players = double(std::count_if(m_spot.seats.begin(), m_spot.seats.end(),
-                                                 [](const SeatView &seat) { return !seat.folded; }));
-    const auto take = [&](const StreetSolver &solver, const std::vector<int> &choices, bool played) {
-        const StreetSolver::HandValues values = solver.evaluateHand(shares, possible, group, Tolerance);
-        assert(values.value.size() == choices.size());
-        const std::vector<double> strategy = solver.rootStrategy(group);
-        for (std::size_t k = 0; k < choices.size(); ++k) {
-            const std::size_t c = std::size_t(choices[k]);
-            if (!played && considers(int(c)))
-                continue;
-            advice.value[c] = values.value[k];
-            advice.winChance[c] = values.win[k];
-            mix[c] = played ? strategy[k] : 0.0;
-            // The strength measure: the players in the hand times the share, 1 a fair share.
-            if (c >= FirstRaiseChoice)
-                advice.calldown[c - FirstRaiseChoice] = std::clamp(players * values.calledShare[k], 0.0, 2.0);
-        }
-    };
-    take(*street.solver, street.choices, true);
-    // Built in advise() before any holding is asked about.
-    if (leftOutValues && street.sizes)
-        take(*street.sizes, street.sizeChoices, false);
 }
 
 } // namespace strategy

@@ -2,12 +2,16 @@
 
 #include "Choices.h"
 #include "OpponentAnswers.h"
+#include "RaiseSizes.h"
 #include "RangeGroups.h"
 #include "SeatShares.h"
 #include "ShowdownShares.h"
+#include "Spot.h"
+#include "StreetField.h"
 #include "StreetSolver.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,6 +22,12 @@ namespace strategy {
 // in groups, and the street's betting solved between them.
 struct SolvedStreet
 {
+    // The field against the opponents still betting (those still to answer a bet facing
+    // `faced`), both ranges in groups, their shares and the game between them, not yet solved.
+    SolvedStreet(const Spot &spot, const std::vector<Range> &ranges, const ShowdownShares &showdown,
+                 const SeatShares &vsSeat, const ShowdownShares::Shares &vsActor, const StreetOpponents &opponents,
+                 double faced);
+
     Range field;                        // the hands the field holds at its best
     ShowdownShares::Shares actorStrength{};      // every holding against the field
     ShowdownShares::Shares actorAgainstStrong{}; // every holding against the field's stronger half
@@ -64,6 +74,13 @@ struct SolvedStreet
     std::array<OpponentAnswers::Response, LevelCount> leftOut; // their answers
     std::vector<Policy> readAs;                                // how they are read, per holding
 
+    // The street solved with the moves `plays` accepts of those a spot with these raise levels
+    // offers (the fold only facing a bet): its game, and the solution; `choices` gets the
+    // actor's choice behind each of its moves.
+    StreetGame gameWith(const RaiseLevels &levels, bool facingBet, const std::function<bool(int)> &plays,
+                        std::vector<int> &choices) const;
+    std::unique_ptr<StreetSolver> solvedWith(const RaiseLevels &levels, bool facingBet,
+                                             const std::function<bool(int)> &plays, std::vector<int> &choices) const;
     // The actor's group of a holding.
     int groupOf(int holding) const;
     // How much of each of the field's groups a holding's cards leave possible.

@@ -4,8 +4,10 @@
 #include "PreflopClasses.h"
 #include "SolvedStreet.h"
 #include "Stakes.h"
+#include "StreetField.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace strategy {
@@ -85,6 +87,50 @@ void SpotModel::measureShares()
     m_vsOpponent = SeatShares(m_spot.seats.size());
     for (std::size_t k = 0; k < seatOf.size(); ++k)
         m_vsOpponent[std::size_t(seatOf[k])] = shares[k];
+}
+
+bool SpotModel::solveStreet()
+{
+    // 1. Not in the short-stack game, and only with an opponent still betting.
+    if (m_pushFold.pushOrFold())
+        return false;
+    const StreetOpponents opponents = streetOpponents(m_spot);
+    if (opponents.betting.empty())
+        return false;
+    // 2. Before the flop the range raises one size below all-in; while nobody has raised, the
+    //    players still to act face the actor's open.
+    if (raisesOneSize())
+        m_rangeSize = usualPreflopSize(m_spot, m_levels);
+    const bool opening = m_spot.street == 0 && opponents.highestBet <= 1 + Epsilon && m_rangeSize >= 0;
+    const double faced = opening ? m_levels[std::size_t(m_rangeSize)].raiseTo : opponents.highestBet;
+    // 3. The field, both ranges in groups and the game between them.
+    m_street = std::make_unique<SolvedStreet>(m_spot, m_ranges, m_showdown, m_vsOpponent, m_vsActor, opponents, faced);
+    // 4. The moves the policy considers have their place in the solution; a move it never plays
+    //    gets none (its answers would shape the others) and is answered apart, when asked for.
+    const bool facingBet = m_spot.toCall > Epsilon;
+    m_street->solver =
+        m_street->solvedWith(m_levels, facingBet, [this](int choice) { return considers(choice); }, m_street->choices);
+    // 5. The sizes the range does not play (and the limp of a first player in), as the solution
+    //    with every move played by its own hands values them: worked out when they are asked for.
+    if (m_rangeSize >= 0)
+        m_street->gameWith(m_levels, facingBet, everySize(), m_street->sizeChoices);
+    return true;
+}
+
+std::function<bool(int)> SpotModel::everySize() const
+{
+    return [this](int choice) { return considers(choice) || choice < FirstRaiseChoice + LevelCount - 1; };
+}
+
+void SpotModel::solveEverySize() const
+{
+    std::call_once(m_street->sizing, [this] {
+        if (m_rangeSize < 0)
+            return;
+        std::vector<int> choices;
+        m_street->sizes = m_street->solvedWith(m_levels, m_spot.toCall > Epsilon, everySize(), choices);
+        assert(choices == m_street->sizeChoices);
+    });
 }
 
 void SpotModel::answerEveryMove()
@@ -259,6 +305,37 @@ Advice SpotModel::adviseWith(int holding, bool leftOutValues) const
     // 4. The best move and the policy.
     settle(advice, mix);
     return advice;
+}
+
+void SpotModel::streetValues(int holding, Advice &advice, std::array<double, ChoiceCount> &mix,
+                             bool leftOutValues) const
+{
+    const SolvedStreet &street = *m_street;
+    const StreetSolver::HandShares shares = street.handShares(m_vsOpponent, holding);
+    const std::vector<double> possible = street.groupsPossibleWith(holding);
+    const int group = street.groupOf(holding);
+    const double players = double(std::count_if(m_spot.seats.begin(), m_spot.seats.end(),
+                                                 [](const SeatView &seat) { return !seat.folded; }));
+    const auto take = [&](const StreetSolver &solver, const std::vector<int> &choices, bool played) {
+        const StreetSolver::HandValues values = solver.evaluateHand(shares, possible, group, Tolerance);
+        assert(values.value.size() == choices.size());
+        const std::vector<double> strategy = solver.rootStrategy(group);
+        for (std::size_t k = 0; k < choices.size(); ++k) {
+            const std::size_t c = std::size_t(choices[k]);
+            if (!played && considers(int(c)))
+                continue;
+            advice.value[c] = values.value[k];
+            advice.winChance[c] = values.win[k];
+            mix[c] = played ? strategy[k] : 0.0;
+            // The strength measure: the players in the hand times the share, 1 a fair share.
+            if (c >= FirstRaiseChoice)
+                advice.calldown[c - FirstRaiseChoice] = std::clamp(players * values.calledShare[k], 0.0, 2.0);
+        }
+    };
+    take(*street.solver, street.choices, true);
+    // Built in advise() before any holding is asked about.
+    if (leftOutValues && street.sizes)
+        take(*street.sizes, street.sizeChoices, false);
 }
 
 void SpotModel::answeredValues(int holding, Advice &advice) const

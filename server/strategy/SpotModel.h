@@ -8,7 +8,6 @@
 #include "SeatShares.h"
 #include "ShowdownShares.h"
 #include "Spot.h"
-#include "StreetSolver.h"
 
 #include <algorithm>
 #include <array>
@@ -127,12 +126,8 @@ private:
     // single round of answers gains or loses from the size to the amount.
     double valueFromSize(const Advice &advice, int holding, int b, double to) const;
 
-    // The street solved against the field (SolvedStreet.cpp); false where it is not.
+    // The street solved against the field; false where it is not.
     bool solveStreet();
-    // The street solved with the moves `plays` accepts (its game, and the solution); `choices`
-    // gets the actor's choice behind each of its moves.
-    StreetGame gameWith(const std::function<bool(int)> &plays, std::vector<int> &choices) const;
-    std::unique_ptr<StreetSolver> solvedWith(const std::function<bool(int)> &plays, std::vector<int> &choices) const;
     // Before the flop, the moves of the solution with every size: those the policy considers,
     // every size below all-in and the call.
     std::function<bool(int)> everySize() const;
