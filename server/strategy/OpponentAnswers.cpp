@@ -19,7 +19,8 @@ namespace {
 // A player answering a move raises with the hands that hold this share against the mover's.
 constexpr double RaiseShare = 0.7;
 
-// The first round, against every hand of the range, only starts the play: it is replaced.
+// Averages a round's hands into the earlier rounds'. The first round, against every hand of the
+// range, only starts the play: it is replaced.
 void averageIntoRounds(Range &average, const Range &latest, int round)
 {
     const double earlier = round > 1 ? double(round - 1) : 0.0;

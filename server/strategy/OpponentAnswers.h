@@ -107,15 +107,15 @@ private:
     // Every holding's share against the mover (its share against his hands given) and these seats.
     ShowdownShares::Shares sharesWithOthers(const ShowdownShares::Shares &moverShares,
                                             const std::vector<int> &inToo) const;
-    // What a deciding seat raises with, of the hands he keeps (with these shares against the
-    // mover and those in, this many opponents in all).
-    Range raisesOf(const Response &response, std::size_t k, const Range &kept, const ShowdownShares::Shares &against,
-                   int opponents, const Range &moverHands, int round) const;
     // What a deciding seat calls with: an all-in before the flop as the push/fold equilibrium
     // calls it, anything else where his share, as much of it as he realises, pays for the call.
     Range pushFoldCalls(const Response &response, std::size_t k) const;
     Range callsByPrice(const Response &response, std::size_t k, const ShowdownShares::Shares &against,
                        const std::vector<int> &inToo, double inTooAdd, int opponents) const;
+    // What a deciding seat raises with, of the hands he keeps (with these shares against the
+    // mover and those in, this many opponents in all).
+    Range raisesOf(const Response &response, std::size_t k, const Range &kept, const ShowdownShares::Shares &against,
+                   int opponents, const Range &moverHands, int round) const;
     // A player alone with the mover and nothing to call raises when the raise, taking the pot
     // as often as the mover folds to it, beats checking.
     Range raisesForFoldEquity(const Response &response, const Range &kept, const Range &moverHands,

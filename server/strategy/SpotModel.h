@@ -142,6 +142,8 @@ private:
     const SolvedStreet &answeredLeftOut() const;
     // Works them out: first against the actor's whole range, then against the hands they cost least.
     void answerAsRead() const;
+    // Per move left out, the ranges it may be read as: its hands by value alone, then with more
+    // and more of the weakest hands as bluffs.
     struct Readings;
     Readings readingsOf(const std::vector<int> &left, const std::vector<Policy> &closeness) const;
     // The weakest quarter of a range, by showdown share against the field.
