@@ -260,7 +260,7 @@ void LoginWindowTest::outdatedClientIsStopped()
     LoginWindow window(&m_secrets);
     QSignalSpy loggedIn(&window, &LoginWindow::loggedIn);
     LoggedUser::instance()->setState(LoggedUser::SigningIn);
-    window.loginDone(&window, loginAnswer(QStringLiteral("qtwin01=4.5")));
+    window.loginDone(loginAnswer(QStringLiteral("qtwin01=4.5")));
 
     QCOMPARE(m_person.messages.size(), 1);
     const UserMessage &box = m_person.messages.first();
@@ -287,10 +287,10 @@ void LoginWindowTest::unreadableAnswerAsksAgain()
     LoggedUser::instance()->setCredentials(Email, LoginWindow::passwordDigest(Prefix, QStringLiteral("pw")));
     // An answer addressed to someone else is not the form's business.
     Requester stranger;
-    window.loginDone(&stranger, Brivel::Declaration());
+    emit SocketConnection::instance()->responseReceived(&stranger, Brivel::Declaration());
     QVERIFY(!SocketConnection::instance()->hasPendingRequests());
     // Its own answer without anything readable while still signing in: it asks again.
-    window.loginDone(&window, Brivel::Declaration());
+    window.loginDone(Brivel::Declaration());
     QVERIFY(SocketConnection::instance()->hasPendingRequests(&window));
     QVERIFY(loggedIn.wait(15000));
 }

@@ -170,7 +170,7 @@ void MoveManagerTest::movesLeftAtTheUsersTurnAreDropped()
     MoveManager *manager = startWithManager(table);
     QSignalSpy userTurn(manager, &MoveSource::moveRequest);
     // Three moves for the two seats before the user: the third is not his to play later.
-    manager->getConsecutiveProto(manager, consecutiveAnswer({{1, 1}, {1, 1}, {2, 77.77}}));
+    manager->getConsecutiveProto(consecutiveAnswer({{1, 1}, {1, 1}, {2, 77.77}}));
     QVERIFY(QTest::qWaitFor([&] { return !userTurn.isEmpty(); }, 5000));
     QCOMPARE(streetMoves(table.hand(), PokerRound::PreflopStreet), (QStringList{"1 1", "1 0.5"}));
     manager->takeMove(Move{MoveCode::Call, 0});
@@ -195,12 +195,12 @@ void MoveManagerTest::unusableAnswersFold()
     QFETCH(Brivel::Declaration, answer);
     HandFixture table(threeHanded());
     MoveManager *manager = startWithManager(table);
-    manager->getConsecutiveProto(manager, answer);
+    manager->getConsecutiveProto(answer);
     QVERIFY(QTest::qWaitFor([&] { return !streetMoves(table.hand(), PokerRound::PreflopStreet).isEmpty(); }, 5000));
     QCOMPARE(streetMoves(table.hand(), PokerRound::PreflopStreet).first(), QStringLiteral("0 0"));
     // An answer for someone else changes nothing.
     QObject other;
-    manager->getConsecutiveProto(&other, consecutiveAnswer({{2, 50}}));
+    emit SocketConnection::instance()->responseReceived(&other, consecutiveAnswer({{2, 50}}));
     QCOMPARE(streetMoves(table.hand(), PokerRound::PreflopStreet).size(), 1);
 }
 
@@ -210,7 +210,7 @@ void MoveManagerTest::fastFoldAnswersTheUsersTurn()
     MoveManager *manager = startWithManager(table);
     QSignalSpy userTurn(manager, &MoveSource::moveRequest);
     manager->setFastFold();
-    manager->getConsecutiveProto(manager, consecutiveAnswer({{2, 3}, {1, 3}}));
+    manager->getConsecutiveProto(consecutiveAnswer({{2, 3}, {1, 3}}));
     QVERIFY(QTest::qWaitFor([&] { return streetMoves(table.hand(), PokerRound::PreflopStreet).size() == 3; }, 5000));
     QCOMPARE(streetMoves(table.hand(), PokerRound::PreflopStreet).last(), QStringLiteral("0 0"));
     QVERIFY(userTurn.isEmpty());

@@ -55,7 +55,8 @@ SocketConnection *SocketConnection::instance()
 }
 
 SocketConnection::SocketConnection()
-    : m_socket(new QSslSocket(this)), m_options(new Options(this)), m_pendingTimer(this), m_reconnectTimer(this)
+    : m_socket(new QSslSocket(this)), m_options(new Options(this)), m_routes(new AnswerRoutes(this)),
+      m_pendingTimer(this), m_reconnectTimer(this)
 {
     qRegisterMetaType<Brivel::Declaration>();
     connect(m_socket, &QSslSocket::sslErrors, this, &SocketConnection::sslErrorOccured, Qt::DirectConnection);
@@ -393,8 +394,12 @@ void SocketConnection::deliver(const Brivel::Declaration &answer)
     if (!m_queue.empty())
         transmit(m_queue.front().get());
     // A requester destroyed meanwhile gets nothing; nobody else may take its answer.
+    if (!answered->requester)
+        return;
+    emit responseReceived(answered->requester, answer);
+    // A listener of the broadcast may have ended the requester.
     if (answered->requester)
-        emit responseReceived(answered->requester, answer);
+        m_routes->deliver(answered->requester, answer);
 }
 
 void SocketConnection::dropHead()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnswerRoutes.h"
 #include "Declaration.pb.h"
 #include "Frame.h"
 #include "Poker/Card.pb.h"
@@ -22,8 +23,8 @@ Q_DECLARE_METATYPE(Brivel::Declaration)
 
 // The client's one connection to the evaluation service. It stays open for the whole run and
 // reconnects by itself. Requests wait in one queue and go out strictly one at a time: the next
-// is written only when the answer to the one before has arrived. Every answer is broadcast with
-// the object that asked; requesters keep only the answers addressed to them.
+// is written only when the answer to the one before has arrived. Each answer is broadcast with
+// the object that asked, then goes straight to that object (see deliverAnswersTo).
 class SocketConnection : public QObject
 {
     Q_OBJECT
@@ -54,7 +55,16 @@ public:
     // Without a requester: whether any request waits; otherwise whether one of its requests does.
     bool hasPendingRequests(QObject *requester = nullptr) const;
 
+    // The answers to the requests of receiver go to its slot, in the order they come; none come
+    // once receiver is destroyed.
+    template <typename Receiver, typename Owner>
+    void deliverAnswersTo(Receiver *receiver, void (Owner::*slot)(const Brivel::Declaration &))
+    {
+        m_routes->add(receiver, slot);
+    }
+
 signals:
+    // Every answer with the object that asked, for whoever follows them all.
     void responseReceived(QObject *obj, Brivel::Declaration dec);
 
 public slots:
@@ -91,6 +101,7 @@ private:
 
     QSslSocket *m_socket;
     Options *m_options;
+    AnswerRoutes *m_routes;
     std::deque<std::unique_ptr<QueuedRequest>> m_queue;
     QList<QByteArray> m_frames;
     FrameReader m_reader;

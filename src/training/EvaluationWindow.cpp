@@ -70,8 +70,7 @@ EvaluationWindow::EvaluationWindow(Options *options, QWidget *parent)
     m_pages->addWidget(buildAdvicePage());
     m_pages->addWidget(buildErrorPage());
     m_pages->addWidget(buildOnDemandPage());
-    connect(SocketConnection::instance(), &SocketConnection::responseReceived, this,
-            &EvaluationWindow::getDecisionProto);
+    SocketConnection::instance()->deliverAnswersTo(this, &EvaluationWindow::getDecisionProto);
 }
 
 EvaluationWindow::Figures EvaluationWindow::newFigures(QWidget *page)
@@ -224,10 +223,8 @@ bool EvaluationWindow::isError() const
     return error > 0 && (m_threshold <= 0 || error >= m_threshold);
 }
 
-void EvaluationWindow::getDecisionProto(QObject *obj, Brivel::Declaration dec)
+void EvaluationWindow::getDecisionProto(const Brivel::Declaration &dec)
 {
-    if (obj != this)
-        return;
     using namespace KVT::Papi::Evaluate;
     // A refusal carries an error and no evaluation: read as a verdict it would pass any move.
     if (Envelope::has(dec, Decision::Res) && !Envelope::get(dec, Decision::Res).has_error()) {

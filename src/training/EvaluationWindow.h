@@ -53,7 +53,7 @@ signals:
 public slots:
     // The user is to move (the move manager's moveRequest).
     virtual void updateEvaluation(PokerHand *hand) = 0;
-    virtual void getDecisionProto(QObject *obj, Brivel::Declaration dec);
+    virtual void getDecisionProto(const Brivel::Declaration &dec);
 
 protected:
     // What the advice and the error page show of an evaluation: the acting player's cards, a

@@ -12,7 +12,7 @@
 MoveManager::MoveManager(PokerHand *hand)
     : MoveSource(hand)
 {
-    connect(SocketConnection::instance(), &SocketConnection::responseReceived, this, &MoveManager::getConsecutiveProto);
+    SocketConnection::instance()->deliverAnswersTo(this, &MoveManager::getConsecutiveProto);
 }
 
 Move MoveManager::fitted(const PokerHand *hand, const Move &move)
@@ -49,10 +49,8 @@ void MoveManager::requestUserMove(PokerHand *hand)
     MoveSource::requestUserMove(hand);
 }
 
-void MoveManager::getConsecutiveProto(QObject *obj, Brivel::Declaration dec)
+void MoveManager::getConsecutiveProto(const Brivel::Declaration &dec)
 {
-    if (obj != this)
-        return;
     using namespace KVT::Papi::Evaluate;
     if (Envelope::has(dec, Consecutive::Res) && Envelope::get(dec, Consecutive::Res).evaluation().evals_size() > 0) {
         for (const KVT::Papi::EvalResult &eval : Envelope::get(dec, Consecutive::Res).evaluation().evals())

@@ -27,7 +27,7 @@ public:
     void queueFolds(int count);
 
 public slots:
-    void getConsecutiveProto(QObject *obj, Brivel::Declaration dec);
+    void getConsecutiveProto(const Brivel::Declaration &dec);
 
 private:
     QVector<Move> m_consecutive;

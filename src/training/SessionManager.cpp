@@ -45,7 +45,7 @@ SessionManager::SessionManager(TableView *tableWindow, EvaluationWindow *evaluat
         connect(m_evaluation, &EvaluationWindow::showTip, m_table, &TableView::showTip);
         connect(m_evaluation, &EvaluationWindow::decisionProcessed, m_table, &TableView::showPlayerButtons);
     }
-    connect(SocketConnection::instance(), &SocketConnection::responseReceived, this, &SessionManager::getHandIdProto);
+    SocketConnection::instance()->deliverAnswersTo(this, &SessionManager::getHandIdProto);
 }
 
 SessionManager::~SessionManager() = default;
@@ -105,9 +105,9 @@ void SessionManager::setAutoStart()
         requestNextHand();
 }
 
-void SessionManager::getHandIdProto(QObject *obj, Brivel::Declaration dec)
+void SessionManager::getHandIdProto(const Brivel::Declaration &dec)
 {
-    if (obj != this || handInProgress())
+    if (handInProgress())
         return;
     // A training deal answers with one id, a plain request with a list of one.
     const Brivel::Poker::Hand::Id *id = nullptr;

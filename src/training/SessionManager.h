@@ -61,7 +61,7 @@ signals:
 
 public slots:
     virtual void handTerminated();
-    virtual void getHandIdProto(QObject *obj, Brivel::Declaration dec);
+    virtual void getHandIdProto(const Brivel::Declaration &dec);
     void onExitGame();
     void setAutoStart();
 

@@ -74,13 +74,13 @@ void useEvaluationService(quint16 port, const QString &certificateFile)
 Requester::Requester(QObject *parent)
     : QObject(parent)
 {
-    connect(SocketConnection::instance(), &SocketConnection::responseReceived, this,
-            [this](QObject *obj, const Brivel::Declaration &dec) {
-                if (obj != this)
-                    return;
-                answers.append(dec);
-                emit answered();
-            });
+    SocketConnection::instance()->deliverAnswersTo(this, &Requester::take);
+}
+
+void Requester::take(const Brivel::Declaration &answer)
+{
+    answers.append(answer);
+    emit answered();
 }
 
 bool Requester::waitForAnswers(int count, int timeoutMs)

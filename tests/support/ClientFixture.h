@@ -66,6 +66,9 @@ public:
 
 signals:
     void answered();
+
+private:
+    void take(const Brivel::Declaration &answer);
 };
 
 // Catches the pages the program would open in the browser.

@@ -29,7 +29,7 @@ LoginWindow::LoginWindow(SecretStore *secrets, QWidget *parent)
     setStyleSheet(GuiUtils::globalStyleSheet());
     buildForm();
 
-    connect(SocketConnection::instance(), &SocketConnection::responseReceived, this, &LoginWindow::loginDone);
+    SocketConnection::instance()->deliverAnswersTo(this, &LoginWindow::loginDone);
     connect(m_secrets, &SecretStore::secretRead, this, &LoginWindow::rememberedSecretRead);
     connect(m_secrets, &SecretStore::secretWritten, this, &LoginWindow::secretWritten);
 
@@ -198,10 +198,8 @@ void LoginWindow::forgotPasswordClicked()
     WebBrivel::instance()->open(WebBrivel::ForgotPassword);
 }
 
-void LoginWindow::loginDone(QObject *obj, Brivel::Declaration dec)
+void LoginWindow::loginDone(const Brivel::Declaration &dec)
 {
-    if (obj != this)
-        return;
     GuiUtils::setBusy(false);
     if (Envelope::has(dec, KVT::Poker::Trans::Login::Res)) {
         acceptLogin(dec);

@@ -31,7 +31,7 @@ signals:
     void loggedIn();
 
 public slots:
-    void loginDone(QObject *obj, Brivel::Declaration dec);
+    void loginDone(const Brivel::Declaration &dec);
     void loginClicked();
     void forgotPasswordClicked();
 
