@@ -49,6 +49,7 @@ void FoldClickMonitorTest::initTestCase()
     useHomeFolder(m_home.path());
     QVERIFY2(m_server.start(), qPrintable(m_server.log()));
     useEvaluationService(m_server.evaluationPort(), m_server.certificateFile());
+    presentConnectionReports();
     Requester requester;
     SocketConnection::instance()->login(QStringLiteral("fcm@example.org"),
                                         QString::fromLatin1(Requests::digest(QStringLiteral("pw"))), &requester);

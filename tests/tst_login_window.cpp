@@ -96,6 +96,7 @@ void LoginWindowTest::initTestCase()
     useHomeFolder(m_home.path());
     QVERIFY2(m_server.start(), qPrintable(m_server.log()));
     useEvaluationService(m_server.evaluationPort(), m_server.certificateFile());
+    presentConnectionReports();
 }
 
 void LoginWindowTest::init()

@@ -56,6 +56,7 @@ void MainWindowTest::initTestCase()
     m_peer = new ScriptedPeer(m_home.filePath(QStringLiteral("peer")), this);
     QVERIFY(m_peer->start());
     useEvaluationService(m_peer->serverPort(), m_peer->certificateFile());
+    presentConnectionReports();
     m_window = new MainWindow(&m_secrets);
     m_window->resize(1280, 860);
     m_window->show();

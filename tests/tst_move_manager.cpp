@@ -96,6 +96,7 @@ void MoveManagerTest::initTestCase()
     useHomeFolder(m_home.path());
     QVERIFY2(m_server.start(), qPrintable(m_server.log()));
     useEvaluationService(m_server.evaluationPort(), m_server.certificateFile());
+    presentConnectionReports();
     Requester requester;
     SocketConnection::instance()->login(QStringLiteral("bo@example.org"),
                                         QString::fromLatin1(Requests::digest(QStringLiteral("pw"))), &requester);

@@ -131,6 +131,7 @@ void SessionsTest::initTestCase()
     EngineSettings::setAutoStartNextHandReader([] { return true; });
     QVERIFY2(m_server.start(), qPrintable(m_server.log()));
     useEvaluationService(m_server.evaluationPort(), m_server.certificateFile());
+    presentConnectionReports();
     Requester requester;
     SocketConnection::instance()->login(QStringLiteral("sal@example.org"),
                                         QString::fromLatin1(Requests::digest(QStringLiteral("pw"))), &requester);

@@ -66,6 +66,7 @@ void SocketConnectionTest::initTestCase()
     useEvaluationService(m_server.evaluationPort(), m_server.certificateFile());
     // Whatever goes wrong on the way, the person retries.
     m_person.setChoice([](const UserMessage &message) { return message.buttons.size() == 2 ? 1 : 0; });
+    presentConnectionReports();
 }
 
 void SocketConnectionTest::signIn(const QString &password)

@@ -85,6 +85,7 @@ void SocketErrorsTest::initTestCase()
     QVERIFY(m_peer->start());
     useEvaluationService(m_peer->serverPort(), m_peer->certificateFile());
 
+    presentConnectionReports();
     Requester requester;
     LoggedUser::instance()->setState(LoggedUser::SigningIn);
     SocketConnection::instance()->login(QStringLiteral("bob@example.org"), QStringLiteral("0123456789abcdef0123456789abcdef"),

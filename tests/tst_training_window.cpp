@@ -127,6 +127,7 @@ void TrainingWindowTest::initTestCase()
     GuiUtils::registerFonts();
     QVERIFY2(m_server.start(), qPrintable(m_server.log()));
     useEvaluationService(m_server.evaluationPort(), m_server.certificateFile());
+    presentConnectionReports();
     Requester requester;
     SocketConnection::instance()->login(QStringLiteral("tia@example.org"),
                                         QString::fromLatin1(Requests::digest(QStringLiteral("pw"))), &requester);

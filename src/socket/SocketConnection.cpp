@@ -3,14 +3,11 @@
 #include "ComputerIdentifier.h"
 #include "DebugLog.h"
 #include "Envelope.h"
-#include "GuiUtils.h"
 #include "LoggedUser.h"
 #include "OnlineErrors.h"
 #include "Options.h"
 #include "ServerTrust.h"
 #include "SituationMessage.h"
-#include "UserMessage.h"
-#include "WebBrivel.h"
 
 #include "Papi/Evaluate/Consecutive.pb.h"
 #include "Papi/Evaluate/Decision.pb.h"
@@ -36,8 +33,6 @@ constexpr int ReconnectDelayMs = 500;
 // Failures in a row after which the user is asked whether to go on.
 constexpr int FailuresBeforeAsking = 3;
 
-const char *const SupportAddress = "support@pokerbrivel.app";
-
 } // namespace
 
 SocketConnection *SocketConnection::instance()
@@ -59,6 +54,7 @@ SocketConnection::SocketConnection()
       m_pendingTimer(this), m_reconnectTimer(this)
 {
     qRegisterMetaType<Brivel::Declaration>();
+    qRegisterMetaType<Refusal>();
     connect(m_socket, &QSslSocket::sslErrors, this, &SocketConnection::sslErrorOccured, Qt::DirectConnection);
     connect(m_socket, &QSslSocket::encrypted, this, &SocketConnection::encrypted, Qt::QueuedConnection);
     connect(m_socket, &QSslSocket::readyRead, this, &SocketConnection::readResponse, Qt::QueuedConnection);
@@ -273,9 +269,9 @@ void SocketConnection::connectToAIServer()
 void SocketConnection::encrypted()
 {
     debugLog(QStringLiteral("trans socket ready"));
-    GuiUtils::setBusy(false);
+    emit busy(false);
     m_ready = true;
-    m_certificateProblemShown = false;
+    m_certificateProblemReported = false;
     m_pendingTimer.stop();
 
     LoggedUser *user = LoggedUser::instance();
@@ -292,8 +288,8 @@ void SocketConnection::encrypted()
 
 void SocketConnection::readResponse()
 {
-    // While the user reads a refusal, the rest waits; it is read when the box has closed.
-    if (m_askingUser || m_socket->bytesAvailable() <= 0)
+    // While the user reads of a refusal, the rest waits; it is read once he has.
+    if (m_holdingStill || m_socket->bytesAvailable() <= 0)
         return;
     m_failures = 0;
     // Bytes of the answer have come: a slow answer is waited for.
@@ -310,7 +306,7 @@ void SocketConnection::readResponse()
             pendingRequestTimerRaised();
             return;
         }
-        GuiUtils::setBusy(false);
+        emit busy(false);
         handleAnswer(payload);
     }
 }
@@ -327,59 +323,41 @@ void SocketConnection::handleAnswer(const QByteArray &payload)
 
 bool SocketConnection::actOnOnlineError(int code)
 {
-    UserMessage message;
-    switch (code) {
-    case OnlineError::ConnectionLost:
-    case OnlineError::NotSignedIn:
+    if (code == OnlineError::ConnectionLost || code == OnlineError::NotSignedIn) {
         pendingRequestTimerRaised();
         return false;
-    case OnlineError::WrongCredentials:
+    }
+    const Refusal refusal = refusalOf(code);
+    switch (refusal) {
+    case Refusal::WrongCredentials:
+    case Refusal::ServiceFailure:
+    case Refusal::LoginImpossible:
         LoggedUser::instance()->setState(LoggedUser::SignedOut);
-        message.text = tr("Login attempt failed. Please check your email/password and try again.");
-        askHoldingStill(message);
-        return true;
-    case OnlineError::ServiceFailure:
-        LoggedUser::instance()->setState(LoggedUser::SignedOut);
-        message.text = tr("Unfortunately our system encountered a problem and is unable to process your request. We "
-                          "apologise for the inconvenience caused and ask you to try again later or please contact us "
-                          "on ")
-                       + QLatin1String(SupportAddress)
-                       + tr(". We will do our best to resolve this issue in a timely manner.");
         break;
-    case OnlineError::LoginImpossible:
-        LoggedUser::instance()->setState(LoggedUser::SignedOut);
-        message.text = tr("Unfortunately our system encountered a problem and is unable to log you in. We apologise "
-                          "for the inconvenience caused and ask you to please contact us on ")
-                       + QLatin1String(SupportAddress)
-                       + tr(". We will do our best to resolve this issue in a timely manner.");
-        break;
-    case OnlineError::TooManyConnections:
+    case Refusal::TooManyConnections:
         m_socket->disconnectFromHost();
-        message.text = tr("Maximum number of simultaneous connections reached.\nPlease try again in a few minutes.");
         break;
-    default:
-        message.text = QStringLiteral("<p align=\"left\" style=\"font-family: Arial; font-size: 10pt;\">%1<a href=\"%2\">%3</a>.</p>")
-                           .arg(tr("Internal error [code: %1]. For additional assistance ").arg(code),
-                                WebBrivel::instance()->url(WebBrivel::Contact),
-                                tr("please contact customer support"));
+    case Refusal::Other:
         break;
     }
-    askHoldingStill(message);
-    // The program ends here; the refused request is settled so nothing waits on it meanwhile.
+    // The user may read of it in an event loop of his own: a full server would otherwise refuse
+    // every new connection with a report of its own.
+    holdStill();
+    emit refused(refusal, code);
+    m_holdingStill = false;
+    if (refusal == Refusal::WrongCredentials)
+        return true;
+    // Only a sign-in form has a use for its refusal; any other is settled, so nothing waits on it
+    // while the program ends.
     dropHead();
-    UserMessages::quitApplication();
     return false;
 }
 
-void SocketConnection::askHoldingStill(const UserMessage &message)
+void SocketConnection::holdStill()
 {
-    // The box waits in an event loop of its own: no time-out, reconnection or answer may act
-    // behind it (a full server would otherwise refuse every new connection with a box of its own).
-    m_askingUser = true;
+    m_holdingStill = true;
     m_pendingTimer.stop();
     m_reconnectTimer.stop();
-    UserMessages::ask(message);
-    m_askingUser = false;
 }
 
 void SocketConnection::deliver(const Brivel::Declaration &answer)
@@ -411,26 +389,35 @@ void SocketConnection::dropHead()
 
 void SocketConnection::pendingRequestTimerRaised()
 {
-    if (m_askingUser)
+    if (m_holdingStill)
         return;
     ++m_failures;
     if (m_failures > FailuresBeforeAsking) {
         m_failures = 0;
-        GuiUtils::setBusy(false);
-        m_pendingTimer.stop();
-        UserMessage message;
-        message.text = tr("A connection problem occurred");
-        message.buttons = {{tr("Close app"), QMessageBox::YesRole}, {tr("Retry"), QMessageBox::NoRole}};
-        m_askingUser = true;
-        m_reconnectTimer.stop();
-        const int answer = UserMessages::ask(message);
-        m_askingUser = false;
-        if (answer == 0) {
-            UserMessages::quitApplication();
-            return;
-        }
+        emit busy(false);
+        holdStill();
+        emit failingRepeatedly();
+        return;
     }
-    GuiUtils::setBusy(true);
+    startOver();
+}
+
+void SocketConnection::retryConnection()
+{
+    if (!m_holdingStill)
+        return;
+    m_holdingStill = false;
+    startOver();
+}
+
+void SocketConnection::stopRetrying()
+{
+    m_holdingStill = false;
+}
+
+void SocketConnection::startOver()
+{
+    emit busy(true);
     debugLog(QStringLiteral("retring trans connection -> %1").arg(m_failures));
     // Counted once more when the queued notice of this disconnection arrives, as every closed
     // connection is.
@@ -454,24 +441,10 @@ void SocketConnection::sslErrorOccured(const QList<QSslError> &error)
         texts.append(e.errorString());
     debugLog(QStringLiteral("trans sslErrorOccured: ") + texts.join(QStringLiteral("; ")));
     // The errors are not ignored: the socket ends the handshake and the connection is never
-    // used. The user hears of it once, after this notification has returned.
-    if (!m_certificateProblemShown) {
-        m_certificateProblemShown = true;
+    // used. It is reported once, after this notification has returned.
+    if (!m_certificateProblemReported) {
+        m_certificateProblemReported = true;
         QMetaObject::invokeMethod(
-            this, [this, texts] { reportCertificateProblem(texts); },
-            Qt::QueuedConnection);
+            this, [this, texts] { emit certificateRejected(texts, m_certificateFile); }, Qt::QueuedConnection);
     }
-}
-
-void SocketConnection::reportCertificateProblem(const QStringList &errors)
-{
-    QStringList lines;
-    for (const QString &error : errors)
-        lines.append(error.toHtmlEscaped());
-    UserMessage message;
-    message.text = tr("The evaluation server could not prove its identity, so PokerBrivel does not use the "
-                      "connection:<br>%1<br><br>Check that the certificate file <b>%2</b> is the one of the server "
-                      "you connect to (setting ServerCertificate).")
-                       .arg(lines.join(QStringLiteral("<br>")), m_certificateFile.toHtmlEscaped());
-    UserMessages::ask(message);
 }

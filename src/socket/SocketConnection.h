@@ -3,12 +3,14 @@
 #include "AnswerRoutes.h"
 #include "Declaration.pb.h"
 #include "Frame.h"
+#include "Refusal.h"
 #include "Poker/Card.pb.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSslError>
+#include <QStringList>
 #include <QTimer>
 
 #include <deque>
@@ -17,14 +19,14 @@
 class Options;
 struct Situation;
 class QSslSocket;
-struct UserMessage;
 
 Q_DECLARE_METATYPE(Brivel::Declaration)
 
 // The client's one connection to the evaluation service. It stays open for the whole run and
 // reconnects by itself. Requests wait in one queue and go out strictly one at a time: the next
 // is written only when the answer to the one before has arrived. Each answer is broadcast with
-// the object that asked, then goes straight to that object (see deliverAnswersTo).
+// the object that asked, then goes straight to that object (see deliverAnswersTo). What the user
+// must hear of (a refusal, repeated failures, an untrusted server) is reported, never shown here.
 class SocketConnection : public QObject
 {
     Q_OBJECT
@@ -66,8 +68,23 @@ public:
 signals:
     // Every answer with the object that asked, for whoever follows them all.
     void responseReceived(QObject *obj, Brivel::Declaration dec);
+    // The service refused a request with this online error code. The user's state is settled
+    // first; the connection keeps still while the signal is handled, then gives a refused sign-in
+    // to its requester and drops any other refused request.
+    void refused(Refusal refusal, int code);
+    // Failures in a row: the connection keeps still until retryConnection() or stopRetrying().
+    void failingRepeatedly();
+    // The server could not prove its identity by the certificates of certificateFile. Reported
+    // once until a handshake succeeds again; the connection goes on trying meanwhile.
+    void certificateRejected(const QStringList &errors, const QString &certificateFile);
+    // On while the connection is made again, off once the service is there or answers.
+    void busy(bool on);
 
 public slots:
+    // The decisions after failingRepeatedly(): try again with a fresh count, or stay closed
+    // (nothing is tried again until the next failure).
+    void retryConnection();
+    void stopRetrying();
     void readResponse();
     void sslErrorOccured(const QList<QSslError> &error);
     void encrypted();
@@ -95,9 +112,10 @@ private:
     bool actOnOnlineError(int code);
     void deliver(const Brivel::Declaration &answer);
     void dropHead();
-    // Shows a box while the connection keeps still.
-    void askHoldingStill(const UserMessage &message);
-    void reportCertificateProblem(const QStringList &errors);
+    // While the user decides, no time-out, reconnection or answer may act.
+    void holdStill();
+    // Drops the connection and makes it again shortly.
+    void startOver();
 
     QSslSocket *m_socket;
     Options *m_options;
@@ -111,9 +129,9 @@ private:
     // The head of the queue has been written on the current connection.
     bool m_headSent = false;
     int m_failures = 0;
-    // While a box is open, failures, time-outs and answers wait.
-    bool m_askingUser = false;
-    // A certificate problem is shown once until a handshake succeeds again.
-    bool m_certificateProblemShown = false;
+    // While the user decides, failures, time-outs and answers wait.
+    bool m_holdingStill = false;
+    // A certificate problem is reported once until a handshake succeeds again.
+    bool m_certificateProblemReported = false;
     QString m_certificateFile;
 };

@@ -1,5 +1,6 @@
 #include "ClientFixture.h"
 
+#include "ConnectionPresenter.h"
 #include "SocketConnection.h"
 
 #include <QCoreApplication>
@@ -69,6 +70,14 @@ void useEvaluationService(quint16 port, const QString &certificateFile)
     settings.setValue(QStringLiteral("EvalServerHost"), QStringLiteral("127.0.0.1"));
     settings.setValue(QStringLiteral("EvalServerPort"), QString::number(port));
     settings.setValue(QStringLiteral("ServerCertificate"), certificateFile);
+}
+
+void presentConnectionReports()
+{
+    // The connection lives as long as the program; so does the one presenter of it.
+    static ConnectionPresenter *presenter = nullptr;
+    if (!presenter)
+        presenter = new ConnectionPresenter(SocketConnection::instance(), SocketConnection::instance());
 }
 
 Requester::Requester(QObject *parent)

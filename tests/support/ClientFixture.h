@@ -51,6 +51,9 @@ public:
 void useHomeFolder(const QString &home);
 // Points the client's settings at a service on this machine.
 void useEvaluationService(quint16 port, const QString &certificateFile);
+// Shows what the connection reports as the program does, from now on to the end of the test
+// program; its boxes go to the MessageRecorder. Makes the connection when none exists yet.
+void presentConnectionReports();
 
 // An object that asks the connection and keeps the answers addressed to itself.
 class Requester : public QObject

@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 
+#include "ConnectionPresenter.h"
 #include "DebugLog.h"
 #include "EngineMetaTypes.h"
 #include "EngineSettings.h"
@@ -99,7 +100,7 @@ int ClientStartup::run()
     Options options;
     LocalServer localServer(m_paths.serverExecutable);
     localServer.startIfNeeded(options);
-    SocketConnection::instance();
+    ConnectionPresenter connectionPresenter(SocketConnection::instance());
     EngineSettings::setAutoStartNextHandReader(
         [&options] { return options.boolValue(QStringLiteral("AutoStartNextHand")); });
 
