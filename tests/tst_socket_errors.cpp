@@ -29,21 +29,6 @@ bool isLoginRequest(const ScriptedPeer::Request &request)
     return Envelope::has(request.declaration, KVT::Poker::Trans::Login::Req);
 }
 
-// A script that treats the first hand-number request as given and serves everything else as a
-// well-behaved service does.
-ScriptedPeer::Script onFirstHandId(std::function<void(ScriptedPeer &, QSslSocket *, const ScriptedPeer::Request &)> act)
-{
-    auto done = std::make_shared<bool>(false);
-    return [act, done](ScriptedPeer &peer, QSslSocket *socket, const ScriptedPeer::Request &request) {
-        if (isHandIdRequest(request) && !*done) {
-            *done = true;
-            act(peer, socket, request);
-            return;
-        }
-        peer.reply(socket, ScriptedPeer::standardAnswer(request.declaration));
-    };
-}
-
 } // namespace
 
 class SocketErrorsTest : public QObject

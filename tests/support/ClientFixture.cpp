@@ -3,12 +3,9 @@
 #include "ConnectionPresenter.h"
 #include "SocketConnection.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QUrl>
-#include <QSettings>
-#include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 MessageRecorder::MessageRecorder()
 {
@@ -57,44 +54,12 @@ void MemorySecretStore::remove(const QString &account)
     secrets.remove(account);
 }
 
-void useHomeFolder(const QString &home)
-{
-    qputenv("HOME", home.toLocal8Bit());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home);
-    QCoreApplication::setOrganizationName(QStringLiteral("PokerBrivelTest"));
-}
-
-void useEvaluationService(quint16 port, const QString &certificateFile)
-{
-    QSettings settings;
-    settings.setValue(QStringLiteral("EvalServerHost"), QStringLiteral("127.0.0.1"));
-    settings.setValue(QStringLiteral("EvalServerPort"), QString::number(port));
-    settings.setValue(QStringLiteral("ServerCertificate"), certificateFile);
-}
-
 void presentConnectionReports()
 {
     // The connection lives as long as the program; so does the one presenter of it.
     static ConnectionPresenter *presenter = nullptr;
     if (!presenter)
         presenter = new ConnectionPresenter(SocketConnection::instance(), SocketConnection::instance());
-}
-
-Requester::Requester(QObject *parent)
-    : QObject(parent)
-{
-    SocketConnection::instance()->deliverAnswersTo(this, &Requester::take);
-}
-
-void Requester::take(const Brivel::Declaration &answer)
-{
-    answers.append(answer);
-    emit answered();
-}
-
-bool Requester::waitForAnswers(int count, int timeoutMs)
-{
-    return QTest::qWaitFor([this, count] { return answers.size() >= count; }, timeoutMs);
 }
 
 OpenedUrls::OpenedUrls(QObject *parent)

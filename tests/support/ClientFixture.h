@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Declaration.pb.h"
+#include "ConnectionFixture.h"
 #include "SecretStore.h"
 #include "UserMessage.h"
 
@@ -47,32 +47,9 @@ public:
     QHash<QString, QString> secrets;
 };
 
-// Keeps the test's settings, user folders and server data in `home`, away from the real ones.
-void useHomeFolder(const QString &home);
-// Points the client's settings at a service on this machine.
-void useEvaluationService(quint16 port, const QString &certificateFile);
 // Shows what the connection reports as the program does, from now on to the end of the test
 // program; its boxes go to the MessageRecorder. Makes the connection when none exists yet.
 void presentConnectionReports();
-
-// An object that asks the connection and keeps the answers addressed to itself.
-class Requester : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit Requester(QObject *parent = nullptr);
-
-    QVector<Brivel::Declaration> answers;
-    // Waits until `count` answers have come; false on a time-out.
-    bool waitForAnswers(int count, int timeoutMs = 15000);
-
-signals:
-    void answered();
-
-private:
-    void take(const Brivel::Declaration &answer);
-};
 
 // Catches the pages the program would open in the browser.
 class OpenedUrls : public QObject

@@ -108,3 +108,16 @@ Brivel::Declaration ScriptedPeer::standardAnswer(const Brivel::Declaration &requ
     }
     return answer;
 }
+
+ScriptedPeer::Script onFirstHandId(const ScriptedPeer::Script &act)
+{
+    auto done = std::make_shared<bool>(false);
+    return [act, done](ScriptedPeer &peer, QSslSocket *socket, const ScriptedPeer::Request &request) {
+        if (Envelope::has(request.declaration, Brivel::Poker::Hand::Ids::Req) && !*done) {
+            *done = true;
+            act(peer, socket, request);
+            return;
+        }
+        peer.reply(socket, ScriptedPeer::standardAnswer(request.declaration));
+    };
+}

@@ -72,3 +72,7 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastAnswerAtMs = -1;
 };
+
+// A script that treats the first hand-number request by act and serves everything else with the
+// standard answers.
+ScriptedPeer::Script onFirstHandId(const ScriptedPeer::Script &act);
