@@ -4,61 +4,83 @@
 
 namespace {
 
-const char *const RankTexts[13] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "T", "J", "Q", "K"};
-const char *const SuitTexts[4] = {"C", "D", "H", "S"};
-const char *const LowerSuitTexts[4] = {"c", "d", "h", "s"};
-
 // Letters stand for words and are translated; digits are the same everywhere.
 bool rankTextIsTranslated(int rankIndex)
 {
     return rankIndex == 0 || rankIndex >= 9;
 }
 
+QString letterText(char letter)
+{
+    return QString(QLatin1Char(letter));
+}
+
+QString shownLetter(char letter, bool translated)
+{
+    return translated ? Card::tr(QByteArray(1, letter).constData()) : letterText(letter);
+}
+
+bool showsAs(char letter, bool translated, QChar typed)
+{
+    const QString shown = shownLetter(letter, translated);
+    return shown.size() == 1 && shown.at(0) == typed;
+}
+
+// The rank letter and the upper-case suit letter that the user's language shows as these two
+// characters; '\0' for one that shows none.
+std::string lettersShownAs(QChar rank, QChar suit)
+{
+    std::string letters(2, '\0');
+    for (int i = 0; i < 13 && !letters[0]; ++i) {
+        const char letter = CardCode::fromEngineIndices(Card::Clubs, i).rankLetter();
+        if (showsAs(letter, rankTextIsTranslated(i), rank))
+            letters[0] = letter;
+    }
+    for (int i = 0; i < 4 && !letters[1]; ++i) {
+        const char letter = CardCode::fromEngineIndices(i, 0).suitLetter();
+        if (showsAs(letter, true, suit))
+            letters[1] = letter;
+    }
+    return letters;
+}
+
 } // namespace
 
 Card::Card(int suitIndex, int rankIndex)
-    : m_suit(0), m_rank(0)
 {
     m_known = setIndices(suitIndex, rankIndex);
 }
 
 QString Card::rankText() const
 {
-    return m_known ? QString::fromLatin1(RankTexts[m_rank]) : QString();
+    return m_known ? letterText(m_code.rankLetter()) : QString();
 }
 
 QString Card::rankTextTr() const
 {
     if (!m_known)
         return QString();
-    return rankTextIsTranslated(m_rank) ? tr(RankTexts[m_rank]) : QString::fromLatin1(RankTexts[m_rank]);
+    return shownLetter(m_code.rankLetter(), rankTextIsTranslated(rankIndex()));
 }
 
 QString Card::suitText() const
 {
-    return m_known ? QString::fromLatin1(SuitTexts[m_suit]) : QString();
+    return m_known ? letterText(m_code.suitLetter()) : QString();
 }
 
 QString Card::text() const
 {
-    if (!m_known)
-        return QStringLiteral("Back");
-    QString result(2, Qt::Uninitialized);
-    result[0] = QLatin1Char(RankTexts[m_rank][0]);
-    result[1] = QLatin1Char(SuitTexts[m_suit][0]);
-    return result;
+    return m_known ? QString::fromStdString(m_code.text()) : QStringLiteral("Back");
 }
 
 QString Card::lowerText() const
 {
-    if (!m_known)
-        return QString();
-    return QString::fromLatin1(RankTexts[m_rank]) + QString::fromLatin1(LowerSuitTexts[m_suit]);
+    return QString::fromStdString(code().lowerText());
 }
 
 QString Card::rankName(bool plural) const
 {
-    return rankNameOfIndex(m_rank, plural);
+    return rankNameOfIndex(rankIndex(), plural);
 }
 
 QString Card::rankNameOfIndex(int rankIndex, bool plural)
@@ -80,48 +102,35 @@ QString Card::rankNameOfIndex(int rankIndex, bool plural)
 
 bool Card::setFromText(const QString &text)
 {
-    if (text.size() < 2) {
-        qCDebug(lcEngine) << "unreadable card text" << text;
-        return false;
-    }
     // The translated letters are accepted, so a card typed in the user's language parses.
-    int rank = -1;
-    for (int i = 0; i < 13 && rank < 0; ++i) {
-        const QString candidate = rankTextIsTranslated(i) ? tr(RankTexts[i]) : QString::fromLatin1(RankTexts[i]);
-        if (candidate.size() == 1 && candidate.at(0) == text.at(0))
-            rank = i;
-    }
-    int suit = -1;
-    for (int i = 0; i < 4 && suit < 0; ++i) {
-        const QString candidate = tr(SuitTexts[i]);
-        if (candidate.size() == 1 && candidate.at(0) == text.at(1))
-            suit = i;
-    }
-    if (rank < 0 || suit < 0) {
+    const CardCode code = text.size() < 2 ? CardCode() : CardCode::fromText(lettersShownAs(text.at(0), text.at(1)));
+    if (!code.isKnown()) {
         qCDebug(lcEngine) << "unreadable card text" << text;
         return false;
     }
-    setIndices(suit, rank);
+    m_code = code;
     m_known = true;
     return true;
 }
 
 bool Card::setIndices(int suitIndex, int rankIndex)
 {
-    if (suitIndex < 0 || suitIndex > 3 || rankIndex < 0 || rankIndex > 12) {
+    const CardCode code = CardCode::fromEngineIndices(suitIndex, rankIndex);
+    if (!code.isKnown()) {
         qCDebug(lcEngine) << "invalid card indices" << suitIndex << rankIndex;
         return false;
     }
-    m_suit = static_cast<qint8>(suitIndex);
-    m_rank = static_cast<qint8>(rankIndex);
+    m_code = code;
     return true;
 }
 
 bool Card::setValues(int rankValue, int suitValue)
 {
-    if (rankValue < 2 || rankValue > 14 || suitValue < 1 || suitValue > 4) {
+    const CardCode code = CardCode::fromWire(rankValue, suitValue);
+    if (!code.isKnown()) {
         qCDebug(lcEngine) << "invalid card values" << rankValue << suitValue;
         return false;
     }
-    return setIndices(suitValue - 1, rankValue == 14 ? 0 : rankValue - 1);
+    m_code = code;
+    return true;
 }

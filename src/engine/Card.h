@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CardCode.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -17,15 +19,17 @@ public:
     // made from indices out of range is an unknown card.
     Card(int suitIndex = Clubs, int rankIndex = 0);
 
-    int rankIndex() const { return m_rank; }
-    int suitIndex() const { return m_suit; }
+    int rankIndex() const { return m_code.engineRankIndex(); }
+    int suitIndex() const { return m_code.suitIndex(); }
     bool isKnown() const { return m_known; }
+    // The card in every other form; the unknown card when it is not known.
+    CardCode code() const { return m_known ? m_code : CardCode(); }
 
     // Wire values: rank 2..14 (ace 14), suit 1..4 (clubs..spades); 0 for an unknown card.
-    int rankValue() const { return m_known ? rankValueOfIndex(m_rank) : 0; }
-    int suitValue() const { return m_known ? m_suit + 1 : 0; }
+    int rankValue() const { return code().wireRank(); }
+    int suitValue() const { return code().wireSuit(); }
     // Strength for ordering hands: two weakest, ace strongest.
-    int strength() const { return m_rank == 0 ? 14 : m_rank; }
+    int strength() const { return rankIndex() == 0 ? 14 : rankIndex(); }
 
     QString rankText() const;
     QString rankTextTr() const;
@@ -44,17 +48,13 @@ public:
     bool setValues(int rankValue, int suitValue);
     void setKnown(bool known) { m_known = known; }
 
-    bool sameValueAs(const Card &other) const
-    {
-        return m_known && other.m_known && m_rank == other.m_rank && m_suit == other.m_suit;
-    }
+    bool sameValueAs(const Card &other) const { return m_known && other.m_known && m_code == other.m_code; }
 
-    static int rankValueOfIndex(int rankIndex) { return rankIndex == 0 ? 14 : rankIndex + 1; }
     static QString rankNameOfIndex(int rankIndex, bool plural);
 
 private:
-    qint8 m_suit;
-    qint8 m_rank;
+    // Always a card: one that is not known keeps its labels, for when it is known again.
+    CardCode m_code = CardCode::fromEngineIndices(Clubs, 0);
     bool m_known = true;
 };
 
