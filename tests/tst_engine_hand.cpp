@@ -315,16 +315,16 @@ void HandTest::situationSnapshot()
     QCOMPARE(s.stacks[1], 120.0f);
     QCOMPARE(s.stacks[9], 50.0f);
     QCOMPARE(s.stacks[5], 0.0f);
-    using CV = Situation::CardValue;
-    QCOMPARE(s.holeCards[0][0], (CV{14, 4}));
-    QCOMPARE(s.holeCards[0][1], (CV{13, 4}));
-    QCOMPARE(s.holeCards[1][0], (CV{12, 3}));
-    QCOMPARE(s.holeCards[9][1], (CV{2, 1}));
+    const auto wire = CardCode::fromWire;
+    QCOMPARE(s.holeCards[0][0], wire(14, 4));
+    QCOMPARE(s.holeCards[0][1], wire(13, 4));
+    QCOMPARE(s.holeCards[1][0], wire(12, 3));
+    QCOMPARE(s.holeCards[9][1], wire(2, 1));
     // The dealt flop, then the next cards of the deck that are not already out.
-    QCOMPARE(s.board[0], (CV{10, 2}));
-    QCOMPARE(s.board[2], (CV{8, 1}));
-    QCOMPARE(s.board[3], (CV{2, 2}));
-    QCOMPARE(s.board[4], (CV{3, 2}));
+    QCOMPARE(s.board[0], wire(10, 2));
+    QCOMPARE(s.board[2], wire(8, 1));
+    QCOMPARE(s.board[3], wire(2, 2));
+    QCOMPARE(s.board[4], wire(3, 2));
 
     // A payback is sent as "no move".
     QVERIFY(f.play({raiseTo(5), fold()}));
@@ -341,11 +341,11 @@ void HandTest::analysisSnapshotShowsOnlyThePlayerToAct()
     QVERIFY(f.play({call(1), call(0.5), check()}));
     QCOMPARE(f.hand()->currentPlayer(), f.player("B"));
     const Situation s = f.hand()->analysisSituation();
-    QCOMPARE(s.holeCards[0][0], (Situation::CardValue{14, 4})); // B, slot 0
-    QCOMPARE(s.holeCards[1][0], (Situation::CardValue{}));
-    QCOMPARE(s.holeCards[9][0], (Situation::CardValue{}));
-    QCOMPARE(s.board[2], (Situation::CardValue{8, 1}));
-    QCOMPARE(s.board[3], (Situation::CardValue{}));
+    QCOMPARE(s.holeCards[0][0], CardCode::fromWire(14, 4)); // B, slot 0
+    QCOMPARE(s.holeCards[1][0], CardCode());
+    QCOMPARE(s.holeCards[9][0], CardCode());
+    QCOMPARE(s.board[2], CardCode::fromWire(8, 1));
+    QCOMPARE(s.board[3], CardCode());
 }
 
 void HandTest::userFoldedHandPlaysOnByItself_data()

@@ -588,9 +588,9 @@ float units(qint64 amount)
     return static_cast<float>(amount) / 1000.0f;
 }
 
-Situation::CardValue valueOf(const Card *card)
+CardCode codeOf(const Card *card)
 {
-    return card ? Situation::CardValue{card->rankValue(), card->suitValue()} : Situation::CardValue{};
+    return card ? card->code() : CardCode();
 }
 
 } // namespace
@@ -629,7 +629,7 @@ Situation PokerHand::snapshot(bool allHoleCards, bool completeBoard) const
     s.ante = units(m_ante);
 
     const PokerPlayer *shown = allHoleCards ? nullptr : currentPlayer();
-    QVector<Situation::CardValue> dealt;
+    QVector<CardCode> dealt;
     for (const PokerPlayer *player : playersFromButton()) {
         ++s.players;
         const int slot = positionSlot(player);
@@ -640,7 +640,7 @@ Situation PokerHand::snapshot(bool allHoleCards, bool completeBoard) const
             continue;
         const QList<Card *> hole = holeCards(player);
         for (int i = 0; i < 2 && i < hole.size(); ++i) {
-            s.holeCards[slot][i] = valueOf(hole.at(i));
+            s.holeCards[slot][i] = codeOf(hole.at(i));
             dealt.append(s.holeCards[slot][i]);
         }
     }
@@ -649,7 +649,7 @@ Situation PokerHand::snapshot(bool allHoleCards, bool completeBoard) const
     for (const Card *card : boardCards()) {
         if (boardCount == 5)
             break;
-        s.board[boardCount] = valueOf(card);
+        s.board[boardCount] = codeOf(card);
         dealt.append(s.board[boardCount++]);
     }
     if (completeBoard) {
@@ -657,11 +657,11 @@ Situation PokerHand::snapshot(bool allHoleCards, bool completeBoard) const
         for (const Card *card : m_deck.drawPile()) {
             if (boardCount == 5)
                 break;
-            const Situation::CardValue value = valueOf(card);
-            if (dealt.contains(value))
+            const CardCode code = codeOf(card);
+            if (dealt.contains(code))
                 continue;
-            s.board[boardCount++] = value;
-            dealt.append(value);
+            s.board[boardCount++] = code;
+            dealt.append(code);
         }
     }
     return s;

@@ -1,14 +1,6 @@
 #include "SituationMessage.h"
 
-namespace {
-
-void setCard(KVT::Papi::DLLCard *card, const Situation::CardValue &value)
-{
-    card->set_rank(value.rank);
-    card->set_suit(value.suit);
-}
-
-} // namespace
+#include "WireCard.h"
 
 KVT::Papi::PokerSituation2 situationMessage(const Situation &situation)
 {
@@ -24,11 +16,11 @@ KVT::Papi::PokerSituation2 situationMessage(const Situation &situation)
         player->set_stack(situation.stacks[std::size_t(slot)]);
         player->set_extrablind(0);
         for (int c = 0; c < 4; ++c)
-            setCard(player->mutable_card()->add_card(),
-                    c < 2 ? situation.holeCards[std::size_t(slot)][std::size_t(c)] : Situation::CardValue());
+            setWireCard(player->mutable_card()->add_card(),
+                        c < 2 ? situation.holeCards[std::size_t(slot)][std::size_t(c)] : CardCode());
     }
-    for (const Situation::CardValue &card : situation.board)
-        setCard(message.add_board(), card);
+    for (const CardCode card : situation.board)
+        setWireCard(message.add_board(), card);
     for (const Situation::Action &action : situation.actions) {
         KVT::Papi::PokerSituation2::Action *wire = message.add_action();
         wire->set_move(action.move);

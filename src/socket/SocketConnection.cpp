@@ -219,9 +219,9 @@ bool SocketConnection::hasPendingRequests(QObject *requester) const
 Brivel::Poker::Card SocketConnection::getBrivelPokerCard(int rank, int suit)
 {
     Brivel::Poker::Card card;
-    if (rank >= 2 && rank <= 14)
+    if (CardCode::isWireRank(rank))
         card.set_rank(static_cast<Brivel::Poker::Card_Rank>(rank));
-    if (suit >= 1 && suit <= 4)
+    if (CardCode::isWireSuit(suit))
         card.set_suit(static_cast<Brivel::Poker::Card_Suit>(suit));
     return card;
 }
