@@ -1,17 +1,20 @@
 #pragma once
 
+#include "CardCode.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace strategy {
 
-// A card as the strategy code counts it: rank * 4 + suit, rank 0 (two) to 12 (ace), suit 0 to 3
-// (clubs, diamonds, hearts, spades).
+// A card as the strategy code counts it: the index of its CardCode, in a byte for the tables and
+// the loops; rank and suit are the index's.
 using Card = std::uint8_t;
-constexpr Card makeCard(int rank, int suit) { return Card(rank * 4 + suit); }
-constexpr int rankOf(Card card) { return card >> 2; }
-constexpr int suitOf(Card card) { return card & 3; }
+constexpr Card makeCard(int rank, int suit) { return Card(CardCode::indexOf(rank, suit)); }
+constexpr int rankOf(Card card) { return CardCode::rankOfIndex(card); }
+constexpr int suitOf(Card card) { return CardCode::suitOfIndex(card); }
+constexpr Card makeCard(CardCode card) { return Card(card.index()); }
 
 // The strength of a poker hand as one number: higher is better, equal is a split. The 7,462
 // distinct five-card hands take the values 1 (seven high) to 7462 (royal flush).

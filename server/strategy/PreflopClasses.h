@@ -27,10 +27,10 @@ inline int classOf(const Holding &holding)
 // "AA", "AKs", "72o".
 inline std::string label(int handClass)
 {
-    static const char ranks[] = "AKQJT98765432";
     const int row = handClass / 13;
     const int column = handClass % 13;
-    std::string text{ranks[row < column ? row : column], ranks[row < column ? column : row]};
+    const auto letterOfRow = [](int r) { return CardCode::rankLetterOf(12 - r); };
+    std::string text{letterOfRow(row < column ? row : column), letterOfRow(row < column ? column : row)};
     if (row != column)
         text += row < column ? 's' : 'o';
     return text;
