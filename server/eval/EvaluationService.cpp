@@ -5,6 +5,7 @@
 #include "Envelope.h"
 #include "OnlineErrors.h"
 #include "StrategyAnswers.h"
+#include "WireCard.h"
 #include "net/AccountStore.h"
 #include "net/HandDealer.h"
 #include "net/LoginService.h"
@@ -37,11 +38,8 @@ void fillHandId(Brivel::Poker::Hand::Id *id, qint64 serial, const HandDealer::De
 {
     id->set_serial(serial);
     Brivel::Poker::Deck *cards = id->mutable_deck();
-    for (const HandDealer::Card &card : deck) {
-        Brivel::Poker::Card *wire = cards->add_card();
-        wire->set_rank(static_cast<Brivel::Poker::Card_Rank>(card.rank));
-        wire->set_suit(static_cast<Brivel::Poker::Card_Suit>(card.suit));
-    }
+    for (const CardCode card : deck)
+        setWireCard(cards->add_card(), card);
 }
 
 // Answers an evaluation request of kind (Req, Res) with an error in its response.
@@ -159,9 +157,7 @@ void EvaluationService::trainIds(ClientConnection *connection, const Brivel::Dec
 {
     const Brivel::Poker::Hand::TrainIds::Request &train = Envelope::get(request, Brivel::Poker::Hand::TrainIds::Req);
     HandDealer::Deck deck = HandDealer::shuffledDeck();
-    const HandDealer::Card card1{train.card1().rank(), train.card1().suit()};
-    const HandDealer::Card card2{train.card2().rank(), train.card2().suit()};
-    if (!HandDealer::placeHoleCards(deck, card1, card2, int(train.position())))
+    if (!HandDealer::placeHoleCards(deck, cardOfWire(train.card1()), cardOfWire(train.card2()), int(train.position())))
         qInfo() << "training hand for position" << train.position() << "with impossible cards: dealt at random";
     const qint64 serial = m_dealer.nextSerial();
     if (serial < 0) {

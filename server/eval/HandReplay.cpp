@@ -5,13 +5,12 @@
 #include "PokerPlayer.h"
 #include "PokerRound.h"
 #include "Winners.h"
-
+#include "WireCard.h"
 
 #include "Papi/PokerSituation2.pb.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QSet>
 
 #include <cmath>
 
@@ -47,16 +46,6 @@ qint64 engineAmount(double units)
     return qRound64(units * 1000);
 }
 
-bool validCard(int rank, int suit)
-{
-    return rank >= 2 && rank <= 14 && suit >= 1 && suit <= 4;
-}
-
-strategy::Card strategyCard(int rank, int suit)
-{
-    return strategy::makeCard(rank - 2, suit - 1);
-}
-
 } // namespace
 
 HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QString &handId)
@@ -77,16 +66,14 @@ HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QStrin
     m_slots = dealingSlots(n);
 
     // The deck: the request's cards where it names them, the rest in a fixed order.
-    QVector<std::pair<int, int>> deck(PokerDeck::Size, {0, 0});
-    QSet<int> used;
-    auto place = [&](int position, const KVT::Papi::DLLCard &card) {
-        if (!validCard(card.rank(), card.suit()))
+    QVector<CardCode> deck(PokerDeck::Size);
+    std::array<bool, CardCode::Count> used{};
+    auto place = [&](int position, const KVT::Papi::DLLCard &wire) {
+        const CardCode card = cardOfWire(wire);
+        if (!card.isKnown() || used[std::size_t(card.index())])
             return false;
-        const int code = card.rank() * 8 + card.suit();
-        if (used.contains(code))
-            return false;
-        used.insert(code);
-        deck[position] = {card.rank(), card.suit()};
+        used[std::size_t(card.index())] = true;
+        deck[position] = card;
         return true;
     };
     // The board first: it is public, and a hole card that repeats one of its cards is the
@@ -108,28 +95,26 @@ HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QStrin
         for (int c = 0; c < 2 && known; ++c) {
             known = place(2 * p + c, player.card().card(c));
             if (known)
-                cards[std::size_t(c)] = strategyCard(player.card().card(c).rank(), player.card().card(c).suit());
+                cards[std::size_t(c)] = strategy::makeCard(deck.at(2 * p + c));
         }
         m_known.append(known);
         m_cards.append(cards);
     }
     // Unknown cards are dealt from what is left, in a fixed order.
     int next = 0;
-    for (auto &slot : deck) {
-        while (slot.first == 0) {
-            const int rank = 2 + next / 4, suit = 1 + next % 4;
-            ++next;
-            if (!used.contains(rank * 8 + suit)) {
-                slot = {rank, suit};
-                used.insert(rank * 8 + suit);
+    for (CardCode &slot : deck) {
+        while (!slot.isKnown()) {
+            const CardCode card = CardCode::fromIndex(next++);
+            if (!used[std::size_t(card.index())]) {
+                slot = card;
+                used[std::size_t(card.index())] = true;
             }
         }
     }
 
     for (int p = 0; p < n; ++p) {
         if (!m_known.at(p))
-            m_cards[p] = {strategyCard(deck.at(2 * p).first, deck.at(2 * p).second),
-                          strategyCard(deck.at(2 * p + 1).first, deck.at(2 * p + 1).second)};
+            m_cards[p] = {strategy::makeCard(deck.at(2 * p)), strategy::makeCard(deck.at(2 * p + 1))};
     }
 
     m_hand = std::make_unique<PokerHandNL>();
@@ -144,7 +129,7 @@ HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QStrin
     m_hand->startHand(seats, seats.last(), handId, engineAmount(smallBlind), engineAmount(bigBlind),
                       engineAmount(situation.ante()), situation.rakeinfo() != 0);
     for (int i = 0; i < PokerDeck::Size; ++i)
-        m_hand->deck().setCard(i, deck.at(i).first, deck.at(i).second);
+        m_hand->deck().setCard(i, deck.at(i).wireRank(), deck.at(i).wireSuit());
 
     for (const auto &action : situation.action()) {
         if (!validAmount(action.amount())) {
@@ -218,8 +203,8 @@ strategy::Spot HandReplay::spot() const
         return spot;
     spot.street = int(street->street());
     for (const Card *card : m_hand->boardCards()) {
-        if (card->rankValue() > 0)
-            spot.board.push_back(strategyCard(card->rankValue(), card->suitValue()));
+        if (card->isKnown())
+            spot.board.push_back(strategy::makeCard(card->code()));
     }
     for (int seat = 0; seat < m_players.size(); ++seat) {
         const PokerPlayer *player = m_players.at(seat);

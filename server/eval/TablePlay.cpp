@@ -4,6 +4,7 @@
 #include "PokerActions.h"
 #include "SpotModel.h"
 #include "StrategyAnswers.h"
+#include "WireCard.h"
 
 #include "Papi/ConsecutiveEvalResult.pb.h"
 #include "Papi/EvalResult.pb.h"
@@ -20,12 +21,6 @@ namespace TablePlay {
 
 namespace {
 
-void setCard(KVT::Papi::DLLCard *card, int code)
-{
-    card->set_rank(2 + code / 4);
-    card->set_suit(1 + code % 4);
-}
-
 // The slot of the k-th seat after the button (k = 0 the first): the first two seats take slots 0
 // and 1, the rest the slots just below 9, the button's; heads-up the button is slot 1.
 int slotOf(int k, int players)
@@ -38,9 +33,9 @@ int slotOf(int k, int players)
 KVT::Papi::PokerSituation2 SeededTable::deal(quint32 seed) const
 {
     QRandomGenerator random(seed);
-    std::array<int, 52> deck;
-    for (int i = 0; i < 52; ++i)
-        deck[std::size_t(i)] = i;
+    std::array<CardCode, CardCode::Count> deck;
+    for (int i = 0; i < CardCode::Count; ++i)
+        deck[std::size_t(i)] = CardCode::fromIndex(i);
     for (int i = 51; i > 0; --i)
         std::swap(deck[std::size_t(i)], deck[std::size_t(random.bounded(i + 1))]);
     KVT::Papi::PokerSituation2 situation;
@@ -60,15 +55,12 @@ KVT::Papi::PokerSituation2 SeededTable::deal(quint32 seed) const
         player->set_stack(seat >= 0 ? float(stack) : 0.0f);
         player->set_extrablind(0);
         for (int c = 0; c < 4; ++c) {
-            auto *card = player->mutable_card()->add_card();
-            if (seat >= 0 && c < 2)
-                setCard(card, deck[std::size_t(2 * seat + c)]);
-            else
-                card->set_rank(0), card->set_suit(0);
+            const CardCode card = seat >= 0 && c < 2 ? deck[std::size_t(2 * seat + c)] : CardCode();
+            setWireCard(player->mutable_card()->add_card(), card);
         }
     }
     for (int b = 0; b < 5; ++b)
-        setCard(situation.add_board(), deck[std::size_t(2 * players + b)]);
+        setWireCard(situation.add_board(), deck[std::size_t(2 * players + b)]);
     return situation;
 }
 

@@ -20,7 +20,7 @@ HandDealer::Deck HandDealer::shuffledDeck()
 {
     Deck deck;
     for (int i = 0; i < 52; ++i)
-        deck[i] = Card{2 + i % 13, 1 + i / 13};
+        deck[i] = CardCode::fromWire(2 + i % 13, 1 + i / 13);
     // One read of the system's random source per deck; each pick scales 32 random bits to its
     // range (a bias of at most 52 / 2^32, far below anything a deck could show).
     std::array<quint32, 51> random;
@@ -30,13 +30,12 @@ HandDealer::Deck HandDealer::shuffledDeck()
     return deck;
 }
 
-bool HandDealer::placeHoleCards(Deck &deck, const Card &card1, const Card &card2, int position)
+bool HandDealer::placeHoleCards(Deck &deck, CardCode card1, CardCode card2, int position)
 {
-    const auto valid = [](const Card &c) { return c.rank >= 2 && c.rank <= 14 && c.suit >= 1 && c.suit <= 4; };
     // Ten players at the most: the last one dealt takes positions 18 and 19.
-    if (!valid(card1) || !valid(card2) || card1 == card2 || position < 0 || position > 9)
+    if (!card1.isKnown() || !card2.isKnown() || card1 == card2 || position < 0 || position > 9)
         return false;
-    const auto moveTo = [&deck](const Card &card, int target) {
+    const auto moveTo = [&deck](CardCode card, int target) {
         for (int i = 0; i < 52; ++i) {
             if (deck[i] == card) {
                 std::swap(deck[i], deck[target]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CardCode.h"
+
 #include <QtGlobal>
 
 #include <array>
@@ -12,13 +14,7 @@ class AccountStore;
 class HandDealer
 {
 public:
-    struct Card
-    {
-        int rank; // 2..14
-        int suit; // 1..4
-        bool operator==(const Card &other) const { return rank == other.rank && suit == other.suit; }
-    };
-    using Deck = std::array<Card, 52>;
+    using Deck = std::array<CardCode, CardCode::Count>;
 
     static constexpr qint64 SerialBlock = 1000;
 
@@ -31,7 +27,7 @@ public:
     // A shuffled deck in which the player dealt (position + 1)-th, counting from the first seat
     // after the button, receives card1 and card2: deck positions 2 * position and
     // 2 * position + 1. False (and the deck left shuffled) when the request is not possible.
-    static bool placeHoleCards(Deck &deck, const Card &card1, const Card &card2, int position);
+    static bool placeHoleCards(Deck &deck, CardCode card1, CardCode card2, int position);
 
 private:
     AccountStore &m_store;
