@@ -124,10 +124,12 @@ void HandEvaluatorTest::orderAgreesWithTheShowdown()
 {
     const HandEvaluator &evaluator = HandEvaluator::instance();
     SplitMix random(20261213);
-    // The engine's cards: rank index 0 is the ace.
+    // The engine's cards, in the order of the strategy's.
     std::vector<std::unique_ptr<Card>> deck;
-    for (int card = 0; card < 52; ++card)
-        deck.push_back(std::make_unique<Card>(strategy::suitOf(WireCard(card)), (strategy::rankOf(WireCard(card)) + 1) % 13));
+    for (int index = 0; index < CardCode::Count; ++index) {
+        const CardCode card = CardCode::fromIndex(index);
+        deck.push_back(std::make_unique<Card>(card.suitIndex(), card.engineRankIndex()));
+    }
     const auto deal = [&](WireCard *cards, QList<Card *> *board, QList<Card *> *hole) {
         std::array<int, 52> order;
         std::iota(order.begin(), order.end(), 0);

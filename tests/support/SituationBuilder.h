@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WireCard.h"
+
 #include "Papi/PokerSituation2.pb.h"
 
 #include <QRandomGenerator>
@@ -7,7 +9,6 @@
 #include <QStringList>
 #include <QVector>
 
-#include <cstring>
 #include <functional>
 
 // Evaluation positions written as a table: seats in dealing order (the first seat after the
@@ -26,16 +27,7 @@ struct TableSketch
 
 inline void setSketchCard(KVT::Papi::DLLCard *card, const QString &text)
 {
-    static const char ranks[] = "23456789TJQKA";
-    static const char suits[] = "cdhs";
-    if (text.size() != 2) {
-        card->set_rank(0);
-        card->set_suit(0);
-        return;
-    }
-    const QByteArray latin = text.toLatin1();
-    card->set_rank(int(std::strchr(ranks, latin[0]) - ranks) + 2);
-    card->set_suit(int(std::strchr(suits, latin[1]) - suits) + 1);
+    setWireCard(card, CardCode::fromText(text.toStdString()));
 }
 
 // The slot of each seat in dealing order, as the client numbers them.
@@ -83,12 +75,9 @@ inline KVT::Papi::PokerSituation2 situationOf(const TableSketch &table)
 // A random deal for `players` seats and the board, each seat's stack from `stack`.
 inline TableSketch randomSketch(int players, QRandomGenerator &random, const std::function<double()> &stack)
 {
-    static const char ranks[] = "23456789TJQKA";
-    static const char suits[] = "cdhs";
     QStringList deck;
-    for (int r = 0; r < 13; ++r)
-        for (int s = 0; s < 4; ++s)
-            deck << QString(QChar(ranks[r])) + QChar(suits[s]);
+    for (int i = 0; i < CardCode::Count; ++i)
+        deck << QString::fromStdString(CardCode::fromIndex(i).lowerText());
     for (int i = deck.size() - 1; i > 0; --i)
         deck.swapItemsAt(i, int(random.bounded(i + 1)));
     TableSketch table;

@@ -7,15 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstring>
 #include <vector>
 
-// Cards of the strategy engine written as "Ah", "Td", ...; a list as "Ah Kd 7c".
+// Cards of the strategy engine written as "Ah", "Td", ...; a list as "Ah Kd 7c". A single card
+// is read from the first two characters of a text, which may go on.
 inline strategy::Card strategyCard(const char *text)
 {
-    static const char ranks[] = "23456789TJQKA";
-    static const char suits[] = "cdhs";
-    return strategy::makeCard(int(std::strchr(ranks, text[0]) - ranks), int(std::strchr(suits, text[1]) - suits));
+    return strategy::makeCard(CardCode::fromText(std::string_view(text).substr(0, 2)));
 }
 
 inline std::vector<strategy::Card> strategyCards(const QString &text)
