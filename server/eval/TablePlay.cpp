@@ -3,6 +3,7 @@
 #include "HandReplay.h"
 #include "PokerActions.h"
 #include "SpotModel.h"
+#include "Situation.h"
 #include "StrategyAnswers.h"
 #include "WireCard.h"
 
@@ -21,13 +22,6 @@ namespace TablePlay {
 
 namespace {
 
-// The slot of the k-th seat after the button (k = 0 the first): the first two seats take slots 0
-// and 1, the rest the slots just below 9, the button's; heads-up the button is slot 1.
-int slotOf(int k, int players)
-{
-    return k < 2 ? k : 10 - players + k;
-}
-
 } // namespace
 
 KVT::Papi::PokerSituation2 SeededTable::deal(quint32 seed) const
@@ -45,11 +39,11 @@ KVT::Papi::PokerSituation2 SeededTable::deal(quint32 seed) const
     situation.mutable_blind()->set_large(1.0f);
     situation.set_rakeinfo(1);
     situation.set_ante(float(ante));
-    std::array<int, 10> seatOfSlot;
+    std::array<int, Situation::Slots> seatOfSlot;
     seatOfSlot.fill(-1);
     for (int k = 0; k < players; ++k)
-        seatOfSlot[std::size_t(slotOf(k, players))] = k;
-    for (int slot = 0; slot < 10; ++slot) {
+        seatOfSlot[std::size_t(Situation::slotOfPlace(k, players))] = k;
+    for (int slot = 0; slot < Situation::Slots; ++slot) {
         const int seat = seatOfSlot[std::size_t(slot)];
         auto *player = situation.add_player();
         player->set_stack(seat >= 0 ? float(stack) : 0.0f);

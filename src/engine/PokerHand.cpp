@@ -333,10 +333,7 @@ int PokerHand::positionSlot(const PokerPlayer *player) const
     const int k = players.indexOf(const_cast<PokerPlayer *>(player));
     if (k < 0)
         return -1;
-    // The two seats after the button are slots 0 and 1; the button is 9 (1 heads-up); the other
-    // seats fill the slots just below 9.
-    const int slot = (n - 1 + k) % n;
-    return slot > 1 ? slot + Situation::Slots - n : slot;
+    return Situation::slotOfPlace((n - 1 + k) % n, n); // k counts from the button itself
 }
 
 // --- amounts ----------------------------------------------------------------------------------

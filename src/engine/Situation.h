@@ -13,6 +13,10 @@ struct Situation
 {
     static constexpr int Slots = 10;
 
+    // The slot of the seat `place` seats after the button (0 the first, players - 1 the button):
+    // the first two take slots 0 and 1, the others the slots just below 9 (the button's, 1 heads-up).
+    static constexpr int slotOfPlace(int place, int players) { return place > 1 ? place + Slots - players : place; }
+
     struct Action
     {
         int move = 0;

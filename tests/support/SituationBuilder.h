@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Situation.h"
 #include "WireCard.h"
 
 #include "Papi/PokerSituation2.pb.h"
@@ -33,11 +34,9 @@ inline void setSketchCard(KVT::Papi::DLLCard *card, const QString &text)
 // The slot of each seat in dealing order, as the client numbers them.
 inline QVector<int> sketchSlots(int players)
 {
-    if (players == 2)
-        return {0, 1};
-    QVector<int> order{0, 1};
-    for (int slot = 12 - players; slot < 10; ++slot)
-        order.append(slot);
+    QVector<int> order;
+    for (int place = 0; place < players; ++place)
+        order.append(Situation::slotOfPlace(place, players));
     return order;
 }
 
