@@ -218,7 +218,7 @@ void PokerWindow::playOn(PokerHand *hand)
 {
     // A hand that has been replaced or plays on by itself no longer waits for this table.
     if (hand && hand == m_hand && !m_zipped)
-        QMetaObject::invokeMethod(hand, "next", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(hand, &PokerHand::next, Qt::QueuedConnection);
 }
 
 void PokerWindow::stopSteps()
