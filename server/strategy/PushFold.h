@@ -81,6 +81,10 @@ private:
     {
         return pairIndex(pusher, caller) * std::size_t(m_spot.players) + std::size_t(overcaller);
     }
+    // Works a Table out from the current strategies; the solution's rounds of regret minimisation.
+    class Measurement;
+    class RegretMinimiser;
+
     // Fills `table` from the current strategies (its buffers are reused across rounds).
     void measure(Table &table) const;
     Reach reach(const Table &table) const;
