@@ -228,17 +228,34 @@ int StreetSolver::terminal(const State &state, int folder)
 {
     Node node;
     node.folder = folder;
+    // 1. What the two have put in by the end, a bet nobody matched back with its owner.
+    node.put = putAtEnd(state, folder);
+    // 2. The pot in its parts: the one the two contest alone and those shared with all-in players.
+    splitPot(node);
+    // 3. At a showdown, what the streets to come move with the chips behind.
+    if (folder < 0)
+        addStreetsAfter(node);
+    // 4. What the sides take: by a fold the other's take per group; at a showdown with shared pots, every pot's shares.
+    if (folder >= 0)
+        node.foldTaken = takenByFold(node, 1 - folder);
+    else if (!m_shared.empty())
+        combineShares(node);
+    m_nodes.push_back(std::move(node));
+    return int(m_nodes.size()) - 1;
+}
+
+std::array<double, 2> StreetSolver::putAtEnd(const State &state, int folder) const
+{
     State settled = state;
-    // A bet nobody matched goes back to its owner: what the other or the all-in player matched
-    // of it stays (a call all-in for less leaves the rest of the all-in player's bet to the
-    // other). At a fold it is the other's own bet: counted in the pot he takes, a 3-bet that an
-    // all-in player's side pot was played for beside was taken to win 95% of the chips at stake
-    // where it won 85% of the side pot and its own chips back.
     for (std::size_t p = 0; p < 2; ++p) {
         if (int(p) != folder)
             settled.committed[p] = std::min(state.committed[p], std::max(state.committed[1 - p], m_game.allInBet));
     }
-    node.put = putOf(settled);
+    return putOf(settled);
+}
+
+void StreetSolver::splitPot(Node &node) const
+{
     node.shared = sharedAt(node.put);
     node.contested = m_game.pot + node.put[0] + node.put[1];
     node.firstMayTake = node.contested;
@@ -247,54 +264,63 @@ int StreetSolver::terminal(const State &state, int folder)
         if (!m_shared[k].in[0])
             node.firstMayTake -= node.shared[k];
     }
+}
+
+void StreetSolver::addStreetsAfter(Node &node)
+{
     const double behind = std::min(m_game.behind[0] - node.put[0], m_game.behind[1] - node.put[1]);
     const double pot = m_game.pot + node.put[0] + node.put[1];
-    if (folder < 0 && m_game.streetsAfter == 1 && behind > Epsilon && pot > Epsilon)
+    if (m_game.streetsAfter == 1 && behind > Epsilon && pot > Epsilon)
         node.later = rowWeights(behind / pot);
-    if (folder < 0 && m_game.streetsAfter == 3) {
-        if (behind > Epsilon && pot > Epsilon && m_game.positionEdge != 0)
-            node.position = positionAtDepth(behind, pot);
-        if (node.position > 0) {
-            // The shares, as position leaves them, made once for each depth of stacks.
-            const auto same = std::find(m_positionDepths.begin(), m_positionDepths.end(), node.position);
-            node.positionShares = std::size_t(same - m_positionDepths.begin()) + 1;
-            if (same == m_positionDepths.end()) {
-                m_positionDepths.push_back(node.position);
-                std::vector<double> shares(m_shares);
-                for (std::size_t c = 0; c < shares.size(); ++c) {
-                    shares[c] += node.position * positionMoved(m_shares[c], m_game.positionEdge);
-                    shares[c] *= meetsAt(c);
-                }
-                m_positionShares.push_back(std::move(shares));
-            }
+    if (m_game.streetsAfter == 3 && behind > Epsilon && pot > Epsilon && m_game.positionEdge != 0)
+        node.position = positionAtDepth(behind, pot);
+    if (node.position > 0)
+        node.positionShares = positionSharesAt(node.position);
+}
+
+std::size_t StreetSolver::positionSharesAt(double position)
+{
+    const auto same = std::find(m_positionDepths.begin(), m_positionDepths.end(), position);
+    const std::size_t at = std::size_t(same - m_positionDepths.begin()) + 1;
+    if (same == m_positionDepths.end()) {
+        m_positionDepths.push_back(position);
+        std::vector<double> shares(m_shares);
+        for (std::size_t c = 0; c < shares.size(); ++c) {
+            shares[c] += position * positionMoved(m_shares[c], m_game.positionEdge);
+            shares[c] *= meetsAt(c);
+        }
+        m_positionShares.push_back(std::move(shares));
+    }
+    return at;
+}
+
+std::vector<double> StreetSolver::takenByFold(const Node &node, int taker) const
+{
+    const std::size_t w = std::size_t(taker);
+    std::vector<double> taken;
+    for (int g = 0; g < m_groups[w]; ++g) {
+        taken.push_back(node.contested - node.put[w] + takenAlone(node.shared, [&](std::size_t k) {
+            return (w == 0 ? m_shared[k].firstAlone : m_shared[k].otherAlone)[std::size_t(g)];
+        }));
+    }
+    return taken;
+}
+
+void StreetSolver::combineShares(Node &node)
+{
+    const std::size_t cells = m_shares.size();
+    node.combined = m_combined.size();
+    m_combined.resize(node.combined + 2 * cells);
+    double *first = m_combined.data() + node.combined, *other = first + cells;
+    const double *shares = sharesAt(node);
+    for (std::size_t c = 0; c < cells; ++c) {
+        first[c] = node.contested * shares[c];
+        other[c] = node.contested * (meetsAt(c) - shares[c]);
+        for (std::size_t k = 0; k < m_shared.size(); ++k) {
+            first[c] += node.shared[k] * m_shared[k].first[c] * meetsAt(c);
+            other[c] += node.shared[k] * m_shared[k].other[c] * meetsAt(c);
         }
     }
-    if (folder >= 0) {
-        const int w = 1 - folder;
-        for (int g = 0; g < m_groups[std::size_t(w)]; ++g) {
-            node.foldTaken.push_back(node.contested - node.put[std::size_t(w)] + takenAlone(node.shared, [&](std::size_t k) {
-                return (w == 0 ? m_shared[k].firstAlone : m_shared[k].otherAlone)[std::size_t(g)];
-            }));
-        }
-    } else if (!m_shared.empty()) {
-        // The value at this showdown is linear in the pots: their shares added up once here
-        // make one pass over the groups per player, however many pots there are.
-        const std::size_t cells = m_shares.size();
-        node.combined = m_combined.size();
-        m_combined.resize(node.combined + 2 * cells);
-        double *first = m_combined.data() + node.combined, *other = first + cells;
-        const double *shares = sharesAt(node);
-        for (std::size_t c = 0; c < cells; ++c) {
-            first[c] = node.contested * shares[c];
-            other[c] = node.contested * (meetsAt(c) - shares[c]);
-            for (std::size_t k = 0; k < m_shared.size(); ++k) {
-                first[c] += node.shared[k] * m_shared[k].first[c] * meetsAt(c);
-                other[c] += node.shared[k] * m_shared[k].other[c] * meetsAt(c);
-            }
-        }
-    }
-    m_nodes.push_back(std::move(node));
-    return int(m_nodes.size()) - 1;
 }
 
 const double *StreetSolver::sharesAt(const Node &node) const

@@ -155,6 +155,22 @@ private:
 
     int build(const State &state, int depth);
     int terminal(const State &state, int folder);
+    // What the two have put in by the end: a bet nobody matched goes back to its owner (at a fold
+    // the other's), what the other or the all-in player matched of it staying in.
+    std::array<double, 2> putAtEnd(const State &state, int folder) const;
+    // The pot at an end of the street in its parts (Node::contested, shared and firstMayTake).
+    void splitPot(Node &node) const;
+    // At a showdown with chips behind: after the turn how much each row of the river's gain
+    // counts, before the flop how much of what position is worth the stacks leave.
+    void addStreetsAfter(Node &node);
+    // The shares as position at this depth leaves them, made once for each depth of stacks:
+    // where they are in m_positionShares, from 1.
+    std::size_t positionSharesAt(double position);
+    // By a fold, what the player who did not fold takes, per group of his.
+    std::vector<double> takenByFold(const Node &node, int taker) const;
+    // The value at a showdown is linear in the pots: their shares added up once here make one
+    // pass over the groups per player, however many pots there are.
+    void combineShares(Node &node);
     std::vector<double> raiseTargets(const State &state) const;
     // What the player to act must reach to stay in: the other's bet or the all-in player's.
     double toMatch(const State &state) const;
