@@ -46,103 +46,154 @@ qint64 engineAmount(double units)
     return qRound64(units * 1000);
 }
 
-} // namespace
-
-HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QString &handId)
+// Why a request's table cannot be played: its players and slots, or its blinds and antes.
+QString tableError(const KVT::Papi::PokerSituation2 &situation)
 {
     const int n = situation.players();
-    if (n < 2 || n > Slots || situation.player_size() < Slots) {
-        m_error = QStringLiteral("the position needs 2 to 10 players in 10 slots");
-        return;
-    }
+    if (n < 2 || n > Slots || situation.player_size() < Slots)
+        return QStringLiteral("the position needs 2 to 10 players in 10 slots");
     const double smallBlind = situation.blind().small();
     const double bigBlind = situation.blind().large();
     if (!(bigBlind > 0) || !(smallBlind >= 0) || !(situation.ante() >= 0) || smallBlind > bigBlind
-        || !validAmount(bigBlind) || !validAmount(situation.ante()) || engineAmount(bigBlind) <= 0) {
-        m_error = QStringLiteral("the blinds are not valid");
-        return;
-    }
-    m_bigBlindUnits = bigBlind;
-    m_slots = dealingSlots(n);
+        || !validAmount(bigBlind) || !validAmount(situation.ante()) || engineAmount(bigBlind) <= 0)
+        return QStringLiteral("the blinds are not valid");
+    return {};
+}
 
-    // The deck: the request's cards where it names them, the rest in a fixed order.
-    QVector<CardCode> deck(PokerDeck::Size);
-    std::array<bool, CardCode::Count> used{};
-    auto place = [&](int position, const KVT::Papi::DLLCard &wire) {
+// Why a seat's stack cannot be played.
+QString stackError(double stack, int slot)
+{
+    if (!(stack > 0))
+        return QStringLiteral("slot %1 has no chips").arg(slot);
+    if (!validAmount(stack))
+        return QStringLiteral("the stack of slot %1 is not valid").arg(slot);
+    return {};
+}
+
+// The deck a request deals: each card it names at its place, once, and the rest in a fixed order.
+class RequestDeck
+{
+public:
+    // False where the request names no card, or one it named before.
+    bool place(int position, const KVT::Papi::DLLCard &wire)
+    {
         const CardCode card = cardOfWire(wire);
-        if (!card.isKnown() || used[std::size_t(card.index())])
+        if (!card.isKnown() || m_used[std::size_t(card.index())])
             return false;
-        used[std::size_t(card.index())] = true;
-        deck[position] = card;
+        m_used[std::size_t(card.index())] = true;
+        m_cards[position] = card;
         return true;
-    };
-    // The board first: it is public, and a hole card that repeats one of its cards is the
-    // request's mistake, read as a card not known.
-    for (int b = 0; b < 5 && b < situation.board_size(); ++b)
-        place(2 * n + b, situation.board(b));
-    for (int p = 0; p < n; ++p) {
-        const auto &player = situation.player(m_slots.at(p));
-        if (!(player.stack() > 0)) {
-            m_error = QStringLiteral("slot %1 has no chips").arg(m_slots.at(p));
-            return;
-        }
-        if (!validAmount(player.stack())) {
-            m_error = QStringLiteral("the stack of slot %1 is not valid").arg(m_slots.at(p));
-            return;
-        }
-        bool known = player.card().card_size() >= 2;
-        std::array<strategy::Card, 2> cards{};
-        for (int c = 0; c < 2 && known; ++c) {
-            known = place(2 * p + c, player.card().card(c));
-            if (known)
-                cards[std::size_t(c)] = strategy::makeCard(deck.at(2 * p + c));
-        }
-        m_known.append(known);
-        m_cards.append(cards);
     }
-    // Unknown cards are dealt from what is left, in a fixed order.
-    int next = 0;
-    for (CardCode &slot : deck) {
-        while (!slot.isKnown()) {
-            const CardCode card = CardCode::fromIndex(next++);
-            if (!used[std::size_t(card.index())]) {
-                slot = card;
-                used[std::size_t(card.index())] = true;
+
+    // A seat's two cards where the request names both (a first card placed stays placed).
+    bool placeHoleCards(int seat, const KVT::Papi::SetOfHoleCards &named, std::array<strategy::Card, 2> &cards)
+    {
+        bool known = named.card_size() >= 2;
+        for (int c = 0; c < 2 && known; ++c) {
+            known = place(2 * seat + c, named.card(c));
+            if (known)
+                cards[std::size_t(c)] = strategy::makeCard(m_cards.at(2 * seat + c));
+        }
+        return known;
+    }
+
+    // The places still empty, from the cards left in index order.
+    void dealRest()
+    {
+        int next = 0;
+        for (CardCode &slot : m_cards) {
+            while (!slot.isKnown()) {
+                const CardCode card = CardCode::fromIndex(next++);
+                if (!m_used[std::size_t(card.index())]) {
+                    slot = card;
+                    m_used[std::size_t(card.index())] = true;
+                }
             }
         }
     }
 
+    std::array<strategy::Card, 2> holeCards(int seat) const
+    {
+        return {strategy::makeCard(m_cards.at(2 * seat)), strategy::makeCard(m_cards.at(2 * seat + 1))};
+    }
+    const QVector<CardCode> &cards() const { return m_cards; }
+
+private:
+    QVector<CardCode> m_cards = QVector<CardCode>(PokerDeck::Size);
+    std::array<bool, CardCode::Count> m_used{};
+};
+
+} // namespace
+
+HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QString &handId)
+{
+    // 1. Two to ten players in ten slots, and blinds and antes the engine can count.
+    m_error = tableError(situation);
+    if (!m_error.isEmpty())
+        return;
+    const int n = situation.players();
+    m_bigBlindUnits = situation.blind().large();
+    m_slots = dealingSlots(n);
+    // 2. The board's cards first: it is public, and a hole card that repeats one of its cards is
+    //    the request's mistake, read as a card not known.
+    RequestDeck deck;
+    for (int b = 0; b < 5 && b < situation.board_size(); ++b)
+        deck.place(2 * n + b, situation.board(b));
+    // 3. Each seat's chips, and the hole cards the request names.
+    for (int p = 0; p < n; ++p) {
+        const auto &player = situation.player(m_slots.at(p));
+        m_error = stackError(player.stack(), m_slots.at(p));
+        if (!m_error.isEmpty())
+            return;
+        std::array<strategy::Card, 2> cards{};
+        m_known.append(deck.placeHoleCards(p, player.card(), cards));
+        m_cards.append(cards);
+    }
+    // 4. The cards not known dealt from what is left, in a fixed order.
+    deck.dealRest();
     for (int p = 0; p < n; ++p) {
         if (!m_known.at(p))
-            m_cards[p] = {strategy::makeCard(deck.at(2 * p)), strategy::makeCard(deck.at(2 * p + 1))};
+            m_cards[p] = deck.holeCards(p);
     }
+    // 5. The hand in the rules engine, dealt that deck.
+    startHand(situation, handId, deck.cards());
+    // 6. The recorded moves, and the hand played up to the first decision.
+    if (!recordMoves(situation))
+        m_error = QStringLiteral("a recorded move's amount is not valid");
+    else if (!runUntilDecision())
+        m_error = QStringLiteral("the hand does not start");
+}
 
+HandReplay::~HandReplay() = default;
+
+void HandReplay::startHand(const KVT::Papi::PokerSituation2 &situation, const QString &handId,
+                           const QVector<CardCode> &deck)
+{
     m_hand = std::make_unique<PokerHandNL>();
     QVector<PokerPlayer *> seats;
-    for (int p = 0; p < n; ++p) {
+    for (int p = 0; p < situation.players(); ++p) {
         auto *player = new PokerPlayer(QStringLiteral("slot%1").arg(m_slots.at(p)), PokerPlayer::Computer,
                                        engineAmount(situation.player(m_slots.at(p)).stack()),
                                        PlayerStatus::Active, m_hand.get());
         m_players.append(player);
         seats.append(player);
     }
-    m_hand->startHand(seats, seats.last(), handId, engineAmount(smallBlind), engineAmount(bigBlind),
-                      engineAmount(situation.ante()), situation.rakeinfo() != 0);
+    m_hand->startHand(seats, seats.last(), handId, engineAmount(situation.blind().small()),
+                      engineAmount(situation.blind().large()), engineAmount(situation.ante()),
+                      situation.rakeinfo() != 0);
     for (int i = 0; i < PokerDeck::Size; ++i)
         m_hand->deck().setCard(i, deck.at(i).wireRank(), deck.at(i).wireSuit());
-
-    for (const auto &action : situation.action()) {
-        if (!validAmount(action.amount())) {
-            m_error = QStringLiteral("a recorded move's amount is not valid");
-            return;
-        }
-        m_recorded.append({normalizeMove(action.move()), double(action.amount())});
-    }
-    if (!runUntilDecision())
-        m_error = QStringLiteral("the hand does not start");
 }
 
-HandReplay::~HandReplay() = default;
+bool HandReplay::recordMoves(const KVT::Papi::PokerSituation2 &situation)
+{
+    for (const auto &action : situation.action()) {
+        if (!validAmount(action.amount()))
+            return false;
+        m_recorded.append({normalizeMove(action.move()), double(action.amount())});
+    }
+    return true;
+}
 
 bool HandReplay::runUntilDecision()
 {

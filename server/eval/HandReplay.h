@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CardCode.h"
 #include "Move.h"
 #include "Spot.h"
 
@@ -65,6 +66,11 @@ private:
         int move;
         double units;
     };
+    // The seats in dealing order with their stacks, the blinds and antes, and the deck, in the
+    // rules engine.
+    void startHand(const KVT::Papi::PokerSituation2 &situation, const QString &handId, const QVector<CardCode> &deck);
+    // False at the first recorded move whose amount is not valid.
+    bool recordMoves(const KVT::Papi::PokerSituation2 &situation);
     bool playRecorded(const Recorded &recorded);
     bool runUntilDecision();
 
