@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -100,15 +101,42 @@ int runBench()
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The service's options, with their help texts and defaults (the data folder's follows the
+// application's name).
+struct ServerOptions
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("brivel-server"));
-    qInstallMessageHandler(logToStandardError);
+    const QCommandLineOption role{QStringLiteral("role"), QStringLiteral("Services to run: eval, batch or both."),
+                                  QStringLiteral("role"), QStringLiteral("both")};
+    const QCommandLineOption evalPort{QStringLiteral("eval-port"), QStringLiteral("Port of the evaluation service (0: any)."),
+                                      QStringLiteral("port"), QStringLiteral("14430")};
+    const QCommandLineOption batchPort{QStringLiteral("batch-port"), QStringLiteral("Port of the import service (0: any)."),
+                                       QStringLiteral("port"), QStringLiteral("14431")};
+    const QCommandLineOption data{QStringLiteral("data"), QStringLiteral("Folder of the key, certificate and account store."),
+                                  QStringLiteral("folder"),
+                                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+    const QCommandLineOption listen{QStringLiteral("listen"), QStringLiteral("Address to listen on."),
+                                    QStringLiteral("address"), QStringLiteral("127.0.0.1")};
+    const QCommandLineOption signup{QStringLiteral("signup"),
+                                    QStringLiteral("Whether an unknown e-mail signs up: open or closed "
+                                                   "(default: open on a loopback address)."),
+                                    QStringLiteral("mode")};
+    const QCommandLineOption maxFrame{QStringLiteral("max-frame"), QStringLiteral("Largest accepted frame in bytes."),
+                                      QStringLiteral("bytes"), QString::number(16 * 1024 * 1024)};
+    const QCommandLineOption idle{QStringLiteral("idle-timeout"), QStringLiteral("Seconds before an idle connection is closed."),
+                                  QStringLiteral("seconds"), QStringLiteral("600")};
+    const QCommandLineOption maxConnections{QStringLiteral("max-connections"), QStringLiteral("Most simultaneous connections."),
+                                            QStringLiteral("count"), QStringLiteral("1000")};
+    const QCommandLineOption digestPrefix{QStringLiteral("digest-prefix"),
+                                          QStringLiteral("What clients put before a password they digest (adduser)."),
+                                          QStringLiteral("text"), QStringLiteral("Rq7PmVuTdKbYw")};
+    const QCommandLineOption stopWithInput{QStringLiteral("stop-with-input"),
+                                           QStringLiteral("Stop when standard input closes: a program that starts "
+                                                          "the server keeps it running no longer than itself.")};
+};
 
-    QCommandLineParser parser;
+// The commands and the options, in the order --help lists them.
+void describe(QCommandLineParser &parser, const ServerOptions &options)
+{
     parser.setApplicationDescription(QStringLiteral(
         "The evaluation and import service of PokerBrivel 4.\n\n"
         "  brivel-server [options]                 run the service\n"
@@ -116,52 +144,30 @@ int main(int argc, char *argv[])
         "  brivel-server bench                     answer a fixed list of spots; print their number, the time\n"
         "                                          and a digest of every answer"));
     parser.addHelpOption();
-    const QCommandLineOption role(QStringLiteral("role"), QStringLiteral("Services to run: eval, batch or both."),
-                                  QStringLiteral("role"), QStringLiteral("both"));
-    const QCommandLineOption evalPort(QStringLiteral("eval-port"), QStringLiteral("Port of the evaluation service (0: any)."),
-                                      QStringLiteral("port"), QStringLiteral("14430"));
-    const QCommandLineOption batchPort(QStringLiteral("batch-port"), QStringLiteral("Port of the import service (0: any)."),
-                                       QStringLiteral("port"), QStringLiteral("14431"));
-    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Folder of the key, certificate and account store."),
-                                  QStringLiteral("folder"),
-                                  QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address to listen on."),
-                                    QStringLiteral("address"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption signup(QStringLiteral("signup"),
-                                    QStringLiteral("Whether an unknown e-mail signs up: open or closed "
-                                                   "(default: open on a loopback address)."),
-                                    QStringLiteral("mode"));
-    const QCommandLineOption maxFrame(QStringLiteral("max-frame"), QStringLiteral("Largest accepted frame in bytes."),
-                                      QStringLiteral("bytes"), QString::number(16 * 1024 * 1024));
-    const QCommandLineOption idle(QStringLiteral("idle-timeout"), QStringLiteral("Seconds before an idle connection is closed."),
-                                  QStringLiteral("seconds"), QStringLiteral("600"));
-    const QCommandLineOption maxConnections(QStringLiteral("max-connections"), QStringLiteral("Most simultaneous connections."),
-                                            QStringLiteral("count"), QStringLiteral("1000"));
-    const QCommandLineOption digestPrefix(QStringLiteral("digest-prefix"),
-                                          QStringLiteral("What clients put before a password they digest (adduser)."),
-                                          QStringLiteral("text"), QStringLiteral("Rq7PmVuTdKbYw"));
-    const QCommandLineOption stopWithInput(QStringLiteral("stop-with-input"),
-                                           QStringLiteral("Stop when standard input closes: a program that starts "
-                                                          "the server keeps it running no longer than itself."));
-    parser.addOptions({role, evalPort, batchPort, data, listen, signup, maxFrame, idle, maxConnections, digestPrefix,
-                       stopWithInput});
+    parser.addOptions({options.role, options.evalPort, options.batchPort, options.data, options.listen, options.signup,
+                       options.maxFrame, options.idle, options.maxConnections, options.digestPrefix,
+                       options.stopWithInput});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("adduser EMAIL, or bench"),
                                  QStringLiteral("[adduser EMAIL | bench]"));
-    parser.process(app);
+}
 
-    const QString dataFolder = parser.value(data);
+// brivel-server adduser EMAIL or bench, instead of the service.
+int runCommand(const QCommandLineParser &parser, const ServerOptions &options)
+{
     const QStringList command = parser.positionalArguments();
-    if (!command.isEmpty()) {
-        if (command.size() == 2 && command.first() == QLatin1String("adduser"))
-            return addUser(dataFolder, command.at(1), parser.value(digestPrefix).toUtf8());
-        if (command.size() == 1 && command.first() == QLatin1String("bench"))
-            return runBench();
-        qCritical().noquote() << "unknown command:" << command.join(QLatin1Char(' '));
-        return 2;
-    }
+    if (command.size() == 2 && command.first() == QLatin1String("adduser"))
+        return addUser(parser.value(options.data), command.at(1), parser.value(options.digestPrefix).toUtf8());
+    if (command.size() == 1 && command.first() == QLatin1String("bench"))
+        return runBench();
+    qCritical().noquote() << "unknown command:" << command.join(QLatin1Char(' '));
+    return 2;
+}
 
+// The configuration the options ask for; none where one of them is not valid.
+std::optional<ServerConfig> configFrom(const QCommandLineParser &parser, const ServerOptions &options)
+{
     ServerConfig config;
-    config.dataFolder = dataFolder;
+    config.dataFolder = parser.value(options.data);
     bool ok = true;
     const auto number = [&ok, &parser](const QCommandLineOption &option, qint64 low, qint64 high) {
         bool valid = false;
@@ -169,49 +175,86 @@ int main(int argc, char *argv[])
         ok = ok && valid && value >= low && value <= high;
         return value;
     };
-    config.evaluationPort = quint16(number(evalPort, 0, 65535));
-    config.batchPort = quint16(number(batchPort, 0, 65535));
-    config.maxFrameBytes = number(maxFrame, 1024, 1024ll * 1024 * 1024);
-    config.idleTimeoutMs = int(number(idle, 1, 86400) * 1000);
-    config.maxConnections = int(number(maxConnections, 1, 100000));
-    config.evaluationRole = parser.value(role) != QLatin1String("batch");
-    config.batchRole = parser.value(role) != QLatin1String("eval");
-    if (!QStringList{QStringLiteral("eval"), QStringLiteral("batch"), QStringLiteral("both")}.contains(parser.value(role)))
+    config.evaluationPort = quint16(number(options.evalPort, 0, 65535));
+    config.batchPort = quint16(number(options.batchPort, 0, 65535));
+    config.maxFrameBytes = number(options.maxFrame, 1024, 1024ll * 1024 * 1024);
+    config.idleTimeoutMs = int(number(options.idle, 1, 86400) * 1000);
+    config.maxConnections = int(number(options.maxConnections, 1, 100000));
+    const QString role = parser.value(options.role);
+    config.evaluationRole = role != QLatin1String("batch");
+    config.batchRole = role != QLatin1String("eval");
+    if (!QStringList{QStringLiteral("eval"), QStringLiteral("batch"), QStringLiteral("both")}.contains(role))
         ok = false;
-    if (!config.listenAddress.setAddress(parser.value(listen)))
+    if (!config.listenAddress.setAddress(parser.value(options.listen)))
         ok = false;
-    config.signupOpen = parser.isSet(signup) ? parser.value(signup) == QLatin1String("open") : config.listenAddress.isLoopback();
-    if (parser.isSet(signup) && !QStringList{QStringLiteral("open"), QStringLiteral("closed")}.contains(parser.value(signup)))
+    const bool signupSet = parser.isSet(options.signup);
+    const QString signup = parser.value(options.signup);
+    config.signupOpen = signupSet ? signup == QLatin1String("open") : config.listenAddress.isLoopback();
+    if (signupSet && !QStringList{QStringLiteral("open"), QStringLiteral("closed")}.contains(signup))
         ok = false;
-    if (!ok) {
+    if (!ok)
+        return std::nullopt;
+    return config;
+}
+
+// SIGINT and SIGTERM quit the event loop through the signal pipe.
+void quitOnSignals(QCoreApplication &app)
+{
+    if (::pipe(signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        qInfo() << "stopping";
+        QCoreApplication::quit();
+    });
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+}
+
+// The event loop quits when standard input closes.
+void quitWhenInputCloses(QCoreApplication &app)
+{
+    auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+    QObject::connect(input, &QSocketNotifier::activated, &app, [input] {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input->setEnabled(false);
+            qInfo() << "standard input closed: stopping";
+            QCoreApplication::quit();
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // 1. The application, its messages on standard error.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("brivel-server"));
+    qInstallMessageHandler(logToStandardError);
+    // 2. The command line, read once the application has its name.
+    const ServerOptions options;
+    QCommandLineParser parser;
+    describe(parser, options);
+    parser.process(app);
+    // 3. A command runs instead of the service.
+    if (!parser.positionalArguments().isEmpty())
+        return runCommand(parser, options);
+    // 4. The service's configuration, every option checked.
+    const std::optional<ServerConfig> config = configFrom(parser, options);
+    if (!config) {
         qCritical() << "invalid options; see --help";
         return 2;
     }
-
-    Server server(config);
+    // 5. The service, until a signal or, where asked, the end of standard input stops it.
+    Server server(*config);
     if (!server.start()) {
         qCritical().noquote() << server.errorText();
         return 1;
     }
-    if (::pipe(signalPipe) == 0) {
-        auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-            qInfo() << "stopping";
-            QCoreApplication::quit();
-        });
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
-    }
-    if (parser.isSet(stopWithInput)) {
-        auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
-        QObject::connect(input, &QSocketNotifier::activated, &app, [input] {
-            char buffer[256];
-            if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-                input->setEnabled(false);
-                qInfo() << "standard input closed: stopping";
-                QCoreApplication::quit();
-            }
-        });
-    }
+    quitOnSignals(app);
+    if (parser.isSet(options.stopWithInput))
+        quitWhenInputCloses(app);
     return app.exec();
 }
