@@ -40,7 +40,8 @@ qint64 runClients(std::vector<std::unique_ptr<TestClient>> &clients, bool signIn
             client->send(Requests::handIds(1));
         }));
         if (signIn) {
-            client->send(Requests::login(QStringLiteral("bench%1@example.org").arg(accounts++), Requests::digest("bench")));
+            client->send(
+                Requests::login(QStringLiteral("bench%1@example.org").arg(accounts++), Requests::digest("bench")));
         } else {
             client->send(Requests::handIds(1));
             --*left;

@@ -39,7 +39,8 @@ void ColdStartToLoginForm(benchmark::State &state)
         batchPort = server.batchPort();
     }
     {
-        QSettings settings(home.filePath(QStringLiteral(".config/PokerBrivel/PokerBrivel4.conf")), QSettings::IniFormat);
+        QSettings settings(home.filePath(QStringLiteral(".config/PokerBrivel/PokerBrivel4.conf")),
+                           QSettings::IniFormat);
         settings.setValue(QStringLiteral("EvalServerPort"), QString::number(evalPort));
         settings.setValue(QStringLiteral("BatchServerPort"), QString::number(batchPort));
     }

@@ -96,7 +96,8 @@ void FlopStreetSolve(benchmark::State &state)
     std::vector<double> shares;
     for (int i = 0; i < First; ++i) {
         for (int j = 0; j < Other; ++j)
-            shares.push_back(std::clamp(0.5 + 0.9 * (double(i) / First - double(j) / Other) + 0.03 * ((i + 2 * j) % 5 - 2), 0.0, 1.0));
+            shares.push_back(std::clamp(
+                0.5 + 0.9 * (double(i) / First - double(j) / Other) + 0.03 * ((i + 2 * j) % 5 - 2), 0.0, 1.0));
     }
     for (auto _ : state) {
         StreetSolver solver(game, std::vector<double>(First, 1.0), std::vector<double>(Other, 1.0), shares);

@@ -11,11 +11,11 @@
 #include "Papi/Evaluate/Consecutive.pb.h"
 #include "Papi/Evaluate/Decision.pb.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <functional>
@@ -56,8 +56,9 @@ const std::vector<Cut> &cuts()
                 const strategy::Spot spot = replay.spot();
                 list.push_back({situation, std::uint32_t(replay.slotOf(actor)), hand});
                 const int move = eval.random().move();
-                const double added = move == 2 ? eval.random().amount() - spot.actorSeat().committed
-                                     : move == 1 ? spot.toCall : 0.0;
+                const double added = move == 2   ? eval.random().amount() - spot.actorSeat().committed
+                                     : move == 1 ? spot.toCall
+                                                 : 0.0;
                 auto *action = situation.add_action();
                 action->set_move(move);
                 action->set_amount(float(added));

@@ -107,11 +107,14 @@ struct ServerOptions
 {
     const QCommandLineOption role{QStringLiteral("role"), QStringLiteral("Services to run: eval, batch or both."),
                                   QStringLiteral("role"), QStringLiteral("both")};
-    const QCommandLineOption evalPort{QStringLiteral("eval-port"), QStringLiteral("Port of the evaluation service (0: any)."),
+    const QCommandLineOption evalPort{QStringLiteral("eval-port"),
+                                      QStringLiteral("Port of the evaluation service (0: any)."),
                                       QStringLiteral("port"), QStringLiteral("14430")};
-    const QCommandLineOption batchPort{QStringLiteral("batch-port"), QStringLiteral("Port of the import service (0: any)."),
-                                       QStringLiteral("port"), QStringLiteral("14431")};
-    const QCommandLineOption data{QStringLiteral("data"), QStringLiteral("Folder of the key, certificate and account store."),
+    const QCommandLineOption batchPort{QStringLiteral("batch-port"),
+                                       QStringLiteral("Port of the import service (0: any)."), QStringLiteral("port"),
+                                       QStringLiteral("14431")};
+    const QCommandLineOption data{QStringLiteral("data"),
+                                  QStringLiteral("Folder of the key, certificate and account store."),
                                   QStringLiteral("folder"),
                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
     const QCommandLineOption listen{QStringLiteral("listen"), QStringLiteral("Address to listen on."),
@@ -122,10 +125,12 @@ struct ServerOptions
                                     QStringLiteral("mode")};
     const QCommandLineOption maxFrame{QStringLiteral("max-frame"), QStringLiteral("Largest accepted frame in bytes."),
                                       QStringLiteral("bytes"), QString::number(16 * 1024 * 1024)};
-    const QCommandLineOption idle{QStringLiteral("idle-timeout"), QStringLiteral("Seconds before an idle connection is closed."),
+    const QCommandLineOption idle{QStringLiteral("idle-timeout"),
+                                  QStringLiteral("Seconds before an idle connection is closed."),
                                   QStringLiteral("seconds"), QStringLiteral("600")};
-    const QCommandLineOption maxConnections{QStringLiteral("max-connections"), QStringLiteral("Most simultaneous connections."),
-                                            QStringLiteral("count"), QStringLiteral("1000")};
+    const QCommandLineOption maxConnections{QStringLiteral("max-connections"),
+                                            QStringLiteral("Most simultaneous connections."), QStringLiteral("count"),
+                                            QStringLiteral("1000")};
     const QCommandLineOption digestPrefix{QStringLiteral("digest-prefix"),
                                           QStringLiteral("What clients put before a password they digest (adduser)."),
                                           QStringLiteral("text"), QStringLiteral("Rq7PmVuTdKbYw")};

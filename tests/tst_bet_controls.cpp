@@ -81,19 +81,20 @@ void BetControlsTest::offeredMoves_data()
 {
     QTest::addColumn<Spot>("spot");
     QTest::addColumn<QString>("call");
-    QTest::addColumn<QString>("bet"); // empty: no bet button
+    QTest::addColumn<QString>("bet");  // empty: no bet button
     QTest::addColumn<bool>("amounts"); // slider, amount field and bet-size buttons
 
-    QTest::newRow("open before the flop") << openingOnTheButton() << "CALL\n" + money(1) << "RAISE\n" + money(2) << true;
+    QTest::newRow("open before the flop")
+        << openingOnTheButton() << "CALL\n" + money(1) << "RAISE\n" + money(2) << true;
     // The button shoves 100; the user in the small blind has 10 in all.
-    QTest::newRow("an all-in that covers the user")
-        << Spot{{units(100), units(10), units(100)}, 1, {raiseTo(100)}} << "ALL-IN\n" + money(9.5) << QString() << false;
+    QTest::newRow("an all-in that covers the user") << Spot{{units(100), units(10), units(100)}, 1, {raiseTo(100)}}
+                                                    << "ALL-IN\n" + money(9.5) << QString() << false;
     // 1.8 in all facing the big blind: a raise can only be all-in.
     QTest::newRow("only an all-in raise")
         << Spot{{units(1.8), units(100), units(100)}, 0, {}} << "CALL\n" + money(1) << "ALL-IN\n" + money(1.8) << false;
     QTest::newRow("checked to on the flop")
-        << Spot{{units(100), units(100), units(100)}, 2, {call(1), call(0.5), check(), check()}} << QStringLiteral("CHECK")
-        << "BET\n" + money(1) << true;
+        << Spot{{units(100), units(100), units(100)}, 2, {call(1), call(0.5), check(), check()}}
+        << QStringLiteral("CHECK") << "BET\n" + money(1) << true;
 }
 
 void BetControlsTest::offeredMoves()
@@ -297,7 +298,8 @@ void BetControlsTest::fastFoldButton()
     QFETCH(bool, shown);
     const Spot spot = openingOnTheButton();
     HandFixture table({spot.stakes, 0, units(0.5), units(1), 0, userSeat});
-    QVERIFY(table.stepUntil([&] { return table.hand()->preflop() && !table.hand()->preflop()->dealActions().isEmpty(); }));
+    QVERIFY(
+        table.stepUntil([&] { return table.hand()->preflop() && !table.hand()->preflop()->dealActions().isEmpty(); }));
     if (alreadyAsked)
         table.hand()->moveSource()->setFastFold();
     PokerButtons buttons;

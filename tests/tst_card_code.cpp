@@ -18,10 +18,10 @@ struct RankForms
     int wire;
     const char *name;
 };
-const RankForms Ranks[] = {{"2", 1, 2, "two"},    {"3", 2, 3, "three"},  {"4", 3, 4, "four"},  {"5", 4, 5, "five"},
-                           {"6", 5, 6, "six"},    {"7", 6, 7, "seven"},  {"8", 7, 8, "eight"}, {"9", 8, 9, "nine"},
-                           {"T", 9, 10, "ten"},   {"J", 10, 11, "jack"}, {"Q", 11, 12, "queen"},
-                           {"K", 12, 13, "king"}, {"A", 0, 14, "ace"}};
+const RankForms Ranks[] = {{"2", 1, 2, "two"},  {"3", 2, 3, "three"},  {"4", 3, 4, "four"},    {"5", 4, 5, "five"},
+                           {"6", 5, 6, "six"},  {"7", 6, 7, "seven"},  {"8", 7, 8, "eight"},   {"9", 8, 9, "nine"},
+                           {"T", 9, 10, "ten"}, {"J", 10, 11, "jack"}, {"Q", 11, 12, "queen"}, {"K", 12, 13, "king"},
+                           {"A", 0, 14, "ace"}};
 
 struct SuitForms
 {

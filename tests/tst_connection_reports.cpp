@@ -86,8 +86,7 @@ void ConnectionReportsTest::noGuiLibraryIsLoaded()
     QFile maps(QStringLiteral("/proc/self/maps"));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QString loaded = QString::fromLocal8Bit(maps.readAll());
-    const QRegularExpressionMatch gui =
-        QRegularExpression(QStringLiteral("libQt\\d(Gui|Widgets)\\S*")).match(loaded);
+    const QRegularExpressionMatch gui = QRegularExpression(QStringLiteral("libQt\\d(Gui|Widgets)\\S*")).match(loaded);
     QVERIFY2(!gui.hasMatch(), qPrintable(gui.captured()));
 }
 
@@ -104,12 +103,12 @@ void ConnectionReportsTest::onlineErrors_data()
                                      << int(LoggedUser::SignedOut) << false;
     QTest::newRow("login impossible") << OnlineError::LoginImpossible << int(Refusal::LoginImpossible)
                                       << int(LoggedUser::SignedOut) << false;
-    QTest::newRow("too many connections") << OnlineError::TooManyConnections
-                                          << int(Refusal::TooManyConnections) << int(LoggedUser::SignedIn) << false;
+    QTest::newRow("too many connections")
+        << OnlineError::TooManyConnections << int(Refusal::TooManyConnections) << int(LoggedUser::SignedIn) << false;
     QTest::newRow("bad request") << OnlineError::BadRequest << int(Refusal::Other) << int(LoggedUser::SignedIn)
                                  << false;
-    QTest::newRow("frame too large") << OnlineError::FrameTooLarge << int(Refusal::Other)
-                                     << int(LoggedUser::SignedIn) << false;
+    QTest::newRow("frame too large") << OnlineError::FrameTooLarge << int(Refusal::Other) << int(LoggedUser::SignedIn)
+                                     << false;
     // These only mean the connection was lost: it starts over and the request is served.
     QTest::newRow("connection lost") << OnlineError::ConnectionLost << -1 << -1 << false;
     QTest::newRow("not signed in") << OnlineError::NotSignedIn << -1 << -1 << false;
@@ -240,7 +239,9 @@ void ConnectionReportsTest::untrustedServerIsReportedOnce()
     QVector<QPair<QStringList, QString>> reports;
     QObject listener;
     connect(connection, &SocketConnection::certificateRejected, &listener,
-            [&reports](const QStringList &errors, const QString &file) { reports.append({errors, file}); });
+            [&reports](const QStringList &errors, const QString &file) {
+                reports.append({errors, file});
+            });
     // Whatever goes wrong on the way, the user retries.
     connect(connection, &SocketConnection::failingRepeatedly, &listener,
             [connection] { connection->retryConnection(); });

@@ -94,15 +94,24 @@ void ConversionsTest::moneyTexts_data()
     QTest::addColumn<int>("currency");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("symbol");
-    QTest::newRow("dollar") << 1 << "$2.5" << "$";
-    QTest::newRow("euro") << 2 << "€2.5" << "€";
-    QTest::newRow("pound") << 3 << "£2.5" << "£";
-    QTest::newRow("krona") << 4 << "kr2.5" << "kr";
-    QTest::newRow("canadian") << 5 << "CAD2.5" << "CAD";
-    QTest::newRow("rupee") << 6 << "Rs.2.5" << "Rs.";
-    QTest::newRow("no symbol") << 7 << "2.5" << "";
-    QTest::newRow("code 0 is a dollar") << 0 << "$2.5" << "$";
-    QTest::newRow("code 9 is a dollar") << 9 << "$2.5" << "$";
+    QTest::newRow("dollar") << 1 << "$2.5"
+                            << "$";
+    QTest::newRow("euro") << 2 << "€2.5"
+                          << "€";
+    QTest::newRow("pound") << 3 << "£2.5"
+                           << "£";
+    QTest::newRow("krona") << 4 << "kr2.5"
+                           << "kr";
+    QTest::newRow("canadian") << 5 << "CAD2.5"
+                              << "CAD";
+    QTest::newRow("rupee") << 6 << "Rs.2.5"
+                           << "Rs.";
+    QTest::newRow("no symbol") << 7 << "2.5"
+                               << "";
+    QTest::newRow("code 0 is a dollar") << 0 << "$2.5"
+                                        << "$";
+    QTest::newRow("code 9 is a dollar") << 9 << "$2.5"
+                                        << "$";
 }
 
 void ConversionsTest::moneyTexts()

@@ -101,11 +101,26 @@ void EngineBasicsTest::cardForms_data()
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("singular");
     QTest::addColumn<QString>("plural");
-    QTest::newRow("ace of spades") << 3 << 0 << 14 << 4 << "AS" << "As" << "ace" << "aces";
-    QTest::newRow("two of clubs") << 0 << 1 << 2 << 1 << "2C" << "2c" << "two" << "twos";
-    QTest::newRow("ten of diamonds") << 1 << 9 << 10 << 2 << "TD" << "Td" << "ten" << "tens";
-    QTest::newRow("six of hearts") << 2 << 5 << 6 << 3 << "6H" << "6h" << "six" << "sixes";
-    QTest::newRow("king of hearts") << 2 << 12 << 13 << 3 << "KH" << "Kh" << "king" << "kings";
+    QTest::newRow("ace of spades") << 3 << 0 << 14 << 4 << "AS"
+                                   << "As"
+                                   << "ace"
+                                   << "aces";
+    QTest::newRow("two of clubs") << 0 << 1 << 2 << 1 << "2C"
+                                  << "2c"
+                                  << "two"
+                                  << "twos";
+    QTest::newRow("ten of diamonds") << 1 << 9 << 10 << 2 << "TD"
+                                     << "Td"
+                                     << "ten"
+                                     << "tens";
+    QTest::newRow("six of hearts") << 2 << 5 << 6 << 3 << "6H"
+                                   << "6h"
+                                   << "six"
+                                   << "sixes";
+    QTest::newRow("king of hearts") << 2 << 12 << 13 << 3 << "KH"
+                                    << "Kh"
+                                    << "king"
+                                    << "kings";
 }
 
 void EngineBasicsTest::cardForms()

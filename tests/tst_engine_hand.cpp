@@ -17,16 +17,14 @@ class SignalLog : public QObject
 public:
     explicit SignalLog(PokerHand *hand)
     {
-        connect(hand, &PokerHand::newHandSignal, this, [this](PokerHand *, bool a, bool b) {
-            lines << QStringLiteral("new hand %1 %2").arg(a).arg(b);
-        });
+        connect(hand, &PokerHand::newHandSignal, this,
+                [this](PokerHand *, bool a, bool b) { lines << QStringLiteral("new hand %1 %2").arg(a).arg(b); });
         connect(hand, &PokerHand::dealHoleCards, this, [this] { lines << QStringLiteral("hole cards"); });
         connect(hand, &PokerHand::dealFlopCards, this, [this] { lines << QStringLiteral("flop"); });
         connect(hand, &PokerHand::dealTurnCards, this, [this] { lines << QStringLiteral("turn"); });
         connect(hand, &PokerHand::dealRiverCards, this, [this] { lines << QStringLiteral("river"); });
-        connect(hand, &PokerHand::activePlayer, this, [this](PokerHand *, PokerPlayer *p) {
-            lines << QStringLiteral("active %1").arg(p->name());
-        });
+        connect(hand, &PokerHand::activePlayer, this,
+                [this](PokerHand *, PokerPlayer *p) { lines << QStringLiteral("active %1").arg(p->name()); });
         connect(hand, &PokerHand::movePlayed, this, [this](PokerHand *, PokerRound *street, BettingAction *a) {
             lines << QStringLiteral("%1 %2").arg(a->player()->name(), street->moveText(a, true));
         });
@@ -56,7 +54,11 @@ class HandTest : public QObject
 
 private slots:
     void initTestCase() { registerEngineMetaTypes(); }
-    void init() { PokerDeck::seedRandom(11); EngineSettings::setAutoStartNextHandReader({}); }
+    void init()
+    {
+        PokerDeck::seedRandom(11);
+        EngineSettings::setAutoStartNextHandReader({});
+    }
 
     void forcedBets_data();
     void forcedBets();
@@ -87,28 +89,37 @@ void HandTest::forcedBets_data()
 {
     QTest::addColumn<QVector<qint64>>("stakes");
     QTest::addColumn<int>("button");
-    QTest::addColumn<QString>("small");   // "name amount"
+    QTest::addColumn<QString>("small"); // "name amount"
     QTest::addColumn<QString>("big");
-    QTest::addColumn<QString>("allIn");   // names of players all-in after the blinds
+    QTest::addColumn<QString>("allIn"); // names of players all-in after the blinds
     QTest::addColumn<bool>("headsUp");
 
     const qint64 deep = units(100);
-    QTest::newRow("heads-up: the button posts the small blind")
-        << QVector<qint64>{deep, deep} << 0 << "A 500" << "B 1000" << "" << true;
-    QTest::newRow("three players: the two after the button post")
-        << QVector<qint64>{deep, deep, deep} << 0 << "B 500" << "C 1000" << "" << false;
-    QTest::newRow("button in the middle wraps round")
-        << QVector<qint64>{deep, deep, deep, deep} << 2 << "D 500" << "A 1000" << "" << false;
-    QTest::newRow("empty seats are skipped")
-        << QVector<qint64>{deep, 0, deep, 0, deep} << 0 << "C 500" << "E 1000" << "" << false;
+    QTest::newRow("heads-up: the button posts the small blind") << QVector<qint64>{deep, deep} << 0 << "A 500"
+                                                                << "B 1000"
+                                                                << "" << true;
+    QTest::newRow("three players: the two after the button post") << QVector<qint64>{deep, deep, deep} << 0 << "B 500"
+                                                                  << "C 1000"
+                                                                  << "" << false;
+    QTest::newRow("button in the middle wraps round") << QVector<qint64>{deep, deep, deep, deep} << 2 << "D 500"
+                                                      << "A 1000"
+                                                      << "" << false;
+    QTest::newRow("empty seats are skipped") << QVector<qint64>{deep, 0, deep, 0, deep} << 0 << "C 500"
+                                             << "E 1000"
+                                             << "" << false;
     QTest::newRow("short big blind posts what he has and is all-in")
-        << QVector<qint64>{deep, deep, units(0.5)} << 0 << "B 500" << "C 500" << "C" << false;
-    QTest::newRow("short small blind")
-        << QVector<qint64>{deep, units(0.3), deep} << 0 << "B 300" << "C 1000" << "B" << false;
-    QTest::newRow("stake equal to the big blind is all-in")
-        << QVector<qint64>{deep, deep, units(1)} << 0 << "B 500" << "C 1000" << "C" << false;
-    QTest::newRow("heads-up with a short button")
-        << QVector<qint64>{units(0.2), deep} << 0 << "A 200" << "B 1000" << "A" << true;
+        << QVector<qint64>{deep, deep, units(0.5)} << 0 << "B 500"
+        << "C 500"
+        << "C" << false;
+    QTest::newRow("short small blind") << QVector<qint64>{deep, units(0.3), deep} << 0 << "B 300"
+                                       << "C 1000"
+                                       << "B" << false;
+    QTest::newRow("stake equal to the big blind is all-in") << QVector<qint64>{deep, deep, units(1)} << 0 << "B 500"
+                                                            << "C 1000"
+                                                            << "C" << false;
+    QTest::newRow("heads-up with a short button") << QVector<qint64>{units(0.2), deep} << 0 << "A 200"
+                                                  << "B 1000"
+                                                  << "A" << true;
 }
 
 void HandTest::forcedBets()
@@ -121,7 +132,9 @@ void HandTest::forcedBets()
     hand->next();
 
     QCOMPARE(hand->blinds().size(), 2);
-    const auto describe = [](const BlindAction *b) { return QStringLiteral("%1 %2").arg(b->player()->name()).arg(b->amount()); };
+    const auto describe = [](const BlindAction *b) {
+        return QStringLiteral("%1 %2").arg(b->player()->name()).arg(b->amount());
+    };
     QTEST(describe(hand->blinds().at(0)), "small");
     QTEST(describe(hand->blinds().at(1)), "big");
     QCOMPARE(hand->smallBlindPlayer(), hand->blinds().at(0)->player());
@@ -159,13 +172,12 @@ void HandTest::signalsOfAHandPlayedToTheEnd()
     QVERIFY(f.play({call(0.5), check(), check(), check(), check(), check(), check(), check()}));
     QVERIFY(f.playToEnd());
 
-    const QStringList expected = {
-        "new hand 1 1", "hole cards",
-        "active A", "active A", "A calls", "active B", "active B", "B checks",
-        "flop", "active B", "active B", "B checks", "active A", "active A", "A checks",
-        "turn", "active B", "active B", "B checks", "active A", "active A", "A checks",
-        "river", "active B", "active B", "B checks", "active A", "active A", "A checks",
-        "showdown", "winners"};
+    const QStringList expected = {"new hand 1 1", "hole cards", "active A", "active A", "A calls",  "active B",
+                                  "active B",     "B checks",   "flop",     "active B", "active B", "B checks",
+                                  "active A",     "active A",   "A checks", "turn",     "active B", "active B",
+                                  "B checks",     "active A",   "active A", "A checks", "river",    "active B",
+                                  "active B",     "B checks",   "active A", "active A", "A checks", "showdown",
+                                  "winners"};
     QCOMPARE(log.lines, expected);
     QCOMPARE(log.zips, 0);
 
@@ -227,10 +239,8 @@ void HandTest::lastAggressorShowsFirst()
     HandFixture f({{units(100), units(100), units(100), units(100)}, 0});
     // Preflop everyone calls; on the flop C bets, A folds; the turn is checked; on the river
     // C raises and D and B call.
-    QVERIFY(f.play({call(1), call(1), call(0.5), check(),
-                    check(), raiseTo(2), call(2), fold(), call(2),
-                    check(), check(), check(),
-                    check(), raiseTo(3), call(3), call(3)}));
+    QVERIFY(f.play({call(1), call(1), call(0.5), check(), check(), raiseTo(2), call(2), fold(), call(2), check(),
+                    check(), check(), check(), raiseTo(3), call(3), call(3)}));
     QVERIFY(f.playToEnd());
     QCOMPARE(showingOrder(f.hand()), QStringLiteral("C D B"));
 }
@@ -238,8 +248,8 @@ void HandTest::lastAggressorShowsFirst()
 void HandTest::firstInHandShowsFirstWithoutARiverRaise()
 {
     HandFixture f({{units(100), units(100), units(100), units(100)}, 0});
-    QVERIFY(f.play({call(1), call(1), call(0.5), check(), check(), check(), check(), check(),
-                    check(), check(), raiseTo(2), fold(), call(2), call(2), check(), check(), check()}));
+    QVERIFY(f.play({call(1), call(1), call(0.5), check(), check(), check(), check(), check(), check(), check(),
+                    raiseTo(2), fold(), call(2), call(2), check(), check(), check()}));
     QVERIFY(f.playToEnd());
     // The river has betting actions but no raise: the first player in the hand after the
     // button shows first, not D who bet the turn.

@@ -35,8 +35,8 @@ void PotsTest::payout_data()
     QTest::newRow("no all-in: one pot")
         << QVector<qint64>{units(100), units(100), units(100)} << 0 << normal
         << QStringList{"2C", "3D", "AS", "AH", "KS", "KH", "4C", "7D", "9S", "JH", "5S"}
-        << (QVector<Move>{raiseTo(3), fold(), call(2), raiseTo(2), call(2)} + QVector<Move>(4, check()))
-        << units(10.5) << QVector<qint64>{} << QVector<qint64>{0, 0, units(10.5)};
+        << (QVector<Move>{raiseTo(3), fold(), call(2), raiseTo(2), call(2)} + QVector<Move>(4, check())) << units(10.5)
+        << QVector<qint64>{} << QVector<qint64>{0, 0, units(10.5)};
 
     // A (small blind) is all-in for 1; B and C put in 5 each; on the river B bets and C folds.
     QTest::newRow("all-in for less, uncalled river bet returned")
@@ -48,47 +48,46 @@ void PotsTest::payout_data()
     // Blinds of one and two thousandths: the board plays for A and C, who split a pot of 5.
     // C sits nearer after the button (A is on it) and gets the odd chip.
     QTest::newRow("tie: the odd chip to the first winner after the button")
-        << QVector<qint64>{units(100), units(100), units(100)} << 0
-        << QVector<qint64>{units(0.001), units(0.002), 0}
+        << QVector<qint64>{units(100), units(100), units(100)} << 0 << QVector<qint64>{units(0.001), units(0.002), 0}
         << QStringList{"2C", "3D", "4C", "5D", "6C", "7D", "AS", "KD", "QC", "JH", "TS"}
-        << (QVector<Move>{call(0.002), fold(), check()} + checks6)
-        << qint64(5) << QVector<qint64>{} << QVector<qint64>{2, 0, 3};
+        << (QVector<Move>{call(0.002), fold(), check()} + checks6) << qint64(5) << QVector<qint64>{}
+        << QVector<qint64>{2, 0, 3};
 
     // B on the button; antes of 1, C folds his small blind: 11 among A, B and D, who all play
     // the royal flush on the board. D and A, first after the button, get an odd chip each.
     QTest::newRow("three-way tie: two odd chips")
         << QVector<qint64>{units(100), units(100), units(100), units(100)} << 1 << QVector<qint64>{1, 2, 1}
         << QStringList{"2C", "3D", "4C", "5D", "6C", "7D", "8C", "9D", "AS", "KS", "QS", "JS", "TS"}
-        << (QVector<Move>{call(0.002), call(0.002), fold(), check()} + QVector<Move>(9, check()))
-        << qint64(11) << QVector<qint64>{} << QVector<qint64>{4, 3, 0, 4};
+        << (QVector<Move>{call(0.002), call(0.002), fold(), check()} + QVector<Move>(9, check())) << qint64(11)
+        << QVector<qint64>{} << QVector<qint64>{4, 3, 0, 4};
 
     // Everybody antes 10; D folds; A, B and C are all-in for 80: 250 in the pot, three eligible.
     QTest::newRow("pot of 250 among three is paid whole")
         << QVector<qint64>{80, 80, 80, units(10)} << 0 << QVector<qint64>{20, 40, 10}
         << QStringList{"2C", "3D", "AS", "AH", "4C", "5D", "6C", "8D", "KC", "QD", "9S", "7H", "2H"}
-        << QVector<Move>{fold(), raiseTo(0.07), call(0.05), call(0.03)}
-        << qint64(250) << QVector<qint64>{} << QVector<qint64>{0, 0, 250, 0};
+        << QVector<Move>{fold(), raiseTo(0.07), call(0.05), call(0.03)} << qint64(250) << QVector<qint64>{}
+        << QVector<qint64>{0, 0, 250, 0};
 
     // C posts a short big blind: his layer is a pot of its own; A and B play the rest.
     QTest::newRow("short blind's own pot")
         << QVector<qint64>{units(100), units(100), units(0.6)} << 0 << normal
         << QStringList{"2C", "3D", "AS", "AH", "KS", "KH", "4C", "7D", "9S", "JH", "5S"}
-        << (QVector<Move>{call(1), call(0.5)} + checks6)
-        << units(1.8) << QVector<qint64>{units(0.8)} << QVector<qint64>{units(0.8), 0, units(1.8)};
+        << (QVector<Move>{call(1), call(0.5)} + checks6) << units(1.8) << QVector<qint64>{units(0.8)}
+        << QVector<qint64>{units(0.8), 0, units(1.8)};
 
     // A and B are all-in at the same level and C calls: one pot only.
     QTest::newRow("all-ins at one level close one pot")
         << QVector<qint64>{units(5), units(5), units(100)} << 0 << normal
         << QStringList{"2C", "3D", "4C", "5D", "AS", "AH", "KC", "QD", "9S", "7H", "2H"}
-        << QVector<Move>{raiseTo(5), call(4.5), call(4)}
-        << units(15) << QVector<qint64>{} << QVector<qint64>{units(15), 0, 0};
+        << QVector<Move>{raiseTo(5), call(4.5), call(4)} << units(15) << QVector<qint64>{}
+        << QVector<qint64>{units(15), 0, 0};
 
     // A all-in for 2, B for 5; C and D cover. A wins the main pot; C and D tie for the side pot.
     QTest::newRow("three-way side pot split")
         << QVector<qint64>{units(2), units(5), units(100), units(100)} << 0 << normal
         << QStringList{"2C", "3D", "KS", "QH", "KH", "QS", "AS", "AD", "AC", "7D", "9S", "JH", "4C"}
-        << (QVector<Move>{raiseTo(5), call(2), call(4.5), call(4)} + checks6)
-        << units(8) << QVector<qint64>{units(9)} << QVector<qint64>{units(8), 0, units(4.5), units(4.5)};
+        << (QVector<Move>{raiseTo(5), call(2), call(4.5), call(4)} + checks6) << units(8) << QVector<qint64>{units(9)}
+        << QVector<qint64>{units(8), 0, units(4.5), units(4.5)};
 }
 
 void PotsTest::payout()

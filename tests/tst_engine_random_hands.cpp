@@ -63,8 +63,13 @@ QString describe(const Table &t, int hand)
     for (qint64 s : t.config.stakes)
         stakes << QString::number(s);
     return QStringLiteral("hand %1: stakes [%2] button %3 blinds %4/%5 ante %6 automatic %7")
-        .arg(hand).arg(stakes.join(' ')).arg(t.config.buttonSeat).arg(t.config.smallBlind)
-        .arg(t.config.bigBlind).arg(t.config.ante).arg(t.automatic);
+        .arg(hand)
+        .arg(stakes.join(' '))
+        .arg(t.config.buttonSeat)
+        .arg(t.config.smallBlind)
+        .arg(t.config.bigBlind)
+        .arg(t.config.ante)
+        .arg(t.automatic);
 }
 
 } // namespace

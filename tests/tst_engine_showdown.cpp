@@ -52,13 +52,13 @@ void ShowdownTest::ranking_data()
     QTest::addColumn<QString>("best");
     QTest::addColumn<QString>("description");
 
-    QTest::newRow("wheel") << "AS 2D 3C 4H 9S 5D KC" << 4 << "5D 4H 3C 2D AS" << "straight, ace to five";
+    QTest::newRow("wheel") << "AS 2D 3C 4H 9S 5D KC" << 4 << "5D 4H 3C 2D AS"
+                           << "straight, ace to five";
     QTest::newRow("broadway on the board") << "AS KD QC JH TS 2C 3D" << 4 << "AS KD QC JH TS"
                                            << "straight, ten to ace";
     QTest::newRow("straight with a paired card") << "9H 8C 8D 7S 6H 5C 2D" << 4 << "9H 8D 7S 6H 5C"
                                                  << "straight, five to nine";
-    QTest::newRow("three pairs: the kicker from the third pair") << "AS AD 7C 7H 2S QC QD" << 2
-                                                                 << "AS AD QC QD 7C"
+    QTest::newRow("three pairs: the kicker from the third pair") << "AS AD 7C 7H 2S QC QD" << 2 << "AS AD QC QD 7C"
                                                                  << "two pairs, aces and queens";
     QTest::newRow("two sets of three") << "3S 3D 3C 9H 9S 9D KC" << 6 << "9H 9S 9D 3S 3D"
                                        << "full house, nines full of threes";
@@ -68,16 +68,20 @@ void ShowdownTest::ranking_data()
                                                   << "flush, ace high";
     QTest::newRow("straight flush among six hearts") << "5H 6H 7H 8H 9H TH 2H" << 8 << "TH 9H 8H 7H 6H"
                                                      << "straight flush";
-    QTest::newRow("steel wheel") << "AD 2D 3D 4D 5D KD 6C" << 8 << "5D 4D 3D 2D AD" << "straight flush";
+    QTest::newRow("steel wheel") << "AD 2D 3D 4D 5D KD 6C" << 8 << "5D 4D 3D 2D AD"
+                                 << "straight flush";
     QTest::newRow("flush beats a straight") << "4H 5H 6C 7H 8D 9H 2H" << 5 << "9H 7H 5H 4H 2H"
                                             << "flush, nine high";
     QTest::newRow("four of a kind with the best kicker") << "QS QD QC QH 2S AS 3D" << 7 << "QS QD QC QH AS"
                                                          << "four of a kind, queens";
     QTest::newRow("three of a kind") << "7S 7D 7C KH 2S 4D 9C" << 3 << "7S 7D 7C KH 9C"
                                      << "three of a kind, sevens";
-    QTest::newRow("one pair") << "KS 7D 2C KH 9S 4D 3C" << 1 << "KS KH 9S 7D 4D" << "one pair kings";
-    QTest::newRow("high card") << "AS 7D 2C KH 9S 4D 3C" << 0 << "AS KH 9S 7D 4D" << "high card ace";
-    QTest::newRow("fewer than five cards") << "AS AD 7C" << 1 << "AS AD 7C" << "one pair aces";
+    QTest::newRow("one pair") << "KS 7D 2C KH 9S 4D 3C" << 1 << "KS KH 9S 7D 4D"
+                              << "one pair kings";
+    QTest::newRow("high card") << "AS 7D 2C KH 9S 4D 3C" << 0 << "AS KH 9S 7D 4D"
+                               << "high card ace";
+    QTest::newRow("fewer than five cards") << "AS AD 7C" << 1 << "AS AD 7C"
+                                           << "one pair aces";
 }
 
 void ShowdownTest::ranking()
@@ -94,11 +98,16 @@ void ShowdownTest::comparison_data()
 {
     QTest::addColumn<QString>("stronger");
     QTest::addColumn<QString>("weaker");
-    QTest::newRow("six-high straight beats the wheel") << "AS 2D 3C 4H 9S 5D 6C" << "AS 2D 3C 4H 9S 5D KC";
-    QTest::newRow("kicker decides") << "AS AD 7C 5H 2S KC 3D" << "AS AD 7C 5H 2S QC 3D";
-    QTest::newRow("higher second pair") << "AS AD 7C 7H 2S KC KD" << "AS AD 7C 7H 2S QC QD";
-    QTest::newRow("full house by its set") << "3S 3D 3C 9H 9S 9D KC" << "3S 3D 3C 9H 9S 8D 8C";
-    QTest::newRow("category first") << "AS AD AC AH 7S KD KC" << "2S 3S 4S 5S 7S KD KC";
+    QTest::newRow("six-high straight beats the wheel") << "AS 2D 3C 4H 9S 5D 6C"
+                                                       << "AS 2D 3C 4H 9S 5D KC";
+    QTest::newRow("kicker decides") << "AS AD 7C 5H 2S KC 3D"
+                                    << "AS AD 7C 5H 2S QC 3D";
+    QTest::newRow("higher second pair") << "AS AD 7C 7H 2S KC KD"
+                                        << "AS AD 7C 7H 2S QC QD";
+    QTest::newRow("full house by its set") << "3S 3D 3C 9H 9S 9D KC"
+                                           << "3S 3D 3C 9H 9S 8D 8C";
+    QTest::newRow("category first") << "AS AD AC AH 7S KD KC"
+                                    << "2S 3S 4S 5S 7S KD KC";
 }
 
 void ShowdownTest::comparison()
@@ -142,15 +151,24 @@ qint64 fiveCardValue(const std::array<const Card *, 5> &five)
             straightHigh = high;
     }
     int category;
-    if (straightHigh && flush) category = 8;
-    else if (ranks.size() == 2 && count[ranks[0]] == 4) category = 7;
-    else if (ranks.size() == 2) category = 6;
-    else if (flush) category = 5;
-    else if (straightHigh) category = 4;
-    else if (ranks.size() == 3 && count[ranks[0]] == 3) category = 3;
-    else if (ranks.size() == 3) category = 2;
-    else if (ranks.size() == 4) category = 1;
-    else category = 0;
+    if (straightHigh && flush)
+        category = 8;
+    else if (ranks.size() == 2 && count[ranks[0]] == 4)
+        category = 7;
+    else if (ranks.size() == 2)
+        category = 6;
+    else if (flush)
+        category = 5;
+    else if (straightHigh)
+        category = 4;
+    else if (ranks.size() == 3 && count[ranks[0]] == 3)
+        category = 3;
+    else if (ranks.size() == 3)
+        category = 2;
+    else if (ranks.size() == 4)
+        category = 1;
+    else
+        category = 0;
     if (straightHigh)
         ranks = {straightHigh};
     qint64 value = category;
@@ -213,8 +231,8 @@ void ShowdownTest::boardStraightSplitsThePot()
 {
     HandFixture f({QVector<qint64>(3, units(100)), 0});
     f.arrangeDeck({"2C", "3D", "4C", "5D", "6C", "7D", "AS", "KD", "QC", "JH", "TS"});
-    QVERIFY(f.play({call(1), call(0.5), check(), check(), check(), check(), check(), check(), check(),
-                    check(), check(), check()}));
+    QVERIFY(f.play({call(1), call(0.5), check(), check(), check(), check(), check(), check(), check(), check(), check(),
+                    check()}));
     QVERIFY(f.playToEnd());
     for (const PlayerRank *rank : f.hand()->showDown()->ranks()) {
         QCOMPARE(rank->place(), 1);

@@ -124,18 +124,17 @@ void StreetsTest::minimumAndMaximumRaise_data()
     // Three players, A on the button: preflop A, B, C; after the flop B, C, A.
     const QVector<Move> toFlop{call(1), call(0.5), check()};
     QTest::newRow("preflop opener") << threeDeep << QVector<Move>{} << units(2) << units(100) << "Raise\n$2";
-    QTest::newRow("preflop after a raise to 3") << threeDeep << QVector<Move>{raiseTo(3)} << units(5) << units(100)
-                                                << "Raise\n$5";
+    QTest::newRow("preflop after a raise to 3")
+        << threeDeep << QVector<Move>{raiseTo(3)} << units(5) << units(100) << "Raise\n$5";
     QTest::newRow("big blind facing a raise counts his blind")
         << threeDeep << QVector<Move>{raiseTo(3), call(2.5)} << units(5) << units(100) << "Raise\n$5";
-    QTest::newRow("unopened flop: a bet of one big blind") << threeDeep << toFlop << units(1) << units(99)
-                                                           << "Bet\n$1";
-    QTest::newRow("after a bet of 3: a raise to 6") << threeDeep << toFlop + QVector<Move>{raiseTo(3)} << units(6)
-                                                   << units(99) << "Raise\n$6";
+    QTest::newRow("unopened flop: a bet of one big blind") << threeDeep << toFlop << units(1) << units(99) << "Bet\n$1";
+    QTest::newRow("after a bet of 3: a raise to 6")
+        << threeDeep << toFlop + QVector<Move>{raiseTo(3)} << units(6) << units(99) << "Raise\n$6";
     QTest::newRow("capped at all-in") << QVector<qint64>{units(100), units(100), units(5)}
                                       << toFlop + QVector<Move>{raiseTo(3)} << units(4) << units(4) << "All-in\n$4";
-    QTest::newRow("bet below one big blind is all-in") << QVector<qint64>{units(100), units(1.5), units(100)}
-                                                       << toFlop << units(0.5) << units(0.5) << "All-in\n$0.5";
+    QTest::newRow("bet below one big blind is all-in")
+        << QVector<qint64>{units(100), units(1.5), units(100)} << toFlop << units(0.5) << units(0.5) << "All-in\n$0.5";
 }
 
 void StreetsTest::minimumAndMaximumRaise()
@@ -183,11 +182,11 @@ void StreetsTest::preflopAllInReRaiseIsMeasuredByItsIncrement_data()
     QTest::addColumn<qint64>("minimum");
     // A raises to 3, a raise of 2 over the big blind; B re-raises, C calls. A re-raise to 5.5
     // adds 2.5, a full raise, whether or not it is all-in; one to 4.5 adds 1.5, which is not.
-    QTest::newRow("all-in for a full re-raise") << QVector<qint64>{units(100), units(5.5), units(100)} << 5.5
-                                                << true << units(8);
+    QTest::newRow("all-in for a full re-raise")
+        << QVector<qint64>{units(100), units(5.5), units(100)} << 5.5 << true << units(8);
     QTest::newRow("the same re-raise with chips behind") << threeDeep << 5.5 << true << units(8);
-    QTest::newRow("all-in for less than a full re-raise") << QVector<qint64>{units(100), units(4.5), units(100)}
-                                                          << 4.5 << false << qint64(0);
+    QTest::newRow("all-in for less than a full re-raise")
+        << QVector<qint64>{units(100), units(4.5), units(100)} << 4.5 << false << qint64(0);
 }
 
 void StreetsTest::preflopAllInReRaiseIsMeasuredByItsIncrement()
@@ -252,19 +251,19 @@ void StreetsTest::loneActivePlayerDecidesOnlyWhileBehind_data()
 
     const QVector<qint64> normal{units(0.5), units(1), 0};
     QTest::newRow("heads-up: blind all-in above the small blind")
-        << QVector<qint64>{units(100), units(0.8)} << 0 << normal << QVector<Move>{}
-        << "A" << units(0.5) << call(0.5) << "A" << units(0.2);
+        << QVector<qint64>{units(100), units(0.8)} << 0 << normal << QVector<Move>{} << "A" << units(0.5) << call(0.5)
+        << "A" << units(0.2);
     QTest::newRow("heads-up: blind all-in below the small blind")
-        << QVector<qint64>{units(100), units(0.4)} << 0 << normal << QVector<Move>{}
-        << "" << qint64(0) << Move{} << "A" << units(0.1);
+        << QVector<qint64>{units(100), units(0.4)} << 0 << normal << QVector<Move>{} << "" << qint64(0) << Move{} << "A"
+        << units(0.1);
     // The button folds to the small blind, who faces a big blind all-in for 0.8.
     QTest::newRow("short big blind: the small blind is asked")
-        << QVector<qint64>{units(100), units(100), units(0.8)} << 0 << normal << QVector<Move>{fold()}
-        << "B" << units(0.5) << call(0.5) << "B" << units(0.2);
+        << QVector<qint64>{units(100), units(100), units(0.8)} << 0 << normal << QVector<Move>{fold()} << "B"
+        << units(0.5) << call(0.5) << "B" << units(0.2);
     // Rooms write the call of the difference only; nothing is then left to return.
     QTest::newRow("short big blind: the difference called")
-        << QVector<qint64>{units(100), units(100), units(0.8)} << 0 << normal << QVector<Move>{fold()}
-        << "B" << units(0.5) << call(0.3) << "" << qint64(0);
+        << QVector<qint64>{units(100), units(100), units(0.8)} << 0 << normal << QVector<Move>{fold()} << "B"
+        << units(0.5) << call(0.3) << "" << qint64(0);
     // After an ante of 0.5 the big blind has 0.8 left for his blind: the ante is no part of it.
     QTest::newRow("heads-up with antes: the ante does not complete the blind")
         << QVector<qint64>{units(100), units(1.3)} << 0 << QVector<qint64>{units(0.5), units(1), units(0.5)}
@@ -272,8 +271,8 @@ void StreetsTest::loneActivePlayerDecidesOnlyWhileBehind_data()
     // C on the button calls all-in for 0.001 behind the big blind, all-in for as much: the small
     // blind already matches both, so no decision is left to him.
     QTest::newRow("every all-in opponent covered: nothing to decide")
-        << QVector<qint64>{83, 2, 2} << 2 << QVector<qint64>{1, 3, 1} << QVector<Move>{call(0.001)}
-        << "" << qint64(0) << Move{} << "" << qint64(0);
+        << QVector<qint64>{83, 2, 2} << 2 << QVector<qint64>{1, 3, 1} << QVector<Move>{call(0.001)} << "" << qint64(0)
+        << Move{} << "" << qint64(0);
 }
 
 void StreetsTest::loneActivePlayerDecidesOnlyWhileBehind()

@@ -112,7 +112,10 @@ void EquityTest::sweepAgreesWithPairByPairCounting()
     int compared = 0;
     for (int h = 0; h < HoldingCount; ++h) {
         QVERIFY2(qAbs(actual[std::size_t(h)] - expected[std::size_t(h)]) < 1e-9,
-                 qPrintable(QStringLiteral("holding %1: %2 vs %3").arg(h).arg(actual[std::size_t(h)]).arg(expected[std::size_t(h)])));
+                 qPrintable(QStringLiteral("holding %1: %2 vs %3")
+                                .arg(h)
+                                .arg(actual[std::size_t(h)])
+                                .arg(expected[std::size_t(h)])));
         compared += expected[std::size_t(h)] >= 0;
     }
     QVERIFY(compared > 0);
@@ -123,7 +126,8 @@ void EquityTest::rangesShareThePot()
     SplitMix random(99);
     const Range a = randomRange(random, 200);
     const Range b = randomRange(random, 200);
-    for (const QString &board : {QStringLiteral("Ks 8h 3d"), QStringLiteral("Ks 8h 3d 3c"), QStringLiteral("Ks 8h 3d 3c As")}) {
+    for (const QString &board :
+         {QStringLiteral("Ks 8h 3d"), QStringLiteral("Ks 8h 3d 3c"), QStringLiteral("Ks 8h 3d 3c As")}) {
         const double ab = Equity::rangeVsRange(a, b, strategyCards(board));
         const double ba = Equity::rangeVsRange(b, a, strategyCards(board));
         QVERIFY2(qAbs(ab + ba - 1.0) < 1e-9, qPrintable(board));
@@ -136,9 +140,12 @@ void EquityTest::knownPreflopMatchUps_data()
     QTest::addColumn<QString>("villain");
     QTest::addColumn<double>("equity");
     // Exact all-in equities, from every one of the 1,712,304 boards.
-    QTest::newRow("aces against kings") << "Ah Ad" << "Kc Ks" << 0.8126;
-    QTest::newRow("pair against two overcards") << "7c 7d" << "Ah Ks" << 0.5539;
-    QTest::newRow("dominated ace") << "Ac Qd" << "As Kh" << 0.2598;
+    QTest::newRow("aces against kings") << "Ah Ad"
+                                        << "Kc Ks" << 0.8126;
+    QTest::newRow("pair against two overcards") << "7c 7d"
+                                                << "Ah Ks" << 0.5539;
+    QTest::newRow("dominated ace") << "Ac Qd"
+                                   << "As Kh" << 0.2598;
 }
 
 void EquityTest::knownPreflopMatchUps()
@@ -162,11 +169,13 @@ void EquityTest::deadCardsNeverAppear()
     Range villain;
     for (const char *holding : {"Ac Kc", "Ad Kd"})
         villain.setWeight(Holdings::indexOf(strategyCard(holding), strategyCard(holding + 3)), 1.0);
-    const double withDead = Equity::handVsRange(strategyCard("Qh"), strategyCard("Qs"), villain, strategyCards("2c 7d 9h"), strategyCards("Kc"));
+    const double withDead = Equity::handVsRange(strategyCard("Qh"), strategyCard("Qs"), villain,
+                                                strategyCards("2c 7d 9h"), strategyCards("Kc"));
     const double onlyDiamonds = [&] {
         Range single;
         single.setWeight(Holdings::indexOf(strategyCard("Ad"), strategyCard("Kd")), 1.0);
-        return Equity::handVsRange(strategyCard("Qh"), strategyCard("Qs"), single, strategyCards("2c 7d 9h"), strategyCards("Kc"));
+        return Equity::handVsRange(strategyCard("Qh"), strategyCard("Qs"), single, strategyCards("2c 7d 9h"),
+                                   strategyCards("Kc"));
     }();
     QCOMPARE(withDead, onlyDiamonds);
 }

@@ -182,8 +182,8 @@ void EvaluationPanelsTest::initTestCase()
     });
     Requester requester;
     LoggedUser::instance()->setState(LoggedUser::SigningIn);
-    SocketConnection::instance()->login(QStringLiteral("eve@example.org"), QStringLiteral("0123456789abcdef0123456789abcdef"),
-                                        &requester);
+    SocketConnection::instance()->login(QStringLiteral("eve@example.org"),
+                                        QStringLiteral("0123456789abcdef0123456789abcdef"), &requester);
     QVERIFY(requester.waitForAnswers(1));
 }
 
@@ -242,7 +242,8 @@ void EvaluationPanelsTest::adviceTabs()
             continue;
         QCOMPARE(index, shown.size()); // the tabs in use come first
         shown += tab->text();
-        QCOMPARE(tab->styleSheet(), index == checked ? QStringLiteral("color: #4cbb17;") : QStringLiteral("color: #34373c;"));
+        QCOMPARE(tab->styleSheet(),
+                 index == checked ? QStringLiteral("color: #4cbb17;") : QStringLiteral("color: #34373c;"));
         if (tab->isChecked())
             checkedTab = index;
     }
@@ -417,15 +418,15 @@ void EvaluationPanelsTest::bettingCursors_data()
                                       << QPoint(104, 180) << QPoint(150, 180) << QVector<QPoint>{};
     QTest::newRow("call-down 0: bottom") << Possible{1, 1} << 0 << 1 << 0.0f << QStringList{"0.33", "0.5"} << 1
                                          << QPoint(104, 257) << QPoint(150, 257) << QVector<QPoint>{};
-    QTest::newRow("the user's size is the best") << Possible{1, 1, 1} << 1 << 1 << 1.0f
-                                                 << QStringList{"0.33", "0.5", "0.75"} << 1 << QPoint(150, 219)
-                                                 << QPoint() << QVector<QPoint>{{104, 219}, {196, 219}};
-    QTest::newRow("impossible sizes are skipped") << Possible{0, 1, 0, 2, 0} << 3 << 1 << 2.0f
-                                                  << QStringList{"0.5", "1"} << 0 << QPoint(150, 180)
-                                                  << QPoint(104, 180) << QVector<QPoint>{};
-    QTest::newRow("four columns at most") << Possible{1, 1, 1, 1, 1} << 4 << 4 << 2.0f
-                                          << QStringList{"0.33", "0.5", "0.75", "1"} << -1 << QPoint() << QPoint()
-                                          << QVector<QPoint>{{104, 180}, {150, 180}, {196, 180}, {242, 180}};
+    QTest::newRow("the user's size is the best")
+        << Possible{1, 1, 1} << 1 << 1 << 1.0f << QStringList{"0.33", "0.5", "0.75"} << 1 << QPoint(150, 219)
+        << QPoint() << QVector<QPoint>{{104, 219}, {196, 219}};
+    QTest::newRow("impossible sizes are skipped")
+        << Possible{0, 1, 0, 2, 0} << 3 << 1 << 2.0f << QStringList{"0.5", "1"} << 0 << QPoint(150, 180)
+        << QPoint(104, 180) << QVector<QPoint>{};
+    QTest::newRow("four columns at most")
+        << Possible{1, 1, 1, 1, 1} << 4 << 4 << 2.0f << QStringList{"0.33", "0.5", "0.75", "1"} << -1 << QPoint()
+        << QPoint() << QVector<QPoint>{{104, 180}, {150, 180}, {196, 180}, {242, 180}};
 }
 
 void EvaluationPanelsTest::bettingCursors()
@@ -474,7 +475,9 @@ void EvaluationPanelsTest::noBettingAction()
 {
     HandStrengthWindow panel(QStringLiteral("Please complete the scenario setup to get PokerBrivel's advice"));
     QCOMPARE(panel.currentPage(), int(HandStrengthWindow::UnavailablePage));
-    QVERIFY(panel.findChild<QLabel *>(QStringLiteral("scenarioLbl"))->text().contains(QStringLiteral("<b>No evaluation available</b><br>Please complete")));
+    QVERIFY(panel.findChild<QLabel *>(QStringLiteral("scenarioLbl"))
+                ->text()
+                .contains(QStringLiteral("<b>No evaluation available</b><br>Please complete")));
     panel.showEvaluation(strength(1, {1, 1}, 0, 1, 1));
     panel.showEvaluation(strength(0.5f, {}, 0, 0, 1));
     QCOMPARE(panel.currentPage(), int(HandStrengthWindow::StrengthPage));
@@ -520,9 +523,11 @@ void EvaluationPanelsTest::screenshots()
         setLiveAdvice(options, level);
         TripletEvaluationWindow window(&options);
         HandFixture table(threeHanded());
-        reachVerdict(window, table, level == TripletEvaluationWindow::AlwaysOn ? Verdict{verdict.possible, 2, 0, 0} : verdict);
+        reachVerdict(window, table,
+                     level == TripletEvaluationWindow::AlwaysOn ? Verdict{verdict.possible, 2, 0, 0} : verdict);
         QTRY_VERIFY(window.currentPage() != EvaluationWindow::WaitingPage);
-        save(&window, level == TripletEvaluationWindow::AlwaysOn ? QStringLiteral("advice-page") : QStringLiteral("error-page"));
+        save(&window,
+             level == TripletEvaluationWindow::AlwaysOn ? QStringLiteral("advice-page") : QStringLiteral("error-page"));
     }
     HandStrengthWindow panel{QString()};
     panel.showEvaluation(record(verdict));

@@ -99,8 +99,8 @@ void EvaluationWindowTest::initTestCase()
     });
     Requester requester;
     LoggedUser::instance()->setState(LoggedUser::SigningIn);
-    SocketConnection::instance()->login(QStringLiteral("eve@example.org"), QStringLiteral("0123456789abcdef0123456789abcdef"),
-                                        &requester);
+    SocketConnection::instance()->login(QStringLiteral("eve@example.org"),
+                                        QStringLiteral("0123456789abcdef0123456789abcdef"), &requester);
     QVERIFY(requester.waitForAnswers(1));
 }
 

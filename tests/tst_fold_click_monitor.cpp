@@ -66,7 +66,8 @@ void FoldClickMonitorTest::patterns_data()
     QTest::newRow("the new pixel replaces the old")
         << QVector<Press>{{'A', 10, 12}, {'o'}, {'A', 11, 12}, {'o'}, {'A', 10, 12}} << false;
     QTest::newRow("twice in a row") << QVector<Press>{{'A', 10, 12}, {'A', 10, 12}} << false;
-    QTest::newRow("another table's fold in between") << QVector<Press>{{'A', 10, 12}, {'B', 3, 4}, {'A', 10, 12}} << true;
+    QTest::newRow("another table's fold in between")
+        << QVector<Press>{{'A', 10, 12}, {'B', 3, 4}, {'A', 10, 12}} << true;
 }
 
 void FoldClickMonitorTest::patterns()

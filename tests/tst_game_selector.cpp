@@ -118,9 +118,11 @@ void GameSelectorTest::rangeLabel_data()
     QStringList all;
     for (int i = 0; i < 169; ++i)
         all << QString::number(i);
-    QTest::newRow("none chosen means all") << "-1" << "Full Range";
+    QTest::newRow("none chosen means all") << "-1"
+                                           << "Full Range";
     QTest::newRow("every cell") << all.join(QLatin1Char(';')) << "Full Range";
-    QTest::newRow("a few cells") << "0;14;28" << "Custom";
+    QTest::newRow("a few cells") << "0;14;28"
+                                 << "Custom";
 }
 
 void GameSelectorTest::rangeLabel()

@@ -1,11 +1,10 @@
 // The seven-card evaluator: exact over all 133,784,560 hands, the same one hand at a time as
 // many at once, and in the same order as the engine's showdown.
+#include "Card.h"
 #include "HandEvaluator.h"
 #include "HandFixture.h"
-#include "StrategyCards.h"
-
-#include "Card.h"
 #include "ShowDown.h"
+#include "StrategyCards.h"
 
 #include <QtTest>
 
@@ -70,8 +69,7 @@ void HandEvaluatorTest::categoryCountsOverAllSevenCardHands()
                                     flush();
                             }
     flush();
-    const std::array<qint64, 9> known{23294460, 58627800, 31433400, 6461620, 6180020,
-                                      4047644,  3473184,  224848,   41584};
+    const std::array<qint64, 9> known{23294460, 58627800, 31433400, 6461620, 6180020, 4047644, 3473184, 224848, 41584};
     for (int category = 0; category < 9; ++category)
         QCOMPARE(counts[category], known[category]);
 }
@@ -103,13 +101,20 @@ void HandEvaluatorTest::knownHands_data()
 {
     QTest::addColumn<QString>("better");
     QTest::addColumn<QString>("worse");
-    QTest::newRow("wheel under six-high straight") << "6c 5d 4h 3s 2c Kd Kh" << "Ac 2d 3h 4s 5c Kd Kh";
-    QTest::newRow("wheel over trips") << "Ac 2d 3h 4s 5c Ks 9h" << "Kc Kd Kh 4s 5c 7s 9h";
-    QTest::newRow("flush in seven beats the straight in it") << "2h 3h 4h 5h 9h 6d 7c" << "2c 3d 4s 5c 6h 7d 9s";
-    QTest::newRow("straight flush over quads") << "5s 6s 7s 8s 9s 9c 9d" << "Ac Ad Ah As Ks Qs 2d";
-    QTest::newRow("full house from two trips") << "Kc Kd Kh 2c 2d 2h 7s" << "Qc Qd Qh Ac Ad 3h 7s";
-    QTest::newRow("third pair does not play") << "Ac Ad Kc Kd 2h 2d Qs" << "Ac Ad Kc Kd 3h 3d Js";
-    QTest::newRow("sixth flush card counts") << "Ah Kh 9h 7h 5h 3h 2c" << "Ad Kd 9d 7d 4d 3c 2s";
+    QTest::newRow("wheel under six-high straight") << "6c 5d 4h 3s 2c Kd Kh"
+                                                   << "Ac 2d 3h 4s 5c Kd Kh";
+    QTest::newRow("wheel over trips") << "Ac 2d 3h 4s 5c Ks 9h"
+                                      << "Kc Kd Kh 4s 5c 7s 9h";
+    QTest::newRow("flush in seven beats the straight in it") << "2h 3h 4h 5h 9h 6d 7c"
+                                                             << "2c 3d 4s 5c 6h 7d 9s";
+    QTest::newRow("straight flush over quads") << "5s 6s 7s 8s 9s 9c 9d"
+                                               << "Ac Ad Ah As Ks Qs 2d";
+    QTest::newRow("full house from two trips") << "Kc Kd Kh 2c 2d 2h 7s"
+                                               << "Qc Qd Qh Ac Ad 3h 7s";
+    QTest::newRow("third pair does not play") << "Ac Ad Kc Kd 2h 2d Qs"
+                                              << "Ac Ad Kc Kd 3h 3d Js";
+    QTest::newRow("sixth flush card counts") << "Ah Kh 9h 7h 5h 3h 2c"
+                                             << "Ad Kd 9d 7d 4d 3c 2s";
 }
 
 void HandEvaluatorTest::knownHands()
@@ -148,7 +153,9 @@ void HandEvaluatorTest::orderAgreesWithTheShowdown()
         deal(b, &boardB, &holeB);
         const PlayerRank rankA(nullptr, boardA, holeA);
         const PlayerRank rankB(nullptr, boardB, holeB);
-        const int ours = evaluator.evaluate(a) > evaluator.evaluate(b) ? 1 : evaluator.evaluate(a) < evaluator.evaluate(b) ? -1 : 0;
+        const int ours = evaluator.evaluate(a) > evaluator.evaluate(b)   ? 1
+                         : evaluator.evaluate(a) < evaluator.evaluate(b) ? -1
+                                                                         : 0;
         if (ours != ShowDown::compareRanks(&rankA, &rankB) && ++disagreements < 5)
             qWarning() << "disagreement at pair" << pair;
         if (int(HandEvaluator::category(evaluator.evaluate(a))) != rankA.category())

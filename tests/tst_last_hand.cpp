@@ -34,8 +34,8 @@ const QStringList Deck{"AS", "AH", "QC", "TD", "7H", "2H", "9D", "8C", "2S", "3H
 
 // A folds, B raises and C calls; B bets the flop, C raises, B calls; turn checked; B bets the
 // river and C folds.
-const QVector<Move> RaisedHand{fold(), raiseTo(3), call(2), raiseTo(4), raiseTo(12), call(8),
-                               check(), check(), raiseTo(10), fold()};
+const QVector<Move> RaisedHand{fold(),  raiseTo(3), call(2), raiseTo(4),  raiseTo(12),
+                               call(8), check(),    check(), raiseTo(10), fold()};
 
 // A folds, B completes the small blind, and everything is checked to the showdown.
 const QVector<Move> LimpedToShowdown = QVector<Move>{fold(), call(0.5)} + QVector<Move>(7, check());
@@ -113,8 +113,11 @@ void LastHandTest::stakesAndForcedBets_data()
                              << Group{{"<b>SmallBlind:</b> B $0.5"}, {"<b>BigBlind:</b> C $1"}};
     // Everybody antes, from the button round.
     QTest::newRow("ante") << units(0.1) << Row{"SmallBlind: $0.5 | BigBlind: $1", " | Ante: $0.1"}
-                          << Group{{"<b>Ante:</b> A $0.1"}, {"<b>Ante:</b> B $0.1"}, {"<b>Ante:</b> C $0.1"},
-                                   {"<b>SmallBlind:</b> B $0.5"}, {"<b>BigBlind:</b> C $1"}};
+                          << Group{{"<b>Ante:</b> A $0.1"},
+                                   {"<b>Ante:</b> B $0.1"},
+                                   {"<b>Ante:</b> C $0.1"},
+                                   {"<b>SmallBlind:</b> B $0.5"},
+                                   {"<b>BigBlind:</b> C $1"}};
 }
 
 void LastHandTest::stakesAndForcedBets()
@@ -134,9 +137,8 @@ void LastHandTest::seatRowsMarkTheDealer()
     // The second seat is empty: seats keep their numbers.
     HandFixture f({{units(100), 0, units(50), units(80)}, 2});
     f.hand()->next();
-    const Group expected{{"<b>Seat 1</b> A $100"},
-                         {"<b>Seat 3</b> C $50", " ", "<b>(dealer)</b>"},
-                         {"<b>Seat 4</b> D $80"}};
+    const Group expected{
+        {"<b>Seat 1</b> A $100"}, {"<b>Seat 3</b> C $50", " ", "<b>(dealer)</b>"}, {"<b>Seat 4</b> D $80"}};
     QCOMPARE(ViewLastHandWidget::history(*f.hand()).value(1), expected);
 }
 
@@ -152,17 +154,19 @@ void LastHandTest::actionRows_data()
     QTest::newRow("flop bet, then raise")
         << RaisedHand << "<b>Flop</b> cards"
         << Group{{"B <b>bets</b> $4"}, {"C <b>raises</b> $12"}, {"B <b>calls</b> $8"}};
-    QTest::newRow("checks") << RaisedHand << "<b>Turn</b> cards"
-                            << Group{{"B <b>checks</b>"}, {"C <b>checks</b>"}};
+    QTest::newRow("checks") << RaisedHand << "<b>Turn</b> cards" << Group{{"B <b>checks</b>"}, {"C <b>checks</b>"}};
     QTest::newRow("uncalled bet returned")
         << RaisedHand << "<b>River</b> cards"
         << Group{{"B <b>bets</b> $10"}, {"C <b>folds</b>"}, {"B <b>uncalled</b> $10"}};
     // A check is no bet: the bet after it still reads "bets", the answer to it "raises".
-    QTest::newRow("check, bet, raise")
-        << QVector<Move>{call(1), call(0.5), check(), check(), raiseTo(2), raiseTo(6), fold(), call(4)}
-        << "<b>Flop</b> cards"
-        << Group{{"B <b>checks</b>"}, {"C <b>bets</b> $2"}, {"A <b>raises</b> $6"}, {"B <b>folds</b>"},
-                 {"C <b>calls</b> $4"}};
+    QTest::newRow("check, bet, raise") << QVector<Move>{call(1),    call(0.5),  check(), check(),
+                                                        raiseTo(2), raiseTo(6), fold(),  call(4)}
+                                       << "<b>Flop</b> cards"
+                                       << Group{{"B <b>checks</b>"},
+                                                {"C <b>bets</b> $2"},
+                                                {"A <b>raises</b> $6"},
+                                                {"B <b>folds</b>"},
+                                                {"C <b>calls</b> $4"}};
 }
 
 void LastHandTest::actionRows()
@@ -185,13 +189,13 @@ void LastHandTest::cardsWithSuitPictures_data()
 
     QTest::newRow("two colours")
         << false << Row{"Dealt cards to ", "C", " ", "Q", picture("clubs"), " ", "T", picture("diamonds")}
-        << Row{"<b>River</b> cards", " ", "9", picture("diamonds"), " ", "8", picture("clubs"), " ", "2",
-               picture("spades"), " ", "3", picture("hearts"), " ", "K", picture("diamonds")};
+        << Row{"<b>River</b> cards", " ", "9", picture("diamonds"), " ", "8", picture("clubs"),   " ", "2",
+               picture("spades"),    " ", "3", picture("hearts"),   " ", "K", picture("diamonds")};
     // Only diamonds and clubs change colour.
     QTest::newRow("four colours")
         << true << Row{"Dealt cards to ", "C", " ", "Q", picture("clubs4"), " ", "T", picture("diamonds4")}
-        << Row{"<b>River</b> cards", " ", "9", picture("diamonds4"), " ", "8", picture("clubs4"), " ", "2",
-               picture("spades"), " ", "3", picture("hearts"), " ", "K", picture("diamonds4")};
+        << Row{"<b>River</b> cards", " ", "9", picture("diamonds4"), " ", "8", picture("clubs4"),   " ", "2",
+               picture("spades"),    " ", "3", picture("hearts"),    " ", "K", picture("diamonds4")};
 }
 
 void LastHandTest::cardsWithSuitPictures()
@@ -217,13 +221,11 @@ void LastHandTest::showdownAndWinners_data()
     // B's aces beat C's pair of kings.
     QTest::newRow("winner who showed down")
         << QStringList{"AS", "AH", "KS", "KH", "7H", "2H", "2C", "7D", "9S", "JH", "4C"} << LimpedToShowdown
-        << Group{{"B <b>shows</b>", " ", "A", picture("spades"), " ", "A", picture("hearts"), " ",
-                  "and <b>won</b> $2"},
+        << Group{{"B <b>shows</b>", " ", "A", picture("spades"), " ", "A", picture("hearts"), " ", "and <b>won</b> $2"},
                  {"C <b>shows</b>", " ", "K", picture("spades"), " ", "K", picture("hearts")}};
     QTest::newRow("split pot")
         << QStringList{"AS", "KH", "AH", "KS", "7H", "2H", "2C", "7D", "9S", "JH", "4C"} << LimpedToShowdown
-        << Group{{"B <b>shows</b>", " ", "A", picture("spades"), " ", "K", picture("hearts"), " ",
-                  "and <b>won</b> $1"},
+        << Group{{"B <b>shows</b>", " ", "A", picture("spades"), " ", "K", picture("hearts"), " ", "and <b>won</b> $1"},
                  {"C <b>shows</b>", " ", "A", picture("hearts"), " ", "K", picture("spades"), " ",
                   "and <b>won</b> $1"}};
     // Nobody shows: the winner has a line of his own.
@@ -287,14 +289,12 @@ void LastHandTest::picturesDrawnAtBuildTime_data()
     QTest::newRow("diamonds") << ":/images/cards/diamonds.png" << small << suitTop << QColor("#d0241a");
     QTest::newRow("clubs") << ":/images/cards/clubs.png" << small << suitTop << QColor("#34373c");
     QTest::newRow("spades") << ":/images/cards/spades.png" << small << suitTop << QColor("#34373c");
-    QTest::newRow("four-colour diamonds") << ":/images/cards/diamonds4.png" << small << suitTop
-                                          << QColor("#1f66c7");
+    QTest::newRow("four-colour diamonds") << ":/images/cards/diamonds4.png" << small << suitTop << QColor("#1f66c7");
     QTest::newRow("four-colour clubs") << ":/images/cards/clubs4.png" << small << suitTop << QColor("#17813a");
     QTest::newRow("close") << ":/images/close.png" << small << middle << QColor("#8a8e95");
     QTest::newRow("back arrow") << ":/images/gameselector/arrow_back.svg" << QSize(20, 20) << QPoint(10, 10)
                                 << QColor("#34373c");
-    QTest::newRow("help") << ":/images/gameselector/help.svg" << QSize(20, 20) << QPoint(10, 14)
-                          << QColor("#34373c");
+    QTest::newRow("help") << ":/images/gameselector/help.svg" << QSize(20, 20) << QPoint(10, 14) << QColor("#34373c");
 }
 
 void LastHandTest::picturesDrawnAtBuildTime()
@@ -308,7 +308,8 @@ void LastHandTest::picturesDrawnAtBuildTime()
     const QColor drawn = image.pixelColor(inside);
     QCOMPARE(drawn.alpha(), 255);
     QVERIFY2(qAbs(drawn.red() - colour.red()) + qAbs(drawn.green() - colour.green())
-                     + qAbs(drawn.blue() - colour.blue()) < 12,
+                     + qAbs(drawn.blue() - colour.blue())
+                 < 12,
              qPrintable(drawn.name()));
     // Transparent round the drawing, so that it sits on any background.
     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);

@@ -61,8 +61,8 @@ void LocalServerTest::startsWhenNothingAnswersAndStopsWithUs()
         TestClient client(m_home.filePath(QStringLiteral(".local/share/brivel-server/server.crt")));
         QVERIFY(client.connectTo(evalPort));
         Brivel::Declaration answer;
-        QVERIFY(client.roundTrip(Requests::login(QStringLiteral("eve@example.org"), Requests::digest(QStringLiteral("pw"))),
-                                 &answer));
+        QVERIFY(client.roundTrip(
+            Requests::login(QStringLiteral("eve@example.org"), Requests::digest(QStringLiteral("pw"))), &answer));
         QVERIFY(Envelope::has(answer, KVT::Poker::Trans::Login::Res));
         QVERIFY(loopbackListening(batchPort));
     }
@@ -104,16 +104,18 @@ void LocalServerTest::serverStopsWhenItsInputCloses()
     // However the program that started it ends, its end of the pipe closes.
     QProcess server;
     server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start(ServerProcess::executable(), {QStringLiteral("--data"), m_home.filePath(QStringLiteral("pipe-server")),
-                                               QStringLiteral("--eval-port"), QStringLiteral("0"),
-                                               QStringLiteral("--batch-port"), QStringLiteral("0"),
-                                               QStringLiteral("--stop-with-input")});
+    server.start(ServerProcess::executable(),
+                 {QStringLiteral("--data"), m_home.filePath(QStringLiteral("pipe-server")),
+                  QStringLiteral("--eval-port"), QStringLiteral("0"), QStringLiteral("--batch-port"),
+                  QStringLiteral("0"), QStringLiteral("--stop-with-input")});
     QByteArray output;
-    QVERIFY(QTest::qWaitFor([&] {
-        server.waitForReadyRead(100);
-        output += server.readAll();
-        return output.contains("sign-up of new accounts");
-    }, 20000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            server.waitForReadyRead(100);
+            output += server.readAll();
+            return output.contains("sign-up of new accounts");
+        },
+        20000));
     server.closeWriteChannel();
     QVERIFY(server.waitForFinished(10000));
     QCOMPARE(server.exitStatus(), QProcess::NormalExit);

@@ -6,8 +6,8 @@
 #include "ServerTrust.h"
 
 #include <QDir>
-#include <QSslSocket>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -116,8 +116,8 @@ void LoginRulesTest::passwordDigest_data()
                            << QStringLiteral("ce9f62fe925d410bb44b159b35814ed3");
     QTest::newRow("utf-8") << QStringLiteral("Rq7PmVuTdKbYw") << QStringLiteral("pässwörd")
                            << QStringLiteral("90a99b318b3ddc9c2cc409045168bba5");
-    QTest::newRow("prefix from the settings") << QStringLiteral("other") << QStringLiteral("secret")
-                                              << QStringLiteral("08d31da503050499781e03558c5956c2");
+    QTest::newRow("prefix from the settings")
+        << QStringLiteral("other") << QStringLiteral("secret") << QStringLiteral("08d31da503050499781e03558c5956c2");
 }
 
 void LoginRulesTest::passwordDigest()
@@ -132,11 +132,11 @@ void LoginRulesTest::folderName_data()
 {
     QTest::addColumn<QString>("userName");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("an e-mail stays as it is") << QStringLiteral("ann.lee+poker@example.org")
-                                              << QStringLiteral("ann.lee+poker@example.org");
+    QTest::newRow("an e-mail stays as it is")
+        << QStringLiteral("ann.lee+poker@example.org") << QStringLiteral("ann.lee+poker@example.org");
     QTest::newRow("no climbing out") << QStringLiteral("../../etc") << QStringLiteral(".._.._etc");
-    QTest::newRow("separators and reserved characters") << QStringLiteral("a/b\\c:d*e?f\"g<h>i|j")
-                                                        << QStringLiteral("a_b_c_d_e_f_g_h_i_j");
+    QTest::newRow("separators and reserved characters")
+        << QStringLiteral("a/b\\c:d*e?f\"g<h>i|j") << QStringLiteral("a_b_c_d_e_f_g_h_i_j");
     QTest::newRow("control characters") << QStringLiteral("a\nb\tc") << QStringLiteral("a_b_c");
     QTest::newRow("parent folder") << QStringLiteral("..") << QStringLiteral("___");
     QTest::newRow("this folder") << QStringLiteral(".") << QStringLiteral("__");
@@ -189,7 +189,8 @@ void LoginRulesTest::trustAddsTheCertificateToTheSystemAuthorities()
     QCOMPARE(missing.caCertificates().size(), QSslConfiguration::systemCaCertificates().size());
     QCOMPARE(missing.protocol(), QSsl::TlsV1_2OrLater);
     QCOMPARE(missing.peerVerifyMode(), QSslSocket::VerifyPeer);
-    QCOMPARE(ServerTrust::certificateFile(QStringLiteral("/etc/brivel/server.pem")), QStringLiteral("/etc/brivel/server.pem"));
+    QCOMPARE(ServerTrust::certificateFile(QStringLiteral("/etc/brivel/server.pem")),
+             QStringLiteral("/etc/brivel/server.pem"));
     QVERIFY(ServerTrust::certificateFile(QString()).endsWith(QStringLiteral("/brivel-server/server.crt")));
 }
 

@@ -1,12 +1,12 @@
 // The sign-in form against the real brivel-server: accepted and refused logins, the remembered
 // digest in the secret store, the version check and the form's own refusals.
 #include "ClientFixture.h"
-#include "eval/Descriptions.h"
 #include "Envelope.h"
 #include "LoggedUser.h"
 #include "LoginWindow.h"
 #include "ServerFixture.h"
 #include "SocketConnection.h"
+#include "eval/Descriptions.h"
 
 #include "Poker/Trans/Login.pb.h"
 
@@ -266,8 +266,9 @@ void LoginWindowTest::outdatedClientIsStopped()
     QCOMPARE(m_person.messages.size(), 1);
     const UserMessage &box = m_person.messages.first();
     QCOMPARE(box.title, QStringLiteral("Software update required"));
-    QCOMPARE(box.text, QStringLiteral("You are running an old version of PokerBrivel, you need to update it to get back "
-                                      "in business."));
+    QCOMPARE(box.text,
+             QStringLiteral("You are running an old version of PokerBrivel, you need to update it to get back "
+                            "in business."));
     QCOMPARE(box.buttons.size(), 2);
     QCOMPARE(box.buttons.at(0).text, QStringLiteral("UPDATE"));
     QCOMPARE(box.buttons.at(1).text, QStringLiteral("CANCEL"));

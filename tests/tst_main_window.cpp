@@ -3,8 +3,8 @@
 // BRIVEL_SCREENSHOTS to a folder to keep pictures of the window in both modes.
 #include "AboutWidget.h"
 #include "ClientFixture.h"
-#include "GuiUtils.h"
 #include "Envelope.h"
+#include "GuiUtils.h"
 #include "LoggedUser.h"
 #include "LoginWindow.h"
 #include "MainWindow.h"
@@ -147,19 +147,23 @@ void MainWindowTest::menuEntries_data()
     QTest::newRow("help") << QStringLiteral("Help") << 0 << QStringList{site + QStringLiteral("/help/intro.html")}
                           << QStringList() << false;
     QTest::newRow("quick start") << QStringLiteral("Quick start guide") << 0
-                                 << QStringList{site + QStringLiteral("/help/quickguide.html")} << QStringList() << false;
+                                 << QStringList{site + QStringLiteral("/help/quickguide.html")} << QStringList()
+                                 << false;
     QTest::newRow("what's new") << QStringLiteral("What's new") << 0
-                                << QStringList{site + QStringLiteral("/pokerbrivel-whatsnew.html")} << QStringList() << false;
+                                << QStringList{site + QStringLiteral("/pokerbrivel-whatsnew.html")} << QStringList()
+                                << false;
     QTest::newRow("account") << QStringLiteral("My Account") << 0
-                             << QStringList{site + QStringLiteral("/myaccount.html?__bvqtoken=peer-sid")} << QStringList()
-                             << false;
-    const QString question = QStringLiteral("By clicking on RESET, all the hands imported and any statistics information "
-                                            "like for example the error rate, will be deleted.");
+                             << QStringList{site + QStringLiteral("/myaccount.html?__bvqtoken=peer-sid")}
+                             << QStringList() << false;
+    const QString question =
+        QStringLiteral("By clicking on RESET, all the hands imported and any statistics information "
+                       "like for example the error rate, will be deleted.");
     QTest::newRow("reset, cancelled") << QStringLiteral("Reset database") << 1 << QStringList() << QStringList{question}
                                       << false;
     QTest::newRow("reset") << QStringLiteral("Reset database") << 0 << QStringList()
-                           << QStringList{question, QStringLiteral("There is nothing to reset: no hands or statistics are "
-                                                                   "stored yet.")}
+                           << QStringList{question,
+                                          QStringLiteral("There is nothing to reset: no hands or statistics are "
+                                                         "stored yet.")}
                            << false;
     QTest::newRow("about") << QStringLiteral("About") << 0 << QStringList() << QStringList() << true;
 }
@@ -198,7 +202,8 @@ void MainWindowTest::darkModeRepaintsThePages()
     SingletonOptions::instance()->observe(QStringLiteral("UseDarkMode"), QStringLiteral("1"));
     for (QGraphicsView *view : views)
         QVERIFY2(view->styleSheet().contains(QStringLiteral("#34373c")), qPrintable(view->styleSheet()));
-    QTest::mouseClick(m_window->findChildren<QPushButton *>(QStringLiteral("game_selector_btn")).first(), Qt::LeftButton);
+    QTest::mouseClick(m_window->findChildren<QPushButton *>(QStringLiteral("game_selector_btn")).first(),
+                      Qt::LeftButton);
     screenshot(QStringLiteral("main-dark"));
     SingletonOptions::instance()->observe(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
     for (QGraphicsView *view : views)

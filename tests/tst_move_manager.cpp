@@ -121,16 +121,20 @@ void MoveManagerTest::serverMovesAreFitted_data()
     QTest::addColumn<Move>("played");
     const QVector<Move> none;
     // The button acts first before the flop, facing the big blind of 1.
-    QTest::newRow("call costs what it costs") << none << Move{MoveCode::Call, units(7)} << Move{MoveCode::Call, units(1)};
-    QTest::newRow("raise below the minimum") << none << Move{MoveCode::Raise, units(1.5)} << Move{MoveCode::Raise, units(2)};
-    QTest::newRow("raise above the stack") << none << Move{MoveCode::Raise, units(500)} << Move{MoveCode::Raise, units(100)};
+    QTest::newRow("call costs what it costs")
+        << none << Move{MoveCode::Call, units(7)} << Move{MoveCode::Call, units(1)};
+    QTest::newRow("raise below the minimum")
+        << none << Move{MoveCode::Raise, units(1.5)} << Move{MoveCode::Raise, units(2)};
+    QTest::newRow("raise above the stack")
+        << none << Move{MoveCode::Raise, units(500)} << Move{MoveCode::Raise, units(100)};
     QTest::newRow("fold facing a bet") << none << Move{MoveCode::Fold, 0} << Move{MoveCode::Fold, 0};
     // The big blind's option after two calls: nothing to call.
     const QVector<Move> limps{{MoveCode::Call, units(1)}, {MoveCode::Call, units(0.5)}};
     QTest::newRow("fold with nothing to call checks") << limps << Move{MoveCode::Fold, 0} << Move{MoveCode::Call, 0};
     // Facing an all-in that covers him, the small blind cannot raise: the raise is a call.
     const QVector<Move> shove{{MoveCode::Raise, units(100)}};
-    QTest::newRow("raise that cannot be made") << shove << Move{MoveCode::Raise, units(50)} << Move{MoveCode::Call, units(99.5)};
+    QTest::newRow("raise that cannot be made")
+        << shove << Move{MoveCode::Raise, units(50)} << Move{MoveCode::Call, units(99.5)};
 }
 
 void MoveManagerTest::serverMovesAreFitted()
@@ -177,7 +181,8 @@ void MoveManagerTest::movesLeftAtTheUsersTurnAreDropped()
     manager->takeMove(Move{MoveCode::Call, 0});
     table.hand()->next();
     // On the flop the computer seats ask the server again.
-    QVERIFY(QTest::qWaitFor([&] { return table.hand()->flop() && !table.hand()->flop()->bettingActions().isEmpty(); }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return table.hand()->flop() && !table.hand()->flop()->bettingActions().isEmpty(); },
+                            20000));
     QVERIFY(!streetMoves(table.hand(), PokerRound::FlopStreet).contains(QStringLiteral("2 77.77")));
 }
 

@@ -114,7 +114,9 @@ void PokerUtilsTest::logFileTakesLinesAndQtMessages()
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3} a line of our own$").match(lines[0]).hasMatch());
+    QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3} a line of our own$")
+                .match(lines[0])
+                .hasMatch());
     QVERIFY(lines[1].endsWith(QStringLiteral("brivel.engine: deck empty")));
     QVERIFY(lines[2].endsWith(QStringLiteral("warning: a warning")));
 }

@@ -140,7 +140,8 @@ QVector<QPair<QString, Brivel::Declaration>> everyKind()
         r->set_password("digest");
         r->set_umi("");
     });
-    add("batch login response", [](auto &d) { Envelope::setMessage(d, KVT::Poker::Batch::Login::Res)->set_sid("00ff"); });
+    add("batch login response",
+        [](auto &d) { Envelope::setMessage(d, KVT::Poker::Batch::Login::Res)->set_sid("00ff"); });
     add("hand ids request", [](auto &d) {
         auto *r = Envelope::setMessage(d, Hand::Ids::Req);
         r->set_size(1);
@@ -163,7 +164,8 @@ QVector<QPair<QString, Brivel::Declaration>> everyKind()
         r->mutable_card2()->set_suit(Brivel::Poker::Card::Club);
         r->set_position(4);
     });
-    add("training ids response", [](auto &d) { Envelope::setMessage(d, Hand::TrainIds::Res)->mutable_id()->set_serial(9); });
+    add("training ids response",
+        [](auto &d) { Envelope::setMessage(d, Hand::TrainIds::Res)->mutable_id()->set_serial(9); });
     add("consecutive request", [](auto &d) {
         auto *r = Envelope::setMessage(d, Consecutive::Req);
         fillSituation(r->mutable_situation());
@@ -192,7 +194,8 @@ QVector<QPair<QString, Brivel::Declaration>> everyKind()
         error->set_code(-3);
         error->set_message("no");
     });
-    add("preflop table request", [](auto &d) { fillSituation(Envelope::setMessage(d, PreflopTableNew::Req)->mutable_situation()); });
+    add("preflop table request",
+        [](auto &d) { fillSituation(Envelope::setMessage(d, PreflopTableNew::Req)->mutable_situation()); });
     add("preflop table response", [](auto &d) {
         auto *t = Envelope::setMessage(d, PreflopTableNew::Res)->mutable_evaluation();
         t->add_color(1);
@@ -202,7 +205,8 @@ QVector<QPair<QString, Brivel::Declaration>> everyKind()
         t->set_raiselevelinbb(0);
         t->add_movepossible(1);
     });
-    add("smart advice request", [](auto &d) { fillSituation(Envelope::setMessage(d, SmartAdvice::Req)->mutable_situation()); });
+    add("smart advice request",
+        [](auto &d) { fillSituation(Envelope::setMessage(d, SmartAdvice::Req)->mutable_situation()); });
     add("smart advice response", [](auto &d) {
         auto *a = Envelope::setMessage(d, SmartAdvice::Res)->mutable_evaluation();
         a->set_probforbesthand(0.4f);
@@ -249,10 +253,13 @@ QVector<QPair<QString, Brivel::Declaration>> everyKind()
         move->set_showdownwpc(0.6f);
         e->add_rankingsplayeronturn(5);
     });
-    add("service message request", [](auto &d) { Envelope::setMessage(d, KVT::Poker::ServiceMessage::Req)->set_code(5001); });
-    add("service message response", [](auto &d) { Envelope::setMessage(d, KVT::Poker::ServiceMessage::Res)->set_result(0); });
+    add("service message request",
+        [](auto &d) { Envelope::setMessage(d, KVT::Poker::ServiceMessage::Req)->set_code(5001); });
+    add("service message response",
+        [](auto &d) { Envelope::setMessage(d, KVT::Poker::ServiceMessage::Res)->set_result(0); });
     add("job id request", [](auto &d) {
-        auto *request = Envelope::setMessage(d, Batch::IdBatch::Req)->MutableExtension(Brivel::Poker::Import::IdImport::Req);
+        auto *request =
+            Envelope::setMessage(d, Batch::IdBatch::Req)->MutableExtension(Brivel::Poker::Import::IdImport::Req);
         request->set_data("<?xml version=\"1.0\"?><import><id>3</id></import>");
         request->mutable_aitype()->MutableExtension(Brivel::Poker::AI::autostake);
         request->mutable_profile()->set_strength(Brivel::Poker::Player::Profile::High);
@@ -382,24 +389,43 @@ void ProtocolTest::extensionNumbers()
     using namespace KVT::Papi::Evaluate;
     namespace Batch = Brivel::Poker::Batch;
     const QVector<QPair<int, int>> pairs = {
-        {KVT::Poker::Trans::Login::kReqFieldNumber, 2}, {KVT::Poker::Trans::Login::kResFieldNumber, 3},
-        {KVT::Poker::Batch::Login::kReqFieldNumber, 4}, {KVT::Poker::Batch::Login::kResFieldNumber, 5},
-        {Brivel::Poker::Hand::Ids::kReqFieldNumber, 6}, {Brivel::Poker::Hand::Ids::kResFieldNumber, 7},
-        {Consecutive::kReqFieldNumber, 10}, {Consecutive::kResFieldNumber, 11},
-        {SmartAdvice::kReqFieldNumber, 12}, {SmartAdvice::kResFieldNumber, 13},
-        {Brivel::Poker::Import::kReqFieldNumber, 26}, {Brivel::Poker::Import::kResFieldNumber, 27},
-        {Batch::Cancel::kReqFieldNumber, 32}, {Batch::Cancel::kResFieldNumber, 33},
-        {Batch::States::kReqFieldNumber, 34}, {Batch::States::kResFieldNumber, 35},
-        {Batch::Result::kReqFieldNumber, 36}, {Batch::Result::kResFieldNumber, 37},
-        {Batch::Downloaded::kReqFieldNumber, 38}, {Batch::Downloaded::kResFieldNumber, 39},
-        {Batch::IdBatch::kReqFieldNumber, 40}, {Batch::IdBatch::kResFieldNumber, 41},
-        {Brivel::Poker::Hand::TrainIds::kReqFieldNumber, 46}, {Brivel::Poker::Hand::TrainIds::kResFieldNumber, 47},
-        {PreflopTableNew::kReqFieldNumber, 1022}, {PreflopTableNew::kResFieldNumber, 1023},
-        {HandRangeEvals::kReqFieldNumber, 1026}, {HandRangeEvals::kResFieldNumber, 1027},
-        {HandRangeComplete::kReqFieldNumber, 1028}, {HandRangeComplete::kResFieldNumber, 1029},
-        {Decision::kReqFieldNumber, 1120}, {Decision::kResFieldNumber, 1121},
-        {KVT::Poker::ServiceMessage::kReqFieldNumber, 1122}, {KVT::Poker::ServiceMessage::kResFieldNumber, 1123},
-        {Brivel::Online::kMsgFieldNumber, 1}, {Brivel::Poker::kMsgFieldNumber, 2}, {Brivel::Online::kErrFieldNumber, 1},
+        {KVT::Poker::Trans::Login::kReqFieldNumber, 2},
+        {KVT::Poker::Trans::Login::kResFieldNumber, 3},
+        {KVT::Poker::Batch::Login::kReqFieldNumber, 4},
+        {KVT::Poker::Batch::Login::kResFieldNumber, 5},
+        {Brivel::Poker::Hand::Ids::kReqFieldNumber, 6},
+        {Brivel::Poker::Hand::Ids::kResFieldNumber, 7},
+        {Consecutive::kReqFieldNumber, 10},
+        {Consecutive::kResFieldNumber, 11},
+        {SmartAdvice::kReqFieldNumber, 12},
+        {SmartAdvice::kResFieldNumber, 13},
+        {Brivel::Poker::Import::kReqFieldNumber, 26},
+        {Brivel::Poker::Import::kResFieldNumber, 27},
+        {Batch::Cancel::kReqFieldNumber, 32},
+        {Batch::Cancel::kResFieldNumber, 33},
+        {Batch::States::kReqFieldNumber, 34},
+        {Batch::States::kResFieldNumber, 35},
+        {Batch::Result::kReqFieldNumber, 36},
+        {Batch::Result::kResFieldNumber, 37},
+        {Batch::Downloaded::kReqFieldNumber, 38},
+        {Batch::Downloaded::kResFieldNumber, 39},
+        {Batch::IdBatch::kReqFieldNumber, 40},
+        {Batch::IdBatch::kResFieldNumber, 41},
+        {Brivel::Poker::Hand::TrainIds::kReqFieldNumber, 46},
+        {Brivel::Poker::Hand::TrainIds::kResFieldNumber, 47},
+        {PreflopTableNew::kReqFieldNumber, 1022},
+        {PreflopTableNew::kResFieldNumber, 1023},
+        {HandRangeEvals::kReqFieldNumber, 1026},
+        {HandRangeEvals::kResFieldNumber, 1027},
+        {HandRangeComplete::kReqFieldNumber, 1028},
+        {HandRangeComplete::kResFieldNumber, 1029},
+        {Decision::kReqFieldNumber, 1120},
+        {Decision::kResFieldNumber, 1121},
+        {KVT::Poker::ServiceMessage::kReqFieldNumber, 1122},
+        {KVT::Poker::ServiceMessage::kResFieldNumber, 1123},
+        {Brivel::Online::kMsgFieldNumber, 1},
+        {Brivel::Poker::kMsgFieldNumber, 2},
+        {Brivel::Online::kErrFieldNumber, 1},
     };
     for (const auto &pair : pairs)
         QCOMPARE(pair.first, pair.second);
@@ -492,7 +518,9 @@ void ProtocolTest::garbageDoesNotParse()
     QVERIFY(!Envelope::parse(QByteArray("\xff\xff\xff\xff garbage"), &received));
     // A required field left out reads as its default, as the other side expects.
     Brivel::Declaration incomplete;
-    Envelope::setMessage(incomplete, Brivel::Poker::Hand::TrainIds::Req)->mutable_card1()->set_suit(Brivel::Poker::Card::Heart);
+    Envelope::setMessage(incomplete, Brivel::Poker::Hand::TrainIds::Req)
+        ->mutable_card1()
+        ->set_suit(Brivel::Poker::Card::Heart);
     QVERIFY(Envelope::parse(QByteArray::fromStdString(incomplete.SerializePartialAsString()), &received));
     QCOMPARE(Envelope::get(received, Brivel::Poker::Hand::TrainIds::Req).card1().rank(), Brivel::Poker::Card::Void);
 }

@@ -69,11 +69,8 @@ void PushFoldTest::classSumsCountEveryMeeting()
             for (int c = 0; c < PreflopClasses::Count; ++c)
                 density[std::size_t(c)] = float((c * 7 + int(v) * 13) % 11) / 10.0f;
             break;
-        case 1:
-            break;
-        case 2:
-            density[std::size_t(classOf("AA"))] = 1.0f;
-            break;
+        case 1: break;
+        case 2: density[std::size_t(classOf("AA"))] = 1.0f; break;
         default:
             for (const char *label : {"AA", "AKs", "AKo", "A2o"})
                 density[std::size_t(classOf(label))] = 0.5f;
@@ -147,12 +144,15 @@ void PushFoldTest::moreSeatsAreAnEquilibriumToo()
     // With more players behind, a push must get through more of them: the first position pushes
     // the fewest hands, the small blind the most.
     for (int position = 1; position + 1 < players; ++position)
-        QVERIFY2(PushFold::handsPlayed(solution.push(position)) > PushFold::handsPlayed(solution.push(position - 1)), qPrintable(QString::number(position)));
+        QVERIFY2(PushFold::handsPlayed(solution.push(position)) > PushFold::handsPlayed(solution.push(position - 1)),
+                 qPrintable(QString::number(position)));
     // The big blind calls a tight early push with fewer hands than the small blind's push, and
     // overcalls it and a call with fewer hands still.
     if (players > 2) {
-        QVERIFY(PushFold::handsPlayed(solution.call(0, players - 1)) < PushFold::handsPlayed(solution.call(players - 2, players - 1)));
-        QVERIFY(PushFold::handsPlayed(solution.overcall(0, 1, players - 1)) < PushFold::handsPlayed(solution.call(0, players - 1)));
+        QVERIFY(PushFold::handsPlayed(solution.call(0, players - 1))
+                < PushFold::handsPlayed(solution.call(players - 2, players - 1)));
+        QVERIFY(PushFold::handsPlayed(solution.overcall(0, 1, players - 1))
+                < PushFold::handsPlayed(solution.call(0, players - 1)));
     }
 }
 
@@ -182,7 +182,8 @@ void PushFoldTest::depthChangesTheRanges()
 {
     const PushFold shallow = PushFold::solve({3, 0, 2});
     const PushFold deeper = PushFold::solve({15, 0, 2});
-    QVERIFY2(PushFold::handsPlayed(shallow.push(0)) > 0.75, qPrintable(QString::number(PushFold::handsPlayed(shallow.push(0)))));
+    QVERIFY2(PushFold::handsPlayed(shallow.push(0)) > 0.75,
+             qPrintable(QString::number(PushFold::handsPlayed(shallow.push(0)))));
     QVERIFY(PushFold::handsPlayed(shallow.push(0)) > PushFold::handsPlayed(deeper.push(0)));
     QVERIFY(PushFold::handsPlayed(shallow.call(0, 1)) > PushFold::handsPlayed(deeper.call(0, 1)));
     // Antes make the pot worth fighting for.

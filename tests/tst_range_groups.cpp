@@ -78,8 +78,9 @@ void RangeGroupsTest::bandsHoldEqualWeight()
         const double total = uneven.range.total();
         for (int b = 0; b < bands; ++b) {
             const double band = weight[std::size_t(2 * b)] + weight[std::size_t(2 * b + 1)];
-            QVERIFY2(std::abs(band - total / bands) <= uneven.largest,
-                     qPrintable(QStringLiteral("pattern %1 band %2: %3 of %4").arg(pattern).arg(b).arg(band).arg(total)));
+            QVERIFY2(
+                std::abs(band - total / bands) <= uneven.largest,
+                qPrintable(QStringLiteral("pattern %1 band %2: %3 of %4").arg(pattern).arg(b).arg(band).arg(total)));
             QVERIFY(std::abs(weight[std::size_t(2 * b + 1)] - band / 2) <= uneven.largest);
             QVERIFY(lowerBest[std::size_t(b)] < upperWorst[std::size_t(b)]);
         }
@@ -91,8 +92,10 @@ void RangeGroupsTest::strongerHalfHoldsHalfTheWeight()
     for (int pattern = 0; pattern < 10; ++pattern) {
         const UnevenRange uneven = unevenRange(pattern);
         const Range stronger = RangeGroups::strongerHalf(uneven.range, uneven.strength);
-        QVERIFY2(std::abs(stronger.total() - uneven.range.total() / 2) <= uneven.largest,
-                 qPrintable(QStringLiteral("pattern %1: %2 of %3").arg(pattern).arg(stronger.total()).arg(uneven.range.total())));
+        QVERIFY2(
+            std::abs(stronger.total() - uneven.range.total() / 2) <= uneven.largest,
+            qPrintable(
+                QStringLiteral("pattern %1: %2 of %3").arg(pattern).arg(stronger.total()).arg(uneven.range.total())));
         double weakestIn = 2, strongestOut = -1;
         for (int h = 0; h < HoldingCount; ++h) {
             if (stronger.weight(h) > 0)

@@ -1,11 +1,10 @@
 // The hand range selector: the stored range read into the grid and written back in grid order,
 // clicks and drags on the cells, the range-type buttons, and the question when the range is left
 // empty. Set BRIVEL_SCREENSHOTS to a folder to keep a picture of the dialog.
+#include "GuiUtils.h"
 #include "RangeCardCell.h"
 #include "RangeCardSelector.h"
 #include "UserMessage.h"
-
-#include "GuiUtils.h"
 
 #include <QPushButton>
 #include <QSettings>
@@ -154,8 +153,7 @@ void RangeSelectorTest::clicksAreStoredInGridOrder_data()
     QTest::newRow("clicked out of order") << "" << QList<int>{13, 1, 0} << "0;1;13";
     QTest::newRow("clicked twice") << "" << QList<int>{7, 7} << "-1";
     QTest::newRow("last cell cleared") << "0;1;13" << QList<int>{1, 0, 13} << "-1";
-    QTest::newRow("one cell off the full range")
-        << "-1" << QList<int>{0} << rangeText(allCells().mid(1));
+    QTest::newRow("one cell off the full range") << "-1" << QList<int>{0} << rangeText(allCells().mid(1));
 }
 
 void RangeSelectorTest::clicksAreStoredInGridOrder()
@@ -174,10 +172,13 @@ void RangeSelectorTest::rangeTypeButtons_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("all") << "ALL" << rangeText(allCells());
-    QTest::newRow("pairs") << "PAIRS" << "0;14;28;42;56;70;84;98;112;126;140;154;168";
+    QTest::newRow("pairs") << "PAIRS"
+                           << "0;14;28;42;56;70;84;98;112;126;140;154;168";
     QTest::newRow("suited") << "SUITED" << rangeText(cellsWhere([](int row, int column) { return row < column; }));
-    QTest::newRow("offsuited") << "OFFSUITED" << rangeText(cellsWhere([](int row, int column) { return row > column; }));
-    QTest::newRow("clear") << "Clear selection" << "-1";
+    QTest::newRow("offsuited") << "OFFSUITED"
+                               << rangeText(cellsWhere([](int row, int column) { return row > column; }));
+    QTest::newRow("clear") << "Clear selection"
+                           << "-1";
 }
 
 void RangeSelectorTest::rangeTypeButtons()
@@ -289,9 +290,8 @@ void RangeSelectorTest::screenshot()
         QSKIP("set BRIVEL_SCREENSHOTS to a folder to keep a picture of the dialog");
     GuiUtils::registerFonts();
     // Pairs down to sevens and the broadway hands, suited and offsuit.
-    const auto dialog = openWith(rangeText(cellsWhere([](int row, int column) {
-        return row == column ? row <= 7 : qMax(row, column) <= 4;
-    })));
+    const auto dialog = openWith(
+        rangeText(cellsWhere([](int row, int column) { return row == column ? row <= 7 : qMax(row, column) <= 4; })));
     QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
     QVERIFY(dialog->grab().save(folder + QStringLiteral("/range-selector.png")));
 }

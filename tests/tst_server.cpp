@@ -6,9 +6,9 @@
 #include "HandFixture.h"
 #include "OnlineErrors.h"
 #include "ServerFixture.h"
+#include "SituationBuilder.h"
 
 #include "Papi/Evaluate/Decision.pb.h"
-#include "SituationBuilder.h"
 #include "Poker/Batch/LoginBatch.pb.h"
 #include "Poker/Batch/States.pb.h"
 #include "Poker/Hand/Ids.pb.h"
@@ -111,11 +111,13 @@ void ServerTest::loginIsAcceptedAndItsSessionKept()
     // A second login with that session id keeps it; the address is matched without case.
     TestClient again(m_server.certificateFile());
     QVERIFY(again.connectTo(m_server.evaluationPort()));
-    QVERIFY(again.roundTrip(Requests::login(QStringLiteral("ann@example.org"), Requests::digest("secret"), sid), &answer));
+    QVERIFY(
+        again.roundTrip(Requests::login(QStringLiteral("ann@example.org"), Requests::digest("secret"), sid), &answer));
     QCOMPARE(QString::fromStdString(Envelope::get(answer, KVT::Poker::Trans::Login::Res).sid()), sid);
     QCOMPARE(Envelope::get(answer, KVT::Poker::Trans::Login::Res).gid(), response.gid());
     // Someone else's session id is not taken over.
-    QVERIFY(again.roundTrip(Requests::login(QStringLiteral("bob@example.org"), Requests::digest("secret"), sid), &answer));
+    QVERIFY(
+        again.roundTrip(Requests::login(QStringLiteral("bob@example.org"), Requests::digest("secret"), sid), &answer));
     QVERIFY(QString::fromStdString(Envelope::get(answer, KVT::Poker::Trans::Login::Res).sid()) != sid);
 }
 
@@ -302,10 +304,12 @@ void ServerTest::batchLoginSharesTheSession()
     Envelope::setMessage(states, Brivel::Poker::Batch::States::Req);
     QVERIFY(batch.roundTrip(states, &answer));
     QCOMPARE(Envelope::onlineErrorCode(answer), OnlineError::NotSignedIn);
-    QVERIFY(batch.roundTrip(Requests::batchLogin(QStringLiteral("gus@example.org"), Requests::digest("secret"), sid), &answer));
+    QVERIFY(batch.roundTrip(Requests::batchLogin(QStringLiteral("gus@example.org"), Requests::digest("secret"), sid),
+                            &answer));
     QVERIFY(Envelope::has(answer, KVT::Poker::Batch::Login::Res));
     QCOMPARE(QString::fromStdString(Envelope::get(answer, KVT::Poker::Batch::Login::Res).sid()), sid);
-    QVERIFY(batch.roundTrip(Requests::batchLogin(QStringLiteral("gus@example.org"), Requests::digest("nope"), sid), &answer));
+    QVERIFY(batch.roundTrip(Requests::batchLogin(QStringLiteral("gus@example.org"), Requests::digest("nope"), sid),
+                            &answer));
     QCOMPARE(Envelope::onlineErrorCode(answer), OnlineError::WrongCredentials);
     // The evaluation login belongs to the evaluation listener.
     QVERIFY(batch.roundTrip(Requests::login(QStringLiteral("gus@example.org"), Requests::digest("secret")), &answer));
@@ -477,18 +481,20 @@ void ServerTest::closedSignupRefusesUnknownAddresses()
     TestClient client(closed.certificateFile());
     QVERIFY(client.connectTo(closed.evaluationPort()));
     Brivel::Declaration answer;
-    QVERIFY(client.roundTrip(Requests::login(QStringLiteral("kim@example.org"), Requests::digest("pass word")), &answer));
+    QVERIFY(
+        client.roundTrip(Requests::login(QStringLiteral("kim@example.org"), Requests::digest("pass word")), &answer));
     QCOMPARE(Envelope::onlineErrorCode(answer), OnlineError::WrongCredentials);
 
     // The administrator adds the account; the password comes on standard input.
     QProcess adduser;
-    adduser.start(ServerProcess::executable(),
-                  {QStringLiteral("adduser"), QStringLiteral("kim@example.org"), QStringLiteral("--data"), closed.dataFolder()});
+    adduser.start(ServerProcess::executable(), {QStringLiteral("adduser"), QStringLiteral("kim@example.org"),
+                                                QStringLiteral("--data"), closed.dataFolder()});
     adduser.write("pass word\n");
     adduser.closeWriteChannel();
     QVERIFY(adduser.waitForFinished(30000));
     QCOMPARE(adduser.exitCode(), 0);
-    QVERIFY(client.roundTrip(Requests::login(QStringLiteral("kim@example.org"), Requests::digest("pass word")), &answer));
+    QVERIFY(
+        client.roundTrip(Requests::login(QStringLiteral("kim@example.org"), Requests::digest("pass word")), &answer));
     QVERIFY(Envelope::has(answer, KVT::Poker::Trans::Login::Res));
 }
 

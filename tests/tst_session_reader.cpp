@@ -30,12 +30,12 @@ QStringList movesOf(const PokerRound *street)
 // A one-hand document around the given sections, for the refusal cases.
 QByteArray document(const QString &seats, const QString &actions, const QString &info = QString())
 {
-    const QString defaultInfo = QStringLiteral(
-        "<info><betting><ante>0</ante><blind small=\"0.5\" large=\"1\"/></betting>"
-        "<table size=\"6\"><button pos=\"0\"/></table></info>");
-    const QString defaultSeats = QStringLiteral(
-        "<seat pos=\"0\" status=\"dealt in\"><player>A</player><stake>10</stake></seat>"
-        "<seat pos=\"1\" status=\"dealt in\"><player>B</player><stake>10</stake></seat>");
+    const QString defaultInfo =
+        QStringLiteral("<info><betting><ante>0</ante><blind small=\"0.5\" large=\"1\"/></betting>"
+                       "<table size=\"6\"><button pos=\"0\"/></table></info>");
+    const QString defaultSeats =
+        QStringLiteral("<seat pos=\"0\" status=\"dealt in\"><player>A</player><stake>10</stake></seat>"
+                       "<seat pos=\"1\" status=\"dealt in\"><player>B</player><stake>10</stake></seat>");
     return QStringLiteral("<hands><hand><meta><id>9</id></meta>%1<seats>%2</seats><actions>%3</actions></hand></hands>")
         .arg(info.isNull() ? defaultInfo : info, seats.isNull() ? defaultSeats : seats, actions)
         .toUtf8();
@@ -107,7 +107,7 @@ void SessionReaderTest::actionsStreetByStreet()
     QCOMPARE(movesOf(m_first->preflop()), (QStringList{"Bob 2 3000/3000", "Carol 1 2500/2500", "Alice 1 2000/2000"}));
     // Alice bets 1 and later raises to 3: she adds 2.
     QCOMPARE(movesOf(m_first->flop()), (QStringList{"Carol 1 0/0", "Alice 2 1000/1000", "Bob 2 2000/2000",
-                                                   "Carol 0 0/0", "Alice 2 3000/2000", "Bob 1 1000/1000"}));
+                                                    "Carol 0 0/0", "Alice 2 3000/2000", "Bob 1 1000/1000"}));
     QCOMPARE(movesOf(m_first->turn()), (QStringList{"Alice 1 0/0", "Bob 2 5000/5000", "Alice 1 5000/5000"}));
     QCOMPARE(m_first->seats().at(5)->status(), PlayerStatus::Folded);
     QCOMPARE(m_first->totalInvested(m_first->seats().at(1)), units(0.1 + 3 + 3 + 5));
@@ -128,12 +128,12 @@ void SessionReaderTest::evaluationRecord()
     QCOMPARE(eval.real(54), 50.25f);
     QCOMPARE(eval.integer(55), 1);
     QCOMPARE(eval.integer(57), 0);
-    QCOMPARE(eval.integer(60), 0);  // levels as pot fractions
-    QCOMPARE(eval.integer(61), 4);  // the chosen level, kept to the five levels
+    QCOMPARE(eval.integer(60), 0); // levels as pot fractions
+    QCOMPARE(eval.integer(61), 4); // the chosen level, kept to the five levels
     QCOMPARE(eval.integer(62), 1);
     QCOMPARE(eval.real(63), 0.75f);
     QCOMPARE(eval.real(64), 0.125f);
-    QCOMPARE(eval.integer(65), 0);  // only U+0001 marks the flag
+    QCOMPARE(eval.integer(65), 0); // only U+0001 marks the flag
     QCOMPARE(eval.real(66), 0.625f);
     QCOMPARE(eval.real(71), 0.5f);
     QCOMPARE(eval.integer(72), 11); // category
@@ -180,13 +180,13 @@ void SessionReaderTest::handEndingPreflop()
 void SessionReaderTest::gapsAndUnknownCardsKeepTheirPlaces()
 {
     // A list with an empty item, a flop card that names no card, a button without a seat.
-    const SessionDocument session = readSession(document(
-        QString(),
-        "<action act=\"deal\" pos=\"0\">As</action><action act=\"deal\" pos=\"0\">Ks</action>"
-        "<action act=\"call\" pos=\"0\">0.5<eval><prob><eval>0.1;;0.3</eval></prob></eval></action>"
-        "<action act=\"deal\">Qh</action><action act=\"deal\">zz</action><action act=\"deal\">Jd</action>"
-        "<action act=\"deal\">2c</action>",
-        "<info><table size=\"2\"><button/></table></info>"));
+    const SessionDocument session = readSession(
+        document(QString(),
+                 "<action act=\"deal\" pos=\"0\">As</action><action act=\"deal\" pos=\"0\">Ks</action>"
+                 "<action act=\"call\" pos=\"0\">0.5<eval><prob><eval>0.1;;0.3</eval></prob></eval></action>"
+                 "<action act=\"deal\">Qh</action><action act=\"deal\">zz</action><action act=\"deal\">Jd</action>"
+                 "<action act=\"deal\">2c</action>",
+                 "<info><table size=\"2\"><button/></table></info>"));
     QVERIFY2(session.isValid(), qPrintable(session.error));
     PokerHand *hand = session.hands.front().hand.get();
     QCOMPARE(hand->button(), hand->seats().at(0));
@@ -207,32 +207,36 @@ void SessionReaderTest::refusedDocuments_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
 
-    const QString holeCards = QStringLiteral("<action act=\"deal\" pos=\"0\">As</action><action act=\"deal\" pos=\"0\">Ks</action>");
+    const QString holeCards =
+        QStringLiteral("<action act=\"deal\" pos=\"0\">As</action><action act=\"deal\" pos=\"0\">Ks</action>");
     QTest::newRow("not XML") << QByteArray("hello") << "empty or is not XML";
     QTest::newRow("wrong root") << QByteArray("<hand><meta/></hand>") << "root element is <hand>";
     QTest::newRow("cut short") << fixture().left(fixture().size() / 2) << "damaged";
     QTest::newRow("deep nesting") << QByteArray("<hands><hand>") + QByteArray("<x>").repeated(100) << "too deeply";
-    QTest::newRow("seat outside the table") << document("<seat pos=\"10\" status=\"dealt in\"><stake>1</stake></seat>", "")
-                                            << "outside the table";
+    QTest::newRow("seat outside the table")
+        << document("<seat pos=\"10\" status=\"dealt in\"><stake>1</stake></seat>", "") << "outside the table";
     QTest::newRow("negative seat") << document("<seat pos=\"-1\" status=\"dealt in\"/>", "") << "outside the table";
     QTest::newRow("seat taken twice")
         << document("<seat pos=\"1\" status=\"dealt in\"/><seat pos=\"1\" status=\"dealt in\"/>", "") << "twice";
-    QTest::newRow("absurd stake")
-        << document("<seat pos=\"1\" status=\"dealt in\"><stake>1e30</stake></seat>", "") << "not a possible amount";
+    QTest::newRow("absurd stake") << document("<seat pos=\"1\" status=\"dealt in\"><stake>1e30</stake></seat>", "")
+                                  << "not a possible amount";
     QTest::newRow("negative amount") << document(QString(), holeCards + "<action act=\"call\" pos=\"1\">-5</action>")
                                      << "not a possible amount";
-    QTest::newRow("absurd table") << document(QString(), "", "<info><table size=\"5000\"/></info>") << "seats is not possible";
+    QTest::newRow("absurd table") << document(QString(), "", "<info><table size=\"5000\"/></info>")
+                                  << "seats is not possible";
     QTest::newRow("button outside the table")
-        << document(QString(), "", "<info><table size=\"6\"><button pos=\"12\"/></table></info>") << "outside the table";
-    QTest::newRow("action on an empty seat") << document(QString(), holeCards + "<action act=\"call\" pos=\"4\">1</action>")
-                                             << "where nobody sits";
+        << document(QString(), "", "<info><table size=\"6\"><button pos=\"12\"/></table></info>")
+        << "outside the table";
+    QTest::newRow("action on an empty seat")
+        << document(QString(), holeCards + "<action act=\"call\" pos=\"4\">1</action>") << "where nobody sits";
     QTest::newRow("action without a seat, seat 0 empty")
-        << document("<seat pos=\"1\" status=\"dealt in\"/><seat pos=\"2\" status=\"dealt in\"/>", "<action act=\"fold\"/>")
+        << document("<seat pos=\"1\" status=\"dealt in\"/><seat pos=\"2\" status=\"dealt in\"/>",
+                    "<action act=\"fold\"/>")
         << "where nobody sits";
-    QTest::newRow("move before the deal") << document(QString(), "<action act=\"call\" pos=\"1\">1</action>")
-                                          << "before the cards are dealt";
-    QTest::newRow("board card before the hole cards") << document(QString(), "<action act=\"deal\">2c</action>")
-                                                      << "before the hole cards";
+    QTest::newRow("move before the deal")
+        << document(QString(), "<action act=\"call\" pos=\"1\">1</action>") << "before the cards are dealt";
+    QTest::newRow("board card before the hole cards")
+        << document(QString(), "<action act=\"deal\">2c</action>") << "before the hole cards";
     QTest::newRow("third hole card") << document(QString(), holeCards + "<action act=\"deal\" pos=\"0\">Qs</action>")
                                      << "more than two hole cards";
     QTest::newRow("sixth board card")

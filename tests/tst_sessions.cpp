@@ -35,7 +35,8 @@ namespace {
 class RandomUser : public QObject
 {
 public:
-    RandomUser(SessionManager *session, quint64 randomStart) : m_random(randomStart)
+    RandomUser(SessionManager *session, quint64 randomStart)
+        : m_random(randomStart)
     {
         connect(session, &SessionManager::updateHandsPlayed, this, [this, session] {
             PokerHand *hand = session->currentHand();
@@ -59,7 +60,10 @@ private:
 class NotingTable : public TableView
 {
 public:
-    explicit NotingTable(QStringList *log) : m_log(log) {}
+    explicit NotingTable(QStringList *log)
+        : m_log(log)
+    {
+    }
     void newHand(PokerHand *, bool, bool) override { note("newHand"); }
     void dealHoleCards(PokerHand *) override { note("dealHoleCards"); }
     void dealFlopCards(PokerHand *) override { note("dealFlopCards"); }
@@ -82,7 +86,10 @@ private:
 class NotingWindow : public SessionView
 {
 public:
-    explicit NotingWindow(QStringList *log) : m_log(log) {}
+    explicit NotingWindow(QStringList *log)
+        : m_log(log)
+    {
+    }
     void displayMoneyScore(qint64) override { *m_log << QStringLiteral("score"); }
     void displayHandsPlayed(int hands) override { *m_log << QStringLiteral("hands %1").arg(hands); }
     void newHand(PokerHand *, bool, bool) override { *m_log << QStringLiteral("window newHand"); }
@@ -153,7 +160,8 @@ void SessionsTest::cashSessionPlaysOn()
 {
     constexpr int Hands = 200;
     // Six players at 50 big blinds, rebuy at 70%.
-    Options *options = settings({{"PlayersRing", "6"}, {"StakeRing", "0"}, {"StartingAmountRing", "6"}, {"ThreShold", "3"}});
+    Options *options =
+        settings({{"PlayersRing", "6"}, {"StakeRing", "0"}, {"StartingAmountRing", "6"}, {"ThreShold", "3"}});
     SessionManager session(nullptr, nullptr, options, nullptr);
     session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
     RandomUser user(&session, 5);
@@ -328,9 +336,11 @@ void SessionsTest::openRaiseFoldsThePlayersBeforeTheUser_data()
     QTest::addColumn<QString>("seat");
     QTest::addColumn<QString>("opening"); // the moves before the flop up to the user's first
     // Six players. Fifth dealt: the two players after the big blind fold to him.
-    QTest::newRow("fifth dealt") << "5" << "0 0 user";
+    QTest::newRow("fifth dealt") << "5"
+                                 << "0 0 user";
     // First dealt, the small blind: everyone from the third player to the button folds.
-    QTest::newRow("small blind") << "1" << "0 0 0 0 user";
+    QTest::newRow("small blind") << "1"
+                                 << "0 0 0 0 user";
 }
 
 void SessionsTest::openRaiseFoldsThePlayersBeforeTheUser()
@@ -362,7 +372,8 @@ void SessionsTest::openRaiseFoldsThePlayersBeforeTheUser()
 void SessionsTest::cappedTableCutsBigStacks()
 {
     // Heads-up at 20 big blinds with the table capped: nobody starts a hand above the buy-in.
-    Options *options = settings({{"PlayersRing", "2"}, {"StartingAmountRing", "2"}, {"CapSetting", "1"}, {"ThreShold", "7"}});
+    Options *options =
+        settings({{"PlayersRing", "2"}, {"StartingAmountRing", "2"}, {"CapSetting", "1"}, {"ThreShold", "7"}});
     SessionManager session(nullptr, nullptr, options, nullptr);
     session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
     RandomUser user(&session, 17);
@@ -372,7 +383,8 @@ void SessionsTest::cappedTableCutsBigStacks()
         ++hands;
         for (const PokerPlayer *player : hand->seats()) {
             aboveBuyIn = aboveBuyIn || player->stake() > 20 * hand->bigBlind();
-            someoneWon = someoneWon || hand->remainingStack(player) + hand->winners()->winningsOf(player) > player->stake();
+            someoneWon = someoneWon
+                         || hand->remainingStack(player) + hand->winners()->winningsOf(player) > player->stake();
         }
     });
     session.startSession();
@@ -396,8 +408,8 @@ void SessionsTest::sessionTellsItsTableAndWindow()
     QFETCH(Game, game);
     QFETCH(bool, showsScore);
     // Three players; the next hand only when the table asks for it.
-    Options *options = settings({{"PlayersRing", "3"}, {"PlayersFreezeout", "3"}, {"PlayersCustom", "3"},
-                                 {"AutoStartNextHand", "0"}});
+    Options *options =
+        settings({{"PlayersRing", "3"}, {"PlayersFreezeout", "3"}, {"PlayersCustom", "3"}, {"AutoStartNextHand", "0"}});
     QStringList log;
     NotingTable table(&log);
     NotingWindow window(&log);
@@ -430,8 +442,8 @@ void SessionsTest::sessionTellsItsTableAndWindow()
     // Each hand in order: the count of hands, the window and then the table told of the new
     // hand, its cards dealt, its winners paid; the score before and after each hand where the
     // window shows one.
-    const QStringList milestones{"score", "hands 1", "hands 2", "window newHand", "table newHand",
-                                 "table dealHoleCards", "table finalWinners"};
+    const QStringList milestones{
+        "score", "hands 1", "hands 2", "window newHand", "table newHand", "table dealHoleCards", "table finalWinners"};
     QStringList story;
     for (const QString &entry : qAsConst(log)) {
         if (milestones.contains(entry))
@@ -441,8 +453,10 @@ void SessionsTest::sessionTellsItsTableAndWindow()
     for (int hand = 1; hand <= 2; ++hand) {
         if (showsScore)
             expected << "score";
-        expected << QStringLiteral("hands %1").arg(hand) << "window newHand" << "table newHand"
-                 << "table dealHoleCards" << "table finalWinners";
+        expected << QStringLiteral("hands %1").arg(hand) << "window newHand"
+                 << "table newHand"
+                 << "table dealHoleCards"
+                 << "table finalWinners";
         if (showsScore)
             expected << "score";
     }

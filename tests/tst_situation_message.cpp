@@ -18,7 +18,8 @@ private slots:
 void SituationMessageTest::sixHandedHandAfterAnOpen()
 {
     HandFixture table({{units(100), units(90), units(80), units(70), units(60), units(50)}, 5});
-    table.arrangeDeck({"AS", "KS", "QH", "JH", "TD", "9D", "8C", "7C", "6S", "5S", "4H", "3H", "2D", "2C", "3S", "4D", "5H"});
+    table.arrangeDeck(
+        {"AS", "KS", "QH", "JH", "TD", "9D", "8C", "7C", "6S", "5S", "4H", "3H", "2D", "2C", "3S", "4D", "5H"});
     // Seat 2 (first after the big blind) raises to 3, everyone else folds to the big blind.
     QVERIFY(table.play({{MoveCode::Raise, units(3)}, {MoveCode::Fold, 0}, {MoveCode::Fold, 0}, {MoveCode::Fold, 0}}));
     int hero = -2;

@@ -106,7 +106,8 @@ void SocketConnectionTest::loginRefused()
     Requester requester;
     int boxesBeforeDelivery = -1;
     connect(&requester, &Requester::answered, this, [&] { boxesBeforeDelivery = m_person.messages.size(); });
-    SocketConnection::instance()->login(Email, QString::fromLatin1(Requests::digest(QStringLiteral("wrong"))), &requester);
+    SocketConnection::instance()->login(Email, QString::fromLatin1(Requests::digest(QStringLiteral("wrong"))),
+                                        &requester);
     QVERIFY(requester.waitForAnswers(1));
     QCOMPARE(Envelope::onlineErrorCode(requester.answers.first()), OnlineError::WrongCredentials);
     QCOMPARE(m_person.texts(),

@@ -73,8 +73,8 @@ void SocketErrorsTest::initTestCase()
     presentConnectionReports();
     Requester requester;
     LoggedUser::instance()->setState(LoggedUser::SigningIn);
-    SocketConnection::instance()->login(QStringLiteral("bob@example.org"), QStringLiteral("0123456789abcdef0123456789abcdef"),
-                                        &requester);
+    SocketConnection::instance()->login(QStringLiteral("bob@example.org"),
+                                        QStringLiteral("0123456789abcdef0123456789abcdef"), &requester);
     QVERIFY(requester.waitForAnswers(1));
     LoggedUser::instance()->setSid(QStringLiteral("peer-sid"));
 }
@@ -123,8 +123,8 @@ void SocketErrorsTest::signInWaitsForTheRequestOnTheWire()
     Requester signer;
     SocketConnection::instance()->requestHandId(&asker);
     QTest::qWait(100);
-    SocketConnection::instance()->login(QStringLiteral("bob@example.org"), QStringLiteral("0123456789abcdef0123456789abcdef"),
-                                        &signer);
+    SocketConnection::instance()->login(QStringLiteral("bob@example.org"),
+                                        QStringLiteral("0123456789abcdef0123456789abcdef"), &signer);
     QVERIFY(signer.waitForAnswers(1));
     QCOMPARE(asker.answers.size(), 1);
     QVERIFY(Envelope::has(asker.answers.first(), Brivel::Poker::Hand::Ids::Res));
@@ -179,26 +179,30 @@ void SocketErrorsTest::refusals_data()
     QTest::addColumn<bool>("delivered");
     QTest::addColumn<bool>("quits");
     QTest::addColumn<int>("stateAfter");
-    QTest::newRow("wrong credentials") << OnlineError::WrongCredentials
-                                       << QStringLiteral("Login attempt failed. Please check your email/password and try again.")
-                                       << true << false << int(LoggedUser::SignedOut);
+    QTest::newRow("wrong credentials")
+        << OnlineError::WrongCredentials
+        << QStringLiteral("Login attempt failed. Please check your email/password and try again.") << true << false
+        << int(LoggedUser::SignedOut);
     QTest::newRow("service failure") << OnlineError::ServiceFailure
-                                     << QStringLiteral("unable to process your request. We apologise for the inconvenience "
-                                                       "caused and ask you to try again later or please contact us on "
-                                                       "support@pokerbrivel.app. We will do our best")
+                                     << QStringLiteral(
+                                            "unable to process your request. We apologise for the inconvenience "
+                                            "caused and ask you to try again later or please contact us on "
+                                            "support@pokerbrivel.app. We will do our best")
                                      << false << true << int(LoggedUser::SignedOut);
     QTest::newRow("login impossible") << OnlineError::LoginImpossible
-                                      << QStringLiteral("unable to log you in. We apologise for the inconvenience caused "
-                                                        "and ask you to please contact us on support@pokerbrivel.app.")
+                                      << QStringLiteral(
+                                             "unable to log you in. We apologise for the inconvenience caused "
+                                             "and ask you to please contact us on support@pokerbrivel.app.")
                                       << false << true << int(LoggedUser::SignedOut);
     QTest::newRow("too many connections")
         << OnlineError::TooManyConnections
-        << QStringLiteral("Maximum number of simultaneous connections reached.\nPlease try again in a few minutes.") << false
-        << true << int(LoggedUser::SignedIn);
+        << QStringLiteral("Maximum number of simultaneous connections reached.\nPlease try again in a few minutes.")
+        << false << true << int(LoggedUser::SignedIn);
     QTest::newRow("any other code") << OnlineError::BadRequest
-                                    << QStringLiteral("Internal error [code: 196609]. For additional assistance <a "
-                                                      "href=\"https://www.pokerbrivel.app/contact.html\">please contact "
-                                                      "customer support</a>.")
+                                    << QStringLiteral(
+                                           "Internal error [code: 196609]. For additional assistance <a "
+                                           "href=\"https://www.pokerbrivel.app/contact.html\">please contact "
+                                           "customer support</a>.")
                                     << false << true << int(LoggedUser::SignedIn);
 }
 

@@ -40,7 +40,8 @@ void expectSmallBlindChangesNothing(const Spot &spot, const std::vector<Range> &
         const std::vector<SCard> cards = strategyCards(hand);
         const int holding = Holdings::indexOf(cards[0], cards[1]);
         for (int c : choices) {
-            const double in = both.advise(holding).value[std::size_t(c)], out = alone.advise(holding).value[std::size_t(c)];
+            const double in = both.advise(holding).value[std::size_t(c)],
+                         out = alone.advise(holding).value[std::size_t(c)];
             QVERIFY2(qAbs(in - out) < tolerance,
                      qPrintable(QStringLiteral("%1, choice %2: %3 against %4").arg(hand).arg(c).arg(in).arg(out)));
         }
@@ -211,7 +212,8 @@ void SpotModelTest::sharesAgreeWithExactEquity()
     const std::vector<ShowdownShares::Shares> inOnePass = showdown.againstGroups(villainB, groupOf, 6);
     for (std::size_t j = 0; j < parts.size(); ++j) {
         for (std::size_t h = 0; h < std::size_t(HoldingCount); ++h)
-            QVERIFY2(qAbs(byPart[j][h] - inOnePass[j][h]) < 1e-12, qPrintable(QStringLiteral("part %1, holding %2").arg(j).arg(h)));
+            QVERIFY2(qAbs(byPart[j][h] - inOnePass[j][h]) < 1e-12,
+                     qPrintable(QStringLiteral("part %1, holding %2").arg(j).arg(h)));
     }
     for (std::size_t h = 0; h < std::size_t(HoldingCount); ++h)
         QVERIFY(inOnePass[5][h] == 0.5 || inOnePass[5][h] == -1.0);
@@ -312,7 +314,8 @@ void SpotModelTest::followingAMoveNeverEmptiesARange()
     QVERIFY(played >= 0);
     const auto readAs = [&](int choice) {
         return choice >= FirstRaiseChoice && choice < FirstRaiseChoice + LevelCount - 1
-                       && model.levels()[std::size_t(choice - FirstRaiseChoice)].possible == 1 && !model.considers(choice)
+                       && model.levels()[std::size_t(choice - FirstRaiseChoice)].possible == 1
+                       && !model.considers(choice)
                    ? played
                    : choice;
     };
@@ -337,7 +340,8 @@ void SpotModelTest::followingAMoveNeverEmptiesARange()
     QVERIFY(readOtherwise > 0);
     // Strong hands raise more often than weak ones are left after a raise.
     Range raised = Range::full();
-    model.follow(raised, FirstRaiseChoice + model.advise(Holdings::indexOf(strategyCard("Ah"), strategyCard("As"))).bestLevel);
+    model.follow(raised,
+                 FirstRaiseChoice + model.advise(Holdings::indexOf(strategyCard("Ah"), strategyCard("As"))).bestLevel);
     QVERIFY(raised.weight(Holdings::indexOf(strategyCard("Ah"), strategyCard("As")))
             > 10 * raised.weight(Holdings::indexOf(strategyCard("7c"), strategyCard("2d"))));
 }
@@ -510,7 +514,8 @@ void SpotModelTest::severalOpponentsShareThePotFairly()
         won += beaten ? 0.0 : 1.0 / tied;
     }
     const double dealt = won / deals;
-    QVERIFY2(qAbs(modelled - dealt) < 0.04, qPrintable(QStringLiteral("modelled %1, dealt %2").arg(modelled).arg(dealt)));
+    QVERIFY2(qAbs(modelled - dealt) < 0.04,
+             qPrintable(QStringLiteral("modelled %1, dealt %2").arg(modelled).arg(dealt)));
 }
 
 void SpotModelTest::theFirstToRaiseIsTheFirstToAct()
@@ -715,7 +720,8 @@ void SpotModelTest::onlyAPushAndACallMakeAnOvercall()
     spot.minRaiseTo = spot.maxRaiseTo = 0;
     const SpotModel model(spot, {}, 1);
     const int aces = Holdings::indexOf(strategyCard("Ah"), strategyCard("As"));
-    const double table = PushFold::solve({12, 0, 6}).overcallValue(0, 1, 5, PreflopClasses::classOf(Holdings::at(aces)));
+    const double table =
+        PushFold::solve({12, 0, 6}).overcallValue(0, 1, 5, PreflopClasses::classOf(Holdings::at(aces)));
     QCOMPARE(qAbs(model.advise(aces).value[CallChoice] - table) < 1e-9, overcall);
 }
 
@@ -904,7 +910,7 @@ void SpotModelTest::aRangeRaisesOneSize_data()
 {
     QTest::addColumn<Spot>("spot");
     QTest::addColumn<std::vector<Range>>("ranges");
-    QTest::addColumn<double>("mostRaised"); // of the actor's range
+    QTest::addColumn<double>("mostRaised");  // of the actor's range
     QTest::addColumn<double>("potFraction"); // the size raised
     const std::vector<Range> full(6, Range::full());
     QTest::newRow("first in, first seat") << sixHandedPreflop(100) << full << 0.3 << 0.75;
@@ -1025,8 +1031,11 @@ void SpotModelTest::aRaiseBesideASizeIsValuedAsTheSize()
             QVERIFY(qAbs(model.raiseValue(holding, level.raiseTo) - value) < 1e-9);
             for (double beside : {level.raiseTo - 0.05, level.raiseTo + 0.05}) {
                 const double valued = model.raiseValue(holding, beside);
-                QVERIFY2(qAbs(valued - value) < 0.05,
-                         qPrintable(QString("%1%2 to %3: %4, %5 at the size").arg(hand[0], hand[1]).arg(beside).arg(valued).arg(value)));
+                QVERIFY2(qAbs(valued - value) < 0.05, qPrintable(QString("%1%2 to %3: %4, %5 at the size")
+                                                                     .arg(hand[0], hand[1])
+                                                                     .arg(beside)
+                                                                     .arg(valued)
+                                                                     .arg(value)));
             }
         }
     }
@@ -1044,8 +1053,8 @@ void SpotModelTest::theOpenerBehindACallerCounts()
     std::vector<Range> ranges(6, Range::full());
     ranges[4] = classRange("AA");
     ranges[0] = classRange("KK");
-    expectSmallBlindChangesNothing(open, ranges, {QStringLiteral("7c 2d"), QStringLiteral("Qh Jh"), QStringLiteral("Ks Ah")},
-                                   0.25);
+    expectSmallBlindChangesNothing(open, ranges,
+                                   {QStringLiteral("7c 2d"), QStringLiteral("Qh Jh"), QStringLiteral("Ks Ah")}, 0.25);
 }
 
 void SpotModelTest::aSidePotIsPlayedForApart_data()
@@ -1114,7 +1123,8 @@ void SpotModelTest::aSidePotIsPlayedForApart()
     QVERIFY(set.probability[CallChoice] < 0.5);
     // Called, his hand is still beaten for the pot all three play for: counted against the
     // callers alone, its strength came out at the top of the scale.
-    QVERIFY2(set.calldown[std::size_t(set.bestLevel)] < 0.1, qPrintable(QString::number(set.calldown[std::size_t(set.bestLevel)])));
+    QVERIFY2(set.calldown[std::size_t(set.bestLevel)] < 0.1,
+             qPrintable(QString::number(set.calldown[std::size_t(set.bestLevel)])));
     if (second)
         return;
 
@@ -1149,10 +1159,9 @@ void SpotModelTest::chipsBeyondTheActorsStackAreNotHis_data()
     // Shared as one pot, the call was worth the whole 210 in it.
     QTest::newRow("an all-in covers him") << QVector<double>{50, 50} << QVector<double>{0, 100} << 150.0 - 20;
     // The second player's 60 beyond the button's stack stayed in the pot he was taken to win.
-    QTest::newRow("two matched a bet he cannot") << QVector<double>{80, 80} << QVector<double>{100, 100}
-                                                  << 150.0 - 20;
-    QTest::newRow("and an all-in for less") << QVector<double>{30, 80, 80} << QVector<double>{0, 100, 100}
-                                             << 200.0 - 20;
+    QTest::newRow("two matched a bet he cannot") << QVector<double>{80, 80} << QVector<double>{100, 100} << 150.0 - 20;
+    QTest::newRow("and an all-in for less")
+        << QVector<double>{30, 80, 80} << QVector<double>{0, 100, 100} << 200.0 - 20;
 }
 
 void SpotModelTest::chipsBeyondTheActorsStackAreNotHis()
@@ -1186,10 +1195,10 @@ void SpotModelTest::chipsBeyondTheActorsStackAreNotHis()
 
 void SpotModelTest::aStackWinsWhatItMatches_data()
 {
-    QTest::addColumn<Spot>("spot");      // before the flop, the big blind to decide
+    QTest::addColumn<Spot>("spot"); // before the flop, the big blind to decide
     QTest::addColumn<int>("choice");
-    QTest::addColumn<double>("chips");   // all he can take: the others' chips his stake matches, and his own
-    QTest::addColumn<double>("put");     // what he puts in to play for them
+    QTest::addColumn<double>("chips"); // all he can take: the others' chips his stake matches, and his own
+    QTest::addColumn<double>("put");   // what he puts in to play for them
     // The first seat moves all-in for 100 and the others fold to the big blind, who has 20.
     // Counted against the whole pot of 121, seven-deuce called for 22.7 big blinds and aces
     // for 83.7.
@@ -1243,7 +1252,8 @@ void SpotModelTest::aStackWinsWhatItMatches()
         const double value = advice.value[std::size_t(choice)], win = advice.winChance[std::size_t(choice)];
         // To a few thousandths: a solved street's average strategy keeps a trace of its first
         // rounds.
-        QVERIFY2(qAbs(value - (chips * win - put)) < 5e-3, qPrintable(QStringLiteral("%1: %2 %3").arg(hand).arg(value).arg(win)));
+        QVERIFY2(qAbs(value - (chips * win - put)) < 5e-3,
+                 qPrintable(QStringLiteral("%1: %2 %3").arg(hand).arg(value).arg(win)));
     }
 }
 
@@ -1363,7 +1373,9 @@ void SpotModelTest::aPlayerBehindWhoFoldsIsNotInTheField()
     for (int h = 0; h < HoldingCount; ++h) {
         const Holding &holding = Holdings::at(h);
         const int low = rankOf(holding.low), high = rankOf(holding.high);
-        const auto missed = [](int rank) { return rank != 0 && rank != 5 && rank < 9; }; // no deuce, seven or court card
+        const auto missed = [](int rank) {
+            return rank != 0 && rank != 5 && rank < 9;
+        }; // no deuce, seven or court card
         if (low != high && missed(low) && missed(high))
             ranges[2][h] = 1;
     }
@@ -1420,7 +1432,8 @@ void SpotModelTest::allInOverbetsAreAnsweredAsValued()
     QFETCH(double, shoverPart);
     const double pot = 6.5;
     const Spot first = headsUp(board, behind, pot);
-    std::vector<Range> ranges{PreflopEquity::strongestHands(shoverPart), PreflopEquity::strongestHands(0.55 - shoverPart)};
+    std::vector<Range> ranges{PreflopEquity::strongestHands(shoverPart),
+                              PreflopEquity::strongestHands(0.55 - shoverPart)};
     const std::size_t allIn = std::size_t(FirstRaiseChoice + LevelCount - 1);
     const SpotModel shover(first, ranges, 1);
     QVERIFY(shover.levels()[LevelCount - 1].possible == 2 && !shover.considers(int(allIn)));
@@ -1461,7 +1474,11 @@ void SpotModelTest::rangesCountByTheirShapeOnly()
             for (int c = 0; c < ChoiceCount; ++c) {
                 QVERIFY2(std::abs(a.value[std::size_t(c)] - b.value[std::size_t(c)]) < 1e-6,
                          qPrintable(QStringLiteral("%1 players, holding %2, choice %3: %4 against %5")
-                                        .arg(players).arg(h).arg(c).arg(a.value[std::size_t(c)]).arg(b.value[std::size_t(c)])));
+                                        .arg(players)
+                                        .arg(h)
+                                        .arg(c)
+                                        .arg(a.value[std::size_t(c)])
+                                        .arg(b.value[std::size_t(c)])));
                 QVERIFY(std::abs(a.probability[std::size_t(c)] - b.probability[std::size_t(c)]) < 1e-6);
             }
         }

@@ -14,7 +14,6 @@
 #include <QTranslator>
 #include <QtTest>
 
-
 class StartupTest : public QObject
 {
     Q_OBJECT
@@ -65,7 +64,9 @@ QString StartupTest::writeTool(const QString &body)
     QFile tool(path);
     if (!tool.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();
-    tool.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> \"%1\"\n%2\n").arg(m_home.filePath(QStringLiteral("calls")), body).toUtf8());
+    tool.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> \"%1\"\n%2\n")
+                   .arg(m_home.filePath(QStringLiteral("calls")), body)
+                   .toUtf8());
     tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::remove(m_home.filePath(QStringLiteral("calls")));
     return path;
@@ -108,7 +109,8 @@ void StartupTest::secondCopyStopsBeforeAnyWindowOrConnection()
     SingleInstance running(key);
     QVERIFY(running.acquire());
 
-    ClientStartup startup({m_home.filePath(QStringLiteral("no-tool")), m_home.filePath(QStringLiteral("no-server")), key});
+    ClientStartup startup(
+        {m_home.filePath(QStringLiteral("no-tool")), m_home.filePath(QStringLiteral("no-server")), key});
     QCOMPARE(startup.run(), -1);
     QCOMPARE(m_person.texts(), QStringList{QStringLiteral("Software is already running.")});
     QCOMPARE(m_person.messages.first().icon, QMessageBox::Information);

@@ -105,14 +105,11 @@ TableSketch randomTable(int round, QRandomGenerator &random)
 int kindExplained(int description)
 {
     switch (description) {
-    case DescriptionId::Fold:
-        return 0;
+    case DescriptionId::Fold: return 0;
     case DescriptionId::Check:
     case DescriptionId::Trap:
-    case DescriptionId::PotOddsCall:
-        return 1;
-    default:
-        return 2;
+    case DescriptionId::PotOddsCall: return 1;
+    default: return 2;
     }
 }
 
@@ -175,7 +172,8 @@ void StrategyAnswersTest::decisionAnswerIsComplete()
     }
     // The sizes grow up to the all-in, which the under-the-gun player may always choose.
     for (int b = 1; b < 5; ++b)
-        QVERIFY(!result.level().raise(b - 1).possible() || result.level().raise(b - 1).to() < result.level().raise(b).to());
+        QVERIFY(!result.level().raise(b - 1).possible()
+                || result.level().raise(b - 1).to() < result.level().raise(b).to());
     QCOMPARE(result.level().raise(4).possible(), 2);
     QCOMPARE(result.level().raise(4).to(), 100.0f);
     QCOMPARE(result.level().error().action(), 0.0f); // advice only
@@ -246,7 +244,8 @@ void StrategyAnswersTest::consecutiveStopsAtTheUsersTurnWithLegalMoves()
         const std::uint32_t stop = round % 3 == 0 ? NoUser : std::uint32_t(order.at(int(random.bounded(players))));
         ConsecutiveEvalResult result;
         QString error;
-        QVERIFY2(StrategyAnswers::consecutive(consecutiveRequest(table, stop, round), result, error), qPrintable(error));
+        QVERIFY2(StrategyAnswers::consecutive(consecutiveRequest(table, stop, round), result, error),
+                 qPrintable(error));
         // Replay the answer through the rules engine as the client plays it: every move is legal
         // as it stands, and the hand then waits for the user, or is over, as on the server. An
         // all-in rounded down to the cent left an odd thousandth behind, and the hand went on.
@@ -310,8 +309,10 @@ void StrategyAnswersTest::rememberedRangesGiveTheSameAnswers()
     HandReplay replay(situationOf(table), QStringLiteral("42"));
     for (const Eval &eval : moves.evals()) {
         const strategy::Spot spot = replay.spot();
-        const double added = eval.random().move() == MoveCode::Raise ? eval.random().amount() - spot.actorSeat().committed
-                             : eval.random().move() == MoveCode::Call ? spot.toCall : 0.0;
+        const double added = eval.random().move() == MoveCode::Raise
+                                 ? eval.random().amount() - spot.actorSeat().committed
+                             : eval.random().move() == MoveCode::Call ? spot.toCall
+                                                                      : 0.0;
         table.moves.append({eval.random().move(), added});
         QVERIFY(replay.play(eval.random().move(), eval.random().amount()));
     }
@@ -398,7 +399,8 @@ void StrategyAnswersTest::sizesThePolicyLeavesOutAreJudgedByTheirValue()
             continue;
         const double loss = std::max(0.0, best - advice.value(3 * b + 2).equity());
         const float error = decide(table, 2, size.to()).level().error().action();
-        QVERIFY2(qAbs(error - loss) <= 0.05, qPrintable(QString("size %1: error %2, loss %3").arg(b).arg(error).arg(loss)));
+        QVERIFY2(qAbs(error - loss) <= 0.05,
+                 qPrintable(QString("size %1: error %2, loss %3").arg(b).arg(error).arg(loss)));
         // A tenth of a big blind beside the size, as a hand history may bring it, hardly differs.
         const float beside = decide(table, 2, size.to() + 0.1).level().error().action();
         QVERIFY2(qAbs(beside - error) <= 0.1, qPrintable(QString("size %1: error %2 beside it").arg(b).arg(beside)));
@@ -439,8 +441,8 @@ void StrategyAnswersTest::obviousSpots()
     nothing.holes = QStringList{QStringLiteral("4h 2h"), QStringLiteral("Ac Jc"), QStringLiteral("As 7h"),
                                 QStringLiteral("5h 8h"), QStringLiteral("7d Qd"), QStringLiteral("2c Ad")};
     nothing.board = QStringLiteral("9d 6c Td Js 3c");
-    nothing.moves = {{0, 0},    {0, 0},    {1, 1}, {2, 4.5}, {1, 4}, {1, 3.5}, {1, 3.5},
-                     {2, 5.94}, {0, 0},    {1, 5.94}, {1, 5.94}, {1, 0}, {1, 0}, {1, 0}};
+    nothing.moves = {{0, 0},    {0, 0}, {1, 1},    {2, 4.5},  {1, 4}, {1, 3.5}, {1, 3.5},
+                     {2, 5.94}, {0, 0}, {1, 5.94}, {1, 5.94}, {1, 0}, {1, 0},   {1, 0}};
     result = decide(nothing, -1, -0.001, 108);
     QVERIFY2(result.value(1).equity() >= -0.01f, qPrintable(QString::number(result.value(1).equity())));
 }
@@ -466,11 +468,14 @@ void StrategyAnswersTest::adviceTextsExplainTheMovePlayed_data()
     QTest::addColumn<QString>("hole");
     QTest::addColumn<bool>("inPosition");
     QTest::addColumn<int>("description");
-    QTest::newRow("a set checked to the raiser") << "Kd 8s 3c Th 6d" << "8h 8d" << false << int(DescriptionId::Trap);
+    QTest::newRow("a set checked to the raiser") << "Kd 8s 3c Th 6d"
+                                                 << "8h 8d" << false << int(DescriptionId::Trap);
     // The policy checks. (That the text follows the move played most where a bet is worth a
     // trace more, randomPlayIsJudgedSoundly checks over many spots.)
-    QTest::newRow("two cards under the ace checked") << "Ad 7s 2c Th 6d" << "Kh Jh" << false << int(DescriptionId::Check);
-    QTest::newRow("a set bet when checked to") << "Kd 8s 3c Th 6d" << "8h 8d" << true << int(DescriptionId::ValueBet);
+    QTest::newRow("two cards under the ace checked") << "Ad 7s 2c Th 6d"
+                                                     << "Kh Jh" << false << int(DescriptionId::Check);
+    QTest::newRow("a set bet when checked to") << "Kd 8s 3c Th 6d"
+                                               << "8h 8d" << true << int(DescriptionId::ValueBet);
 }
 
 void StrategyAnswersTest::adviceTextsExplainTheMovePlayed()

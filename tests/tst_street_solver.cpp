@@ -49,8 +49,8 @@ StreetGame facingAnAllIn(double pot, std::array<double, 2> behind, double allInB
 // A pot shared with all-in players, between two street totals of each of the two, one group a
 // side: the first player's and the other's shares of it at a showdown of everybody, and
 // against the all-in players alone.
-SharedPot sharedPot(double amount, std::array<double, 2> from, std::array<double, 2> upTo, double first,
-                    double other, double firstAlone, double otherAlone)
+SharedPot sharedPot(double amount, std::array<double, 2> from, std::array<double, 2> upTo, double first, double other,
+                    double firstAlone, double otherAlone)
 {
     SharedPot pot;
     pot.amount = amount;
@@ -327,7 +327,8 @@ void StreetSolverTest::theRiverPaysTheTurnsFavourite()
     for (std::size_t k = 0; k < mix.size(); ++k)
         value += mix[k] * values.value[k];
     const std::array<std::vector<double>, 2> groups = solver->groupValues();
-    QVERIFY2(qAbs(value - groups[0][0]) < 1e-9, qPrintable(QStringLiteral("%1 against %2").arg(value).arg(groups[0][0])));
+    QVERIFY2(qAbs(value - groups[0][0]) < 1e-9,
+             qPrintable(QStringLiteral("%1 against %2").arg(value).arg(groups[0][0])));
     const double contested = game.pot - sharedAmount;
     const double byShare = share * contested + 0.7 * sharedAmount;
     const int compared = qAbs(value - byShare) < 1e-9 ? 0 : value > byShare ? 1 : -1;
@@ -456,10 +457,10 @@ void StreetSolverTest::positionBeforeTheFlopMovesChipsToTheLastToAct()
 
 void StreetSolverTest::groupsMeetWhatTheirCardsLeave_data()
 {
-    QTest::addColumn<double>("unmet");     // the share of his first group against the nuts, where they never meet
-    QTest::addColumn<double>("first");     // what his two groups take, per hand met
+    QTest::addColumn<double>("unmet"); // the share of his first group against the nuts, where they never meet
+    QTest::addColumn<double>("first"); // what his two groups take, per hand met
     QTest::addColumn<double>("second");
-    QTest::addColumn<double>("nuts");      // ... and what the other's nuts and nothing take
+    QTest::addColumn<double>("nuts"); // ... and what the other's nuts and nothing take
     QTest::addColumn<double>("nothing");
     // Checked down in a pot of 8: the first group takes all of it, the second half; the nuts
     // take the pot from the second group only, the nothing gives it to both.

@@ -4,9 +4,9 @@
 // pictures of the table (light and dark) at the flop, at an all-in showdown and heads-up.
 #include "AccountBox.h"
 #include "ChipStack.h"
-#include "GuiUtils.h"
 #include "Conversions.h"
 #include "GraphicCard.h"
+#include "GuiUtils.h"
 #include "HandFixture.h"
 #include "MoveSource.h"
 #include "Options.h"
@@ -97,8 +97,8 @@ HandFixture::Table sixSeats()
 }
 
 // Dealt from B round to A, then the board. Aces (C) beat kings (D) beat queens (F).
-const QStringList AllInDeck{"2C", "3D", "AH", "AD", "KH", "KD", "4C", "5D", "QS", "QC", "7C", "8D",
-                            "2H", "9S", "JC", "3S", "6H"};
+const QStringList AllInDeck{"2C", "3D", "AH", "AD", "KH", "KD", "4C", "5D", "QS",
+                            "QC", "7C", "8D", "2H", "9S", "JC", "3S", "6H"};
 
 } // namespace
 
@@ -373,10 +373,18 @@ void TableSceneTest::cardFaces_data()
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("twoColours");
     QTest::addColumn<QString>("fourColours");
-    QTest::newRow("hearts") << "AH" << "Ah" << "Ah";
-    QTest::newRow("spades") << "TS" << "Ts" << "Ts";
-    QTest::newRow("diamonds") << "AD" << "Ad" << "Ad4";
-    QTest::newRow("clubs") << "KC" << "Kc" << "Kc4";
+    QTest::newRow("hearts") << "AH"
+                            << "Ah"
+                            << "Ah";
+    QTest::newRow("spades") << "TS"
+                            << "Ts"
+                            << "Ts";
+    QTest::newRow("diamonds") << "AD"
+                              << "Ad"
+                              << "Ad4";
+    QTest::newRow("clubs") << "KC"
+                           << "Kc"
+                           << "Kc4";
 }
 
 void TableSceneTest::cardFaces()
@@ -456,7 +464,8 @@ void TableSceneTest::fastFoldPlaysOnAtTheUsersTurn()
     table->options()->setValue(QStringLiteral("AutoStartNextHand"), QStringLiteral("1"), true);
     connectTable(hand, table.get());
     // D and E call; after F's fold everyone checks down.
-    scriptComputerMoves(hand, QVector<Move>{call(1), call(1), call(1), call(0.5), check()} + QVector<Move>(15, check()));
+    scriptComputerMoves(hand,
+                        QVector<Move>{call(1), call(1), call(1), call(0.5), check()} + QVector<Move>(15, check()));
     QSignalSpy asked(hand->moveSource(), &MoveSource::moveRequest);
     QPushButton *fastFold = table->betControls()->fastFoldButton();
     hand->next();
@@ -538,7 +547,8 @@ void TableSceneTest::screenshots()
                           }});
             table->show();
             fixture.hand()->next();
-            QVERIFY(QTest::qWaitFor([&] { return table->betControls()->isWaiting() && fixture.hand()->flop(); }, 20000));
+            QVERIFY(
+                QTest::qWaitFor([&] { return table->betControls()->isWaiting() && fixture.hand()->flop(); }, 20000));
             QTest::qWait(100);
             table->grab().save(folder + "/table-flop" + colour + ".png");
         }
@@ -548,8 +558,8 @@ void TableSceneTest::screenshots()
             fixture.arrangeDeck(AllInDeck);
             auto table = makeTable(false);
             connectTable(fixture.hand(), table.get());
-            scriptComputerMoves(fixture.hand(), {fold(), call(3), fold(), fold(), call(2), raiseTo(27), call(27),
-                                                 raiseTo(70)});
+            scriptComputerMoves(fixture.hand(),
+                                {fold(), call(3), fold(), fold(), call(2), raiseTo(27), call(27), raiseTo(70)});
             playUserTurns(fixture.hand(), table.get(),
                           {[](PokerButtons *b) {
                                b->amountField()->setText(QStringLiteral("3"));
@@ -569,8 +579,8 @@ void TableSceneTest::screenshots()
             // The hand viewer just before the user's call on the flop.
             HandFixture fixture(sixSeats());
             fixture.arrangeDeck(AllInDeck);
-            QVERIFY(fixture.play({raiseTo(3), fold(), call(3), fold(), fold(), call(2), raiseTo(27), call(27),
-                                  call(27), check(), check(), check(), check()}));
+            QVERIFY(fixture.play({raiseTo(3), fold(), call(3), fold(), fold(), call(2), raiseTo(27), call(27), call(27),
+                                  check(), check(), check(), check()}));
             QVERIFY(fixture.playToEnd());
             PokerViewerWindow viewer;
             viewer.init();

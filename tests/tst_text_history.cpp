@@ -34,46 +34,45 @@ void TextHistoryTest::wholeHandLineByLine()
     f.arrangeDeck({"AS", "KS", "QH", "QD", "7C", "2C", "TD", "9D", "8C", "2D", "3S"});
     QVERIFY(f.play({fold(), raiseTo(3), call(2), raiseTo(4), call(4), check(), check(), raiseTo(10), fold()}));
     QVERIFY(f.playToEnd());
-    const QStringList expected = {
-        "GameStart",
-        "PokerClient: ExportFormat",
-        "Date: 13/12/2026",
-        "TimeZone: GMT",
-        "Time: 10:11:12",
-        "GameId:1001",
-        "GameType:NoLimit",
-        "GameCurrency: $",
-        "SmallBlindStake: 0.5",
-        "BigBlindStake: 1",
-        "AnteStake: 0",
-        "TableName: Table",
-        "Max number of players: 3",
-        "MyPlayerName: C",
-        "DealerPosition: 0",
-        "Seat 0 A 100",
-        "Seat 1 B 50",
-        "Seat 2 C 80",
-        "SmallBlind: B 0.5",
-        "BigBlind: C 1",
-        "Dealt Cards: [QhQd]",
-        "Move: A folds 0",
-        "Move: B raise_bet 3",
-        "Move: C call_check 2",
-        "FLOP Community Cards:[Td 9d 8c]",
-        "Move: B raise_bet 4",
-        "Move: C call_check 4",
-        "TURN Community Cards:[Td 9d 8c 2d]",
-        "Move: B call_check 0",
-        "Move: C call_check 0",
-        "RIVER Community Cards:[Td 9d 8c 2d 3s]",
-        "Move: B raise_bet 10",
-        "Move: C folds 0",
-        "Move: B uncalled_bet 10",
-        "Winner: B 14.00",
-        "GameEnd",
-        "",
-        "",
-        ""};
+    const QStringList expected = {"GameStart",
+                                  "PokerClient: ExportFormat",
+                                  "Date: 13/12/2026",
+                                  "TimeZone: GMT",
+                                  "Time: 10:11:12",
+                                  "GameId:1001",
+                                  "GameType:NoLimit",
+                                  "GameCurrency: $",
+                                  "SmallBlindStake: 0.5",
+                                  "BigBlindStake: 1",
+                                  "AnteStake: 0",
+                                  "TableName: Table",
+                                  "Max number of players: 3",
+                                  "MyPlayerName: C",
+                                  "DealerPosition: 0",
+                                  "Seat 0 A 100",
+                                  "Seat 1 B 50",
+                                  "Seat 2 C 80",
+                                  "SmallBlind: B 0.5",
+                                  "BigBlind: C 1",
+                                  "Dealt Cards: [QhQd]",
+                                  "Move: A folds 0",
+                                  "Move: B raise_bet 3",
+                                  "Move: C call_check 2",
+                                  "FLOP Community Cards:[Td 9d 8c]",
+                                  "Move: B raise_bet 4",
+                                  "Move: C call_check 4",
+                                  "TURN Community Cards:[Td 9d 8c 2d]",
+                                  "Move: B call_check 0",
+                                  "Move: C call_check 0",
+                                  "RIVER Community Cards:[Td 9d 8c 2d 3s]",
+                                  "Move: B raise_bet 10",
+                                  "Move: C folds 0",
+                                  "Move: B uncalled_bet 10",
+                                  "Winner: B 14.00",
+                                  "GameEnd",
+                                  "",
+                                  "",
+                                  ""};
     QCOMPARE(recordOf(f), expected);
 }
 
@@ -107,7 +106,8 @@ void TextHistoryTest::showdownAndSidePot()
     const QStringList lines = recordOf(f);
     QVERIFY(lines.contains("BigBlind: C 1")); // the blind of the game, not the 0.6 he could post
     // Nobody raised on the river: the first player after the button shows first.
-    QCOMPARE(lines.filter("Showdown:"), (QStringList{"Showdown: B [2c 3d]", "Showdown: C [As Ah]", "Showdown: A [Ks Kh]"}));
+    QCOMPARE(lines.filter("Showdown:"),
+             (QStringList{"Showdown: B [2c 3d]", "Showdown: C [As Ah]", "Showdown: A [Ks Kh]"}));
     QCOMPARE(lines.filter("Winner:"), (QStringList{"Winner: A 0.80", "Winner: C 1.80"}));
 }
 

@@ -4,11 +4,11 @@
 // score, one table at a time, and ending a session. Set BRIVEL_SCREENSHOTS to a folder to keep
 // pictures of the selector and of a table with the advice and error pages, light and dark.
 #include "ClientFixture.h"
-#include "GuiUtils.h"
 #include "Conversions.h"
 #include "EngineSettings.h"
 #include "Envelope.h"
 #include "GameSelector.h"
+#include "GuiUtils.h"
 #include "LoggedUser.h"
 #include "Options.h"
 #include "PokerButton.h"
@@ -41,7 +41,8 @@ namespace {
 class ClickingUser : public QObject
 {
 public:
-    explicit ClickingUser(PokerMainWindow *window) : m_window(window)
+    explicit ClickingUser(PokerMainWindow *window)
+        : m_window(window)
     {
         auto *timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, &ClickingUser::act);
@@ -142,9 +143,13 @@ void TrainingWindowTest::init()
     m_person.clear();
     m_person.setChoice({});
     Options options;
-    for (const auto &[key, value] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"AnimationEnabled", "0"}, {"SoundsEnabled", "0"}, {"AutoStartNextHand", "1"}, {"LiveAdvice", "1"},
-             {"LiveAdviceLevel", "2"}, {"UseDarkMode", "0"}})
+    for (const auto &[key, value] :
+         std::initializer_list<std::pair<const char *, const char *>>{{"AnimationEnabled", "0"},
+                                                                      {"SoundsEnabled", "0"},
+                                                                      {"AutoStartNextHand", "1"},
+                                                                      {"LiveAdvice", "1"},
+                                                                      {"LiveAdviceLevel", "2"},
+                                                                      {"UseDarkMode", "0"}})
         options.setValue(QLatin1String(key), QLatin1String(value));
 }
 
@@ -291,23 +296,27 @@ void TrainingWindowTest::screenshots()
         Options().setValue(QStringLiteral("LiveAdviceLevel"), QStringLiteral("0"));
         PokerMainWindow *window = start(screen, PokerMainWindow::Cash, 6);
         QVERIFY(window);
-        QVERIFY(QTest::qWaitFor([&] {
-            return window->table()->betControls()->isWaiting()
-                && window->advicePanel()->currentPage() == EvaluationWindow::AdvicePage;
-        }, 60000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return window->table()->betControls()->isWaiting()
+                       && window->advicePanel()->currentPage() == EvaluationWindow::AdvicePage;
+            },
+            60000));
         QTest::qWait(100);
         screen.grab().save(folder + "/table-advice" + colour + ".png");
 
         // Errors judged: fold until the panel stops on an error.
         chooseLevel(window, 2);
-        QVERIFY(QTest::qWaitFor([&] {
-            if (window->advicePanel()->currentPage() == EvaluationWindow::ErrorPage)
-                return true;
-            PokerButtons *buttons = window->table()->betControls();
-            if (buttons->isWaiting())
-                QTest::mouseClick(buttons->foldButton(), Qt::LeftButton);
-            return false;
-        }, 120000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (window->advicePanel()->currentPage() == EvaluationWindow::ErrorPage)
+                    return true;
+                PokerButtons *buttons = window->table()->betControls();
+                if (buttons->isWaiting())
+                    QTest::mouseClick(buttons->foldButton(), Qt::LeftButton);
+                return false;
+            },
+            120000));
         QTest::qWait(100);
         screen.grab().save(folder + "/table-error" + colour + ".png");
         m_person.setChoice([](const UserMessage &) { return 0; });

@@ -69,8 +69,9 @@ void UiServicesTest::webLinksFollowTheTestingSite()
     QCOMPARE(links->url(WebBrivel::Download), QStringLiteral("https://test.example/site?lang=en/download/index.html"));
     links->open(WebBrivel::MyAccount);
     links->open(WebBrivel::Eula);
-    QCOMPARE(m_browser.urls, (QStringList{QStringLiteral("https://test.example/site?lang=en/myaccount.html&__bvqtoken=s1d"),
-                                          QStringLiteral("https://test.example/site?lang=en/eula-pokerbrivel.html")}));
+    QCOMPARE(m_browser.urls,
+             (QStringList{QStringLiteral("https://test.example/site?lang=en/myaccount.html&__bvqtoken=s1d"),
+                          QStringLiteral("https://test.example/site?lang=en/eula-pokerbrivel.html")}));
 }
 
 void UiServicesTest::tips_data()

@@ -10,7 +10,8 @@
 #include <QDebug>
 
 BatchService::BatchService(LoginService &login, QObject *parent)
-    : QObject(parent), m_login(login)
+    : QObject(parent),
+      m_login(login)
 {
 }
 

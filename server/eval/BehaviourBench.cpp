@@ -49,8 +49,10 @@ Result run()
                         add(eval);
                 }
             } else {
-                TablePlay::playAtRandom(situation, handId, quint32(handId), [&](const strategy::Spot &,
-                                        const KVT::Papi::EvalResult &eval, double) { add(eval); }, result.error);
+                TablePlay::playAtRandom(
+                    situation, handId, quint32(handId),
+                    [&](const strategy::Spot &, const KVT::Papi::EvalResult &eval, double) { add(eval); },
+                    result.error);
             }
             if (!result.error.isEmpty())
                 result.error = QStringLiteral("hand %1: %2").arg(handId).arg(result.error);

@@ -10,7 +10,8 @@ const QVector<Description> &descriptions()
         {DescriptionId::Bluff, QStringLiteral("A bluff: better hands are likely to fold.")},
         {DescriptionId::ValueRaise, QStringLiteral("A raise for value: the hand is ahead of the hands that continue.")},
         {DescriptionId::SemiBluff, QStringLiteral("A semi-bluff: the hand can win now or improve on the next cards.")},
-        {DescriptionId::ShortStackAllIn, QStringLiteral("Going all-in is best: the stack is short compared with the pot.")},
+        {DescriptionId::ShortStackAllIn,
+         QStringLiteral("Going all-in is best: the stack is short compared with the pot.")},
         {DescriptionId::Trap, QStringLiteral("Checking is best: the hand wins more by letting the others bet.")},
     };
     return table;

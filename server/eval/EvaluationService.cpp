@@ -84,9 +84,13 @@ void answerLater(ClientConnection *connection, const ResponseExtension &extensio
 
 } // namespace
 
-EvaluationService::EvaluationService(AccountStore &store, HandDealer &dealer, LoginService &login,
-                                     qint64 maxFrameBytes, QObject *parent)
-    : QObject(parent), m_store(store), m_dealer(dealer), m_login(login), m_maxFrameBytes(maxFrameBytes)
+EvaluationService::EvaluationService(AccountStore &store, HandDealer &dealer, LoginService &login, qint64 maxFrameBytes,
+                                     QObject *parent)
+    : QObject(parent),
+      m_store(store),
+      m_dealer(dealer),
+      m_login(login),
+      m_maxFrameBytes(maxFrameBytes)
 {
 }
 

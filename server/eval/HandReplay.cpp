@@ -173,8 +173,8 @@ void HandReplay::startHand(const KVT::Papi::PokerSituation2 &situation, const QS
     QVector<PokerPlayer *> seats;
     for (int p = 0; p < situation.players(); ++p) {
         auto *player = new PokerPlayer(QStringLiteral("slot%1").arg(m_slots.at(p)), PokerPlayer::Computer,
-                                       engineAmount(situation.player(m_slots.at(p)).stack()),
-                                       PlayerStatus::Active, m_hand.get());
+                                       engineAmount(situation.player(m_slots.at(p)).stack()), PlayerStatus::Active,
+                                       m_hand.get());
         m_players.append(player);
         seats.append(player);
     }
@@ -305,8 +305,8 @@ bool HandReplay::playRecorded(const Recorded &recorded)
     const int actor = actorSeat();
     const PokerRound *street = m_hand->latestStreet();
     // A recorded raise carries the chips it added: the street total is what was in before plus that.
-    const double amount = recorded.move == MoveCode::Raise
-                              ? toBigBlinds(street->contributionOf(m_players.at(actor))) + recorded.units / m_bigBlindUnits
-                              : 0;
+    const double amount = recorded.move == MoveCode::Raise ? toBigBlinds(street->contributionOf(m_players.at(actor)))
+                                                                 + recorded.units / m_bigBlindUnits
+                                                           : 0;
     return play(recorded.move, amount);
 }

@@ -34,7 +34,8 @@ public:
 
     // Plays the request's recorded moves; calls `before` with the spot ahead of each one.
     // False when a move does not fit the hand.
-    template <typename Before> bool replayRecorded(Before before);
+    template <typename Before>
+    bool replayRecorded(Before before);
 
     int seatCount() const { return m_players.size(); }
     // The seat to act (dealing order, first seat after the button first), or -1 when the hand
@@ -84,7 +85,8 @@ private:
     QString m_error;
 };
 
-template <typename Before> bool HandReplay::replayRecorded(Before before)
+template <typename Before>
+bool HandReplay::replayRecorded(Before before)
 {
     for (const Recorded &recorded : m_recorded) {
         if (recorded.move < 0) // an uncalled bet given back: the engine gives it back itself

@@ -54,7 +54,9 @@ class HandReader
 {
 public:
     HandReader(const KVT::Papi::PokerSituation2 &situation, qint64 handId)
-        : replay(situation, QString::number(handId)), m_situation(situation), m_handId(handId),
+        : replay(situation, QString::number(handId)),
+          m_situation(situation),
+          m_handId(handId),
           m_handSeed(mix(0x5EEDull, std::uint64_t(handId)))
     {
         if (replay.isValid())
@@ -259,8 +261,8 @@ int drawChoice(const Advice &advice, std::uint64_t seed)
 
 struct Played
 {
-    int choice = -1;      // -1: nothing played, advice only
-    double raiseTo = 0;   // big blinds, for a raise
+    int choice = -1;    // -1: nothing played, advice only
+    double raiseTo = 0; // big blinds, for a raise
 };
 
 void fill(const SpotModel &model, const HandReplay &replay, const Advice &advice, int holding, const Played &played,

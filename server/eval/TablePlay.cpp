@@ -2,8 +2,8 @@
 
 #include "HandReplay.h"
 #include "PokerActions.h"
-#include "SpotModel.h"
 #include "Situation.h"
+#include "SpotModel.h"
 #include "StrategyAnswers.h"
 #include "WireCard.h"
 

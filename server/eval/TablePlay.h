@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Papi/PokerSituation2.pb.h"
 #include "Spot.h"
+
+#include "Papi/PokerSituation2.pb.h"
 
 #include <QString>
 #include <QtGlobal>

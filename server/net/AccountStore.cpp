@@ -39,7 +39,8 @@ bool AccountStore::open(const QString &file)
                                   "iterations INTEGER NOT NULL, created TEXT NOT NULL)"))
            && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sessions (sid_hash BLOB PRIMARY KEY, "
                                   "account_id INTEGER NOT NULL REFERENCES accounts(id), created TEXT NOT NULL)"))
-           && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
+           && exec(
+               QStringLiteral("CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
            && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS service_messages (account_id INTEGER NOT NULL, "
                                   "code INTEGER NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (account_id, code))"));
 }
@@ -72,7 +73,8 @@ std::optional<AccountStore::Account> AccountStore::account(const QString &email)
 qint64 AccountStore::createAccount(const QString &email, const QByteArray &salt, const QByteArray &hash, int iterations)
 {
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("INSERT INTO accounts (email, salt, hash, iterations, created) VALUES (?, ?, ?, ?, ?)"));
+    query.prepare(
+        QStringLiteral("INSERT INTO accounts (email, salt, hash, iterations, created) VALUES (?, ?, ?, ?, ?)"));
     query.addBindValue(normalizedEmail(email));
     query.addBindValue(salt);
     query.addBindValue(hash);

@@ -9,7 +9,9 @@
 
 ClientConnection::ClientConnection(QSslSocket *socket, Role role, qint64 maxFrameBytes, int idleTimeoutMs,
                                    QObject *parent)
-    : QObject(parent), m_socket(socket), m_role(role),
+    : QObject(parent),
+      m_socket(socket),
+      m_role(role),
       m_peer(QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort())),
       m_reader(maxFrameBytes)
 {
@@ -113,10 +115,13 @@ void ClientConnection::answer(const Brivel::Declaration &declaration)
     m_idle.start();
     // Through the event loop, so a long queue of requests does not nest calls; frames held
     // back while the queue was full are read then too.
-    QMetaObject::invokeMethod(this, [this] {
-        readFrames();
-        serveNext();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            readFrames();
+            serveNext();
+        },
+        Qt::QueuedConnection);
 }
 
 void ClientConnection::answerAndClose(const Brivel::Declaration &declaration)

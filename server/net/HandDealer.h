@@ -18,7 +18,10 @@ public:
 
     static constexpr qint64 SerialBlock = 1000;
 
-    explicit HandDealer(AccountStore &store) : m_store(store) {}
+    explicit HandDealer(AccountStore &store)
+        : m_store(store)
+    {
+    }
 
     // The next hand number; -1 when the store failed.
     qint64 nextSerial();

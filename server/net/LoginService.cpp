@@ -15,7 +15,10 @@
 #include <optional>
 
 LoginService::LoginService(AccountStore &store, bool signupOpen, QObject *parent)
-    : QObject(parent), m_store(store), m_signupOpen(signupOpen), m_dummySalt(PasswordHasher::newSalt()),
+    : QObject(parent),
+      m_store(store),
+      m_signupOpen(signupOpen),
+      m_dummySalt(PasswordHasher::newSalt()),
       m_dummyHash(PasswordHasher::HashBytes, '\0')
 {
     m_pool.setMaxThreadCount(QThread::idealThreadCount());
@@ -57,8 +60,8 @@ void LoginService::signIn(ClientConnection *connection, const QString &email, co
     });
 }
 
-void LoginService::check(const QString &email, const QByteArray &digest, const QString &previousSid,
-                         QObject *requester, std::function<void(const Result &)> done)
+void LoginService::check(const QString &email, const QByteArray &digest, const QString &previousSid, QObject *requester,
+                         std::function<void(const Result &)> done)
 {
     auto wanted = std::make_shared<std::atomic_bool>(true);
     connect(requester, &QObject::destroyed, this, [wanted] { *wanted = false; });
@@ -81,7 +84,8 @@ void LoginService::check(const QString &email, const QByteArray &digest, const Q
     const QByteArray salt = m_dummySalt;
     const QByteArray hash = m_dummyHash;
     offLoop<bool>(
-        wanted, [digest, salt, hash] { return PasswordHasher::matches(digest, salt, PasswordHasher::Iterations, hash); },
+        wanted,
+        [digest, salt, hash] { return PasswordHasher::matches(digest, salt, PasswordHasher::Iterations, hash); },
         [done](const bool &) { done(Result::refused(OnlineError::WrongCredentials)); });
 }
 
@@ -95,7 +99,10 @@ void LoginService::verify(const Wanted &wanted, const QString &email, const QByt
     }
     const qint64 accountId = account->id;
     offLoop<bool>(
-        wanted, [digest, account] { return PasswordHasher::matches(digest, account->salt, account->iterations, account->hash); },
+        wanted,
+        [digest, account] {
+            return PasswordHasher::matches(digest, account->salt, account->iterations, account->hash);
+        },
         [this, accountId, previousSid, done](const bool &matches) {
             if (!matches) {
                 qInfo() << "login refused: wrong password for account" << accountId;

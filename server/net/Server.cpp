@@ -13,7 +13,8 @@
 #include <QSslSocket>
 
 Server::Server(const ServerConfig &config, QObject *parent)
-    : QObject(parent), m_config(config)
+    : QObject(parent),
+      m_config(config)
 {
 }
 
@@ -67,7 +68,8 @@ bool Server::listen(TlsListener *&listener, Role role, quint16 port)
         return false;
     }
     connect(listener, &QTcpServer::newConnection, this, [this, listener, role] { accept(listener, role); });
-    qInfo().noquote() << name << "listening on" << QStringLiteral("%1:%2").arg(m_config.listenAddress.toString()).arg(listener->serverPort());
+    qInfo().noquote() << name << "listening on"
+                      << QStringLiteral("%1:%2").arg(m_config.listenAddress.toString()).arg(listener->serverPort());
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include <QSslSocket>
 
 TlsListener::TlsListener(const QSslKey &key, const QSslCertificate &certificate, QObject *parent)
-    : QTcpServer(parent), m_key(key), m_certificate(certificate)
+    : QTcpServer(parent),
+      m_key(key),
+      m_certificate(certificate)
 {
 }
 

@@ -1,6 +1,5 @@
-#include "OpponentAnswers.h"
-
 #include "CombinedShare.h"
+#include "OpponentAnswers.h"
 #include "Stakes.h"
 #include "TablePosition.h"
 
@@ -49,7 +48,8 @@ double OpponentAnswers::prepareReraises(Response &response, int waitingAfter) co
         if (reraise.chance <= 0)
             continue;
         const SeatView &seat = m_spot.seats[std::size_t(response.deciding[k])];
-        const double raiseTo = std::min(std::max(response.raiseTo[k], response.actorTo), actor.behind + actor.committed);
+        const double raiseTo =
+            std::min(std::max(response.raiseTo[k], response.actorTo), actor.behind + actor.committed);
         const double finalPot = m_spot.pot + (raiseTo - actor.committed) + (raiseTo - seat.committed);
         const int after = waitingAfter + actsAfter(m_spot.actor, response.deciding[k]);
         const double realised =
@@ -103,7 +103,8 @@ void OpponentAnswers::prepareShowdowns(Response &response, double noRaise, int w
         }
         settleShowdown(response, nobodyCalls, 0, noRaise * none);
         for (std::size_t k = 0; k < n && any > 0; ++k)
-            settleShowdown(response, joinedBy(response, nobodyCalls, k), 1u << k, noRaise * (1 - none) * calls(k) / any);
+            settleShowdown(response, joinedBy(response, nobodyCalls, k), 1u << k,
+                           noRaise * (1 - none) * calls(k) / any);
     }
 }
 
@@ -153,7 +154,8 @@ void OpponentAnswers::settleShowdown(Response &response, const InAtShowdown &tab
     const double put = std::clamp(std::max(table.matched, highestOther) - actor.committed, 0.0, response.put);
     const double realised = realisation(m_spot.street, table.opponents, table.after,
                                         std::min(actor.behind - put, table.deepest), m_spot.pot + put + table.added);
-    Response::Showdown showdown{callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put, {}};
+    Response::Showdown showdown{
+        callers, chance, chance * realised * (m_spot.pot + put + table.added), chance * put, {}};
     showdown.parts = sidePots(response, callers, response.facing, put, chance * realised);
     if (!showdown.parts.empty())
         showdown.perShare = 0;
@@ -191,7 +193,8 @@ std::vector<OpponentAnswers::Part> OpponentAnswers::sidePots(const Response &res
     }
     sortLevels(levels);
     levels.erase(std::upper_bound(levels.begin(), levels.end(), actorTotal + Epsilon), levels.end());
-    const bool beyond = std::any_of(total.begin(), total.end(), [actorTotal](double t) { return t > actorTotal + Epsilon; });
+    const bool beyond =
+        std::any_of(total.begin(), total.end(), [actorTotal](double t) { return t > actorTotal + Epsilon; });
     if (levels.size() <= 1 && !beyond)
         return {};
     // 3. Each part's chips, and those in it: whose stake reaches its top.
@@ -215,8 +218,8 @@ std::vector<OpponentAnswers::Part> OpponentAnswers::sidePots(const Response &res
 }
 
 std::pair<double, double> OpponentAnswers::takenOfParts(const Response &response, const std::vector<Part> &parts,
-                                                         const std::vector<ShowdownShares::Shares> &deciding,
-                                                         std::size_t holding) const
+                                                        const std::vector<ShowdownShares::Shares> &deciding,
+                                                        std::size_t holding) const
 {
     double taken = 0, chips = 0;
     for (const Part &part : parts) {

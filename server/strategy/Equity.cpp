@@ -91,7 +91,8 @@ void tallyBoard(const Range &hero, const Range &villain, const Card *board, std:
             const double beaten = below - belowByCard[holding.low] - belowByCard[holding.high];
             const double split = level - levelByCard[holding.low] - levelByCard[holding.high] + own;
             tally.wins[std::size_t(h)] += beaten + 0.5 * split;
-            tally.meetings[std::size_t(h)] += villainTotal - villainByCard[holding.low] - villainByCard[holding.high] + own;
+            tally.meetings[std::size_t(h)] += villainTotal - villainByCard[holding.low] - villainByCard[holding.high]
+                                              + own;
         }
         below += level;
         for (std::size_t i = first; i < last; ++i) {
@@ -134,9 +135,7 @@ Tally tallyAll(const Range &hero, const Range &villain, const std::vector<Card> 
         tallyBoard(hero, villain, full, all, tally, entries, sorted);
     };
     switch (board.size()) {
-    case 5:
-        tallyWith({});
-        break;
+    case 5: tallyWith({}); break;
     case 4:
         for (Card river : rest)
             tallyWith({river});

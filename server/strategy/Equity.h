@@ -21,7 +21,6 @@ struct EquityOptions
 class Equity
 {
 public:
-
     // For every holding of `hero` with a weight: its share against `villain`. Holdings
     // without weight, or impossible ones, get -1. Exact with three or more board cards.
     static std::array<double, HoldingCount> holdingEquities(const Range &hero, const Range &villain,

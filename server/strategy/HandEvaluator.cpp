@@ -257,8 +257,10 @@ void HandEvaluator::evaluateMany(const Card *hands, std::size_t count, HandValue
 // The same keys and tables as evaluate(), sixteen hands per round: the cards are picked out of
 // the 112 bytes with byte permutes, and the rank keys, suit counts and flush ranks are summed in
 // vector lanes. Returns how many hands it did.
+// clang-format off
 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512cd")))
 std::size_t HandEvaluator::evaluateSixteens(const Card *hands, std::size_t count, HandValue *values) const
+// clang-format on
 {
     alignas(64) std::uint8_t pick[7][64];
     for (int card = 0; card < 7; ++card)
@@ -301,13 +303,13 @@ std::size_t HandEvaluator::evaluateSixteens(const Card *hands, std::size_t count
         for (int lane = 0; lane < 16; ++lane)
             out[lane] = m_rankValues[slotOf(keys[lane])];
 
-        const __m512i flushBits = _mm512_and_si512(_mm512_add_epi32(suitSum, _mm512_set1_epi32(0x3333)),
-                                                   _mm512_set1_epi32(0x8888));
+        const __m512i flushBits =
+            _mm512_and_si512(_mm512_add_epi32(suitSum, _mm512_set1_epi32(0x3333)), _mm512_set1_epi32(0x8888));
         unsigned flushes = _mm512_test_epi32_mask(flushBits, flushBits);
         if (flushes) {
             // The flush suit from its nibble's top bit, then that suit's ranks.
-            const __m512i suit = _mm512_srli_epi32(
-                _mm512_sub_epi32(_mm512_set1_epi32(31), _mm512_lzcnt_epi32(flushBits)), 2);
+            const __m512i suit =
+                _mm512_srli_epi32(_mm512_sub_epi32(_mm512_set1_epi32(31), _mm512_lzcnt_epi32(flushBits)), 2);
             __m512i ranks = _mm512_setzero_si512();
             for (int card = 0; card < 7; ++card) {
                 const __mmask16 inSuit = _mm512_cmpeq_epi32_mask(_mm512_and_si512(cards[card], three), suit);

@@ -11,10 +11,22 @@ namespace strategy {
 // A card as the strategy code counts it: the index of its CardCode, in a byte for the tables and
 // the loops; rank and suit are the index's.
 using Card = std::uint8_t;
-constexpr Card makeCard(int rank, int suit) { return Card(CardCode::indexOf(rank, suit)); }
-constexpr int rankOf(Card card) { return CardCode::rankOfIndex(card); }
-constexpr int suitOf(Card card) { return CardCode::suitOfIndex(card); }
-constexpr Card makeCard(CardCode card) { return Card(card.index()); }
+constexpr Card makeCard(int rank, int suit)
+{
+    return Card(CardCode::indexOf(rank, suit));
+}
+constexpr int rankOf(Card card)
+{
+    return CardCode::rankOfIndex(card);
+}
+constexpr int suitOf(Card card)
+{
+    return CardCode::suitOfIndex(card);
+}
+constexpr Card makeCard(CardCode card)
+{
+    return Card(card.index());
+}
 
 // The strength of a poker hand as one number: higher is better, equal is a split. The 7,462
 // distinct five-card hands take the values 1 (seven high) to 7462 (royal flush).

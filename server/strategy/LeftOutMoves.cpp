@@ -1,6 +1,5 @@
-#include "SpotModel.h"
-
 #include "SolvedStreet.h"
+#include "SpotModel.h"
 
 #include <algorithm>
 
@@ -91,8 +90,10 @@ void SpotModel::answerAsRead() const
             highest = std::max(highest, mine.weight(h) > 0 ? made.weight(h) / mine.weight(h) : 0.0);
         const std::size_t c = std::size_t(FirstRaiseChoice + left[k]);
         for (int h = 0; h < HoldingCount; ++h)
-            closeness[std::size_t(h)][c] = mine.weight(h) > 0 && highest > 0 ? made.weight(h) / mine.weight(h) / highest : 0.0;
-        m_street->leftOut[std::size_t(left[k])] = m_answers.answered(m_levels[std::size_t(left[k])].raiseTo, shares[chosen]);
+            closeness[std::size_t(h)][c] = mine.weight(h) > 0 && highest > 0 ? made.weight(h) / mine.weight(h) / highest
+                                                                             : 0.0;
+        m_street->leftOut[std::size_t(left[k])] =
+            m_answers.answered(m_levels[std::size_t(left[k])].raiseTo, shares[chosen]);
     }
 }
 
@@ -111,8 +112,9 @@ SpotModel::Readings SpotModel::readingsOf(const std::vector<int> &left, const st
             value[h] = mine.weight(h) * closeness[std::size_t(h)][c];
         const double valueTotal = value.total();
         // (Before the flop the players facing it call as the push/fold equilibrium does.)
-        const double most =
-            m_spot.street > 0 && bluffTotal > 0 && valueTotal > 0 ? m_answers.mostBluffs(readings.responses.back()) : 0.0;
+        const double most = m_spot.street > 0 && bluffTotal > 0 && valueTotal > 0
+                                ? m_answers.mostBluffs(readings.responses.back())
+                                : 0.0;
         for (int step = 0; step <= (most > 0 ? BluffSteps : 0); ++step) {
             const double part = most * step / BluffSteps;
             Range mixed;

@@ -32,7 +32,11 @@ void averageIntoRounds(Range &average, const Range &latest, int round)
 
 OpponentAnswers::OpponentAnswers(const Spot &spot, const std::vector<Range> &ranges, const ShowdownShares &showdown,
                                  const SeatShares &vsSeat, const PushFoldNode &pushFold)
-    : m_spot(spot), m_ranges(ranges), m_showdown(showdown), m_vsSeat(vsSeat), m_pushFold(pushFold)
+    : m_spot(spot),
+      m_ranges(ranges),
+      m_showdown(showdown),
+      m_vsSeat(vsSeat),
+      m_pushFold(pushFold)
 {
 }
 
@@ -228,8 +232,8 @@ Range OpponentAnswers::raisesForFoldEquity(const Response &response, const Range
     const double effective = std::min(actor.behind + actor.committed, seat.behind + seat.committed);
     // The mover calls when his share against the hands that raised last round (any of the
     // player's hands, where none did) pays for it.
-    const ShowdownShares::Shares &moverVsRaise =
-        response.raiseOdds.front() > 0 ? response.raiseShares.front() : m_vsSeat[std::size_t(seatIndex)];
+    const ShowdownShares::Shares &moverVsRaise = response.raiseOdds.front() > 0 ? response.raiseShares.front()
+                                                                                : m_vsSeat[std::size_t(seatIndex)];
     const double price = toMatch / finalPot;
     const double moverRealises =
         realisation(m_spot.street, 1, actsAfter(m_spot.actor, seatIndex), effective - raiseTo, finalPot);

@@ -26,18 +26,18 @@ public:
     // How the others answer one of the actor's moves.
     struct Response
     {
-        double put = 0;               // chips the actor adds
-        double actorTo = 0;           // his street total afterwards
-        std::vector<int> deciding;    // seats that must answer, in acting order, and what it costs them
+        double put = 0;            // chips the actor adds
+        double actorTo = 0;        // his street total afterwards
+        std::vector<int> deciding; // seats that must answer, in acting order, and what it costs them
         std::vector<double> facing;
-        std::vector<double> carryOn;  // how often each calls
-        std::vector<ShowdownShares::Shares> contShares; // the actor's shares against what calls
-        std::vector<double> raiseOdds; // how often each raises
-        std::vector<double> raiseTo;   // ... to this street total
+        std::vector<double> carryOn;                     // how often each calls
+        std::vector<ShowdownShares::Shares> contShares;  // the actor's shares against what calls
+        std::vector<double> raiseOdds;                   // how often each raises
+        std::vector<double> raiseTo;                     // ... to this street total
         std::vector<ShowdownShares::Shares> raiseShares; // the actor's shares against what raises
-        std::vector<int> waiting;     // seats already in for this amount (or all-in)
-        std::vector<Range> kept;      // what each deciding seat continues with
-        std::vector<Range> raising;   // the part of it that raises
+        std::vector<int> waiting;                        // seats already in for this amount (or all-in)
+        std::vector<Range> kept;                         // what each deciding seat continues with
+        std::vector<Range> raising;                      // the part of it that raises
 
         // What the answers make of the actor's shares, the same for every holding, worked out
         // once per round. A set of callers (bits of `deciding`) and nobody raising: value

@@ -54,7 +54,10 @@ public:
     }
 
 private:
-    Helper() { std::thread([this] { run(); }).detach(); }
+    Helper()
+    {
+        std::thread([this] { run(); }).detach();
+    }
 
     void run()
     {

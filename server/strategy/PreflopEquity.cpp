@@ -56,8 +56,10 @@ const std::vector<float> &wonByColumn()
 // density's weight of a column class times that column's entries, sixteen row classes at a time,
 // all kept in vector registers. Where the processor has wide vectors and fused multiply-add a
 // second build of this loop uses them (an answer before the flop needs thousands of these sums).
+// clang-format off
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 void wonSums(const float *won, const ClassDensity *densities, int count, ClassTotals *out)
+// clang-format on
 {
     for (int a = 0; a < PaddedClasses; a += RowBlock) {
         Floats8 sums[RangeBlock][2] = {};
@@ -109,8 +111,8 @@ void metSums(const ClassDensity &density, ClassTotals &out)
         for (int column = 0; column < 13; ++column) {
             const int c = row * 13 + column;
             out[std::size_t(c)] = PreflopClasses::comboCount(c)
-                     * (total - holdingTheCard[std::size_t(row)] - holdingTheCard[std::size_t(column)]
-                        + density[std::size_t(c)]);
+                                  * (total - holdingTheCard[std::size_t(row)] - holdingTheCard[std::size_t(column)]
+                                     + density[std::size_t(c)]);
         }
 }
 

@@ -46,7 +46,8 @@ void forEachDecision(int players, Push push, Call call, Overcall overcall)
 struct Regrets
 {
     explicit Regrets(std::size_t decisions)
-        : play(decisions, PushFold::Strategy{}), fold(decisions, PushFold::Strategy{}),
+        : play(decisions, PushFold::Strategy{}),
+          fold(decisions, PushFold::Strategy{}),
           average(decisions, PushFold::Strategy{})
     {
     }
@@ -120,7 +121,10 @@ private:
 };
 
 PushFold::Measurement::Measurement(const PushFold &game, Table &table)
-    : m_game(game), m_table(table), m_players(game.m_spot.players), m_stake(game.m_spot.stack + game.m_spot.ante),
+    : m_game(game),
+      m_table(table),
+      m_players(game.m_spot.players),
+      m_stake(game.m_spot.stack + game.m_spot.ante),
       m_dead(m_players * game.m_spot.ante + 1.5)
 {
     // One pass over the class tables for every push range (against the callers' classes), every
@@ -177,8 +181,7 @@ double PushFold::Measurement::share(std::size_t range, int a) const
     return m > 0 ? m_table.won[range][std::size_t(a)] / m : 0.5;
 }
 
-void PushFold::Measurement::afterCall(int i, int j, int a, double against, double put, double &value,
-                                      double &win) const
+void PushFold::Measurement::afterCall(int i, int j, int a, double against, double put, double &value, double &win) const
 {
     double noOvercall = 1;
     value = win = 0;
@@ -240,8 +243,8 @@ void PushFold::Measurement::overcall(int i, int j, int k)
     double overcallTotal = 0;
     for (int c = 0; c < N; ++c) {
         const double threeWayShare = shareAgainstBoth(share(pushed, c), share(called, c));
-        m_table.overcallValue[t][std::size_t(c)] =
-            threeWayPotOf(i, j, k) * threeWayShare - (m_stake - m_game.posted(k));
+        m_table.overcallValue[t][std::size_t(c)] = threeWayPotOf(i, j, k) * threeWayShare
+                                                   - (m_stake - m_game.posted(k));
         m_table.overcallWin[t][std::size_t(c)] = threeWayShare;
         // Held as often as it meets both the push and the call (taken as independent).
         m_table.overcallWeight[t][std::size_t(c)] = m_table.met[pushed][std::size_t(c)] * chance(called, c);
@@ -273,7 +276,8 @@ private:
 };
 
 PushFold::RegretMinimiser::RegretMinimiser(PushFold &game)
-    : m_game(game), m_pushRegrets(std::size_t(game.m_spot.players)),
+    : m_game(game),
+      m_pushRegrets(std::size_t(game.m_spot.players)),
       m_callRegrets(std::size_t(game.m_spot.players * game.m_spot.players)),
       m_overcallRegrets(std::size_t(game.m_spot.players * game.m_spot.players * game.m_spot.players))
 {
@@ -302,15 +306,16 @@ void PushFold::RegretMinimiser::playRound(int t)
         [&](int i) {
             const std::size_t position = std::size_t(i);
             const double firstIn = reach.firstIn[position];
-            m_pushRegrets.update(position, game.m_push[position], m_table.pushValue[position],
-                                 [firstIn](int) { return firstIn; }, t);
+            m_pushRegrets.update(
+                position, game.m_push[position], m_table.pushValue[position], [firstIn](int) { return firstIn; }, t);
         },
         [&](int i, int j) {
             const std::size_t pair = game.pairIndex(i, j);
             const double facing = reach.facing[pair];
             const Strategy &weight = m_table.callWeight[pair];
-            m_callRegrets.update(pair, game.m_call[pair], m_table.callValue[pair],
-                                 [facing, &weight](int c) { return facing * weight[std::size_t(c)]; }, t);
+            m_callRegrets.update(
+                pair, game.m_call[pair], m_table.callValue[pair],
+                [facing, &weight](int c) { return facing * weight[std::size_t(c)]; }, t);
         },
         [&](int i, int j, int k) {
             const std::size_t triple = game.tripleIndex(i, j, k);
@@ -445,8 +450,9 @@ double PushFold::bestResponseGain(int position) const
     for (int i = 0; i < position; ++i) {
         const std::size_t pair = pairIndex(i, position);
         const Strategy &weight = m_table.callWeight[pair];
-        gain += played.facing[pair]
-                * regret(call(i, position), m_table.callValue[pair], [&weight](int c) { return weight[std::size_t(c)]; });
+        gain += played.facing[pair] * regret(call(i, position), m_table.callValue[pair], [&weight](int c) {
+                    return weight[std::size_t(c)];
+                });
         for (int j = i + 1; j < position; ++j) {
             const std::size_t triple = tripleIndex(i, j, position);
             const Strategy &overcallWeight = m_table.overcallWeight[triple];

@@ -59,11 +59,11 @@ private:
     // The others' answers to one push, and the pusher's results, per class.
     struct Table
     {
-        std::vector<Strategy> pushValue, pushWin; // per position
-        std::vector<Strategy> callValue, callWin; // per pusher and caller
-        std::vector<Strategy> callWeight;         // how often the caller holds each class there
+        std::vector<Strategy> pushValue, pushWin;                         // per position
+        std::vector<Strategy> callValue, callWin;                         // per pusher and caller
+        std::vector<Strategy> callWeight;                                 // how often the caller holds each class there
         std::vector<Strategy> overcallValue, overcallWin, overcallWeight; // ... per overcaller too
-        std::vector<PreflopEquity::ClassDensity> densities; // working space
+        std::vector<PreflopEquity::ClassDensity> densities;               // working space
         std::vector<PreflopEquity::ClassTotals> won, met;
     };
 
@@ -91,8 +91,8 @@ private:
     double posted(int position) const;
 
     Spot m_spot;
-    std::vector<Strategy> m_push; // per position
-    std::vector<Strategy> m_call; // per pusher and caller (pusher * players + caller)
+    std::vector<Strategy> m_push;     // per position
+    std::vector<Strategy> m_call;     // per pusher and caller (pusher * players + caller)
     std::vector<Strategy> m_overcall; // per pusher, caller and overcaller
     Table m_table;
 };

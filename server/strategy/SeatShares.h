@@ -12,7 +12,10 @@ class SeatShares
 {
 public:
     SeatShares() = default;
-    explicit SeatShares(std::size_t seats) : m_perSeat(seats) {}
+    explicit SeatShares(std::size_t seats)
+        : m_perSeat(seats)
+    {
+    }
 
     ShowdownShares::Shares &operator[](std::size_t seat) { return m_perSeat[seat]; }
     const ShowdownShares::Shares &operator[](std::size_t seat) const { return m_perSeat[seat]; }

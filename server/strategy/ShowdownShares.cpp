@@ -1,7 +1,7 @@
 #include "ShowdownShares.h"
 
-#include "PreflopClasses.h"
 #include "ParallelFor.h"
+#include "PreflopClasses.h"
 #include "PreflopEquity.h"
 
 #include <algorithm>

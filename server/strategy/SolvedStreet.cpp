@@ -58,7 +58,8 @@ void groupBothSides(SolvedStreet &street, const Range &mine, const ShowdownShare
     const Range stronger[2] = {RangeGroups::strongerHalf(mine, street.actorStrength),
                                RangeGroups::strongerHalf(theirs, vsActor)};
     const std::vector<ShowdownShares::Shares> againstStronger = showdown.against({&stronger[0], &stronger[1]});
-    street.actor = RangeGroups(mine, street.actorStrength, preflop ? PreflopActorBands : ActorBands, againstStronger[1]);
+    street.actor =
+        RangeGroups(mine, street.actorStrength, preflop ? PreflopActorBands : ActorBands, againstStronger[1]);
     street.actorAgainstStrong = againstStronger[1];
     const RangeGroups theirGroups(theirs, vsActor, preflop ? PreflopOpponentBands : OpponentBands, againstStronger[0]);
     const std::size_t g1 = theirGroups.count();
@@ -158,8 +159,9 @@ void settleSharedPots(const Spot &spot, const SolvedStreet &street, const std::v
                 // Where the groups' cards never meet, both sides take the even share used for
                 // the pot the two play for alone. A side out of this pot has no share of it.
                 const std::size_t at = i * g1 + j;
-                pot.first[at] = sums.met[at] > 0 ? pot.first[at] / sums.met[at]
-                                                 : shareAgainstBoth(seats.fieldIn ? shares[at] : 1.0, pot.firstAlone[i]);
+                pot.first[at] = sums.met[at] > 0
+                                    ? pot.first[at] / sums.met[at]
+                                    : shareAgainstBoth(seats.fieldIn ? shares[at] : 1.0, pot.firstAlone[i]);
                 pot.other[at] = shareAgainstBoth(seats.actorIn ? 1 - shares[at] : 1.0, pot.otherAlone[j]);
             }
         }
@@ -212,14 +214,16 @@ StreetGame gameAgainst(const Spot &spot, const StreetOpponents &opponents, const
     // On the streets to come he acts first against the field when no more of the players it
     // holds hands of act before him than after him.
     game.streetsAfter = 3 - spot.street;
-    const auto before = std::count_if(field.seats.begin(), field.seats.end(), [&spot](int i) { return i < spot.actor; });
+    const auto before =
+        std::count_if(field.seats.begin(), field.seats.end(), [&spot](int i) { return i < spot.actor; });
     game.firstActsFirstAfter = 2 * before <= std::ptrdiff_t(field.seats.size());
     if (spot.street == 0) {
         // Before the flop the field stands for every opponent still in, those still to act
         // included: a call leaves the betting open to a player who has not matched it yet, and
         // to the big blind while nobody has raised him.
-        game.positionEdge =
-            field.seats.empty() ? 0.0 : double(2 * before - std::ptrdiff_t(field.seats.size())) / double(field.seats.size());
+        game.positionEdge = field.seats.empty()
+                                ? 0.0
+                                : double(2 * before - std::ptrdiff_t(field.seats.size())) / double(field.seats.size());
         for (int i : opponents.betting) {
             if (spot.seats[std::size_t(i)].committed < spot.currentBet() - Epsilon || holdsOption(spot, i))
                 game.callCloses = false;

@@ -28,15 +28,15 @@ struct SolvedStreet
                  const SeatShares &vsSeat, const ShowdownShares::Shares &vsActor, const StreetOpponents &opponents,
                  double faced);
 
-    Range field;                        // the hands the field holds at its best
+    Range field;                                 // the hands the field holds at its best
     ShowdownShares::Shares actorStrength{};      // every holding against the field
     ShowdownShares::Shares actorAgainstStrong{}; // every holding against the field's stronger half
     RangeGroups actor;
-    std::vector<int> fieldGroup;        // each holding's group in the field's range (-1: none)
-    std::vector<double> groupWeight;    // the weight of each of the field's groups
+    std::vector<int> fieldGroup;                    // each holding's group in the field's range (-1: none)
+    std::vector<double> groupWeight;                // the weight of each of the field's groups
     std::vector<std::array<double, 52>> groupCards; // ... of its holdings holding each card
     std::vector<ShowdownShares::Shares> vsGroup;    // every holding against each of its groups
-    std::vector<int> choices;           // the actor's choice behind each move of the solution
+    std::vector<int> choices;                       // the actor's choice behind each move of the solution
     // Per pot shared with all-in seats, the lowest first: those seats, and whether the actor
     // and the field have the chips to contest it.
     struct Sharing

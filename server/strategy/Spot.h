@@ -10,11 +10,11 @@ namespace strategy {
 // One seat of a decision point, as everybody at the table sees it. Amounts are in big blinds.
 struct SeatView
 {
-    int slot = 0;            // place relative to the button (the client's ten-slot frame)
-    double behind = 0;       // chips not yet put in
-    double committed = 0;    // put in on this street
-    double invested = 0;     // put in on earlier streets, antes and blinds included (left at 0,
-                             // the chips of earlier streets count as everybody's to win)
+    int slot = 0;         // place relative to the button (the client's ten-slot frame)
+    double behind = 0;    // chips not yet put in
+    double committed = 0; // put in on this street
+    double invested = 0;  // put in on earlier streets, antes and blinds included (left at 0,
+                          // the chips of earlier streets count as everybody's to win)
     bool folded = false;
     bool allIn = false;
 };
@@ -31,7 +31,7 @@ struct Spot
     double toCall = 0;           // what the actor must add to call (0: he may check)
     double minRaiseTo = 0;       // raise-to totals on this street; both 0 when he may not raise
     double maxRaiseTo = 0;
-    double ante = 0;             // each player's ante
+    double ante = 0; // each player's ante
 
     const SeatView &actorSeat() const { return seats[std::size_t(actor)]; }
     // A seat's place in the order of acting before the flop: 0 first, the big blind last.

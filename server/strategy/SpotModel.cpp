@@ -108,8 +108,8 @@ bool SpotModel::solveStreet()
     // 4. The moves the policy considers have their place in the solution; a move it never plays
     //    gets none (its answers would shape the others) and is answered apart, when asked for.
     const bool facingBet = m_spot.toCall > Epsilon;
-    m_street->solver =
-        m_street->solvedWith(m_levels, facingBet, [this](int choice) { return considers(choice); }, m_street->choices);
+    m_street->solver = m_street->solvedWith(
+        m_levels, facingBet, [this](int choice) { return considers(choice); }, m_street->choices);
     // 5. The sizes the range does not play (and the limp of a first player in), as the solution
     //    with every move played by its own hands values them: worked out when they are asked for.
     if (m_rangeSize >= 0)
@@ -188,12 +188,14 @@ std::vector<Range> SpotModel::movesMadeBy(const std::vector<Policy> &policy, con
     for (std::size_t i = 0; i < m_moveChoices.size(); ++i) {
         const std::size_t c = std::size_t(m_moveChoices[i]);
         for (int h = 0; h < HoldingCount; ++h)
-            moveRanges[i][h] = mine.weight(h) * std::max(policy[std::size_t(h)][c], Trace * closeness[std::size_t(h)][c]);
+            moveRanges[i][h] = mine.weight(h)
+                               * std::max(policy[std::size_t(h)][c], Trace * closeness[std::size_t(h)][c]);
     }
     return moveRanges;
 }
 
-std::vector<Policy> SpotModel::policyForAll(const Range &range, std::vector<Policy> &closeness, bool leftOutValues) const
+std::vector<Policy> SpotModel::policyForAll(const Range &range, std::vector<Policy> &closeness,
+                                            bool leftOutValues) const
 {
     return policiesOf(advicesFor(range, leftOutValues), closeness, leftOutValues);
 }
@@ -314,8 +316,8 @@ void SpotModel::streetValues(int holding, Advice &advice, std::array<double, Cho
     const StreetSolver::HandShares shares = street.handShares(m_vsOpponent, holding);
     const std::vector<double> possible = street.groupsPossibleWith(holding);
     const int group = street.groupOf(holding);
-    const double players = double(std::count_if(m_spot.seats.begin(), m_spot.seats.end(),
-                                                 [](const SeatView &seat) { return !seat.folded; }));
+    const double players = double(
+        std::count_if(m_spot.seats.begin(), m_spot.seats.end(), [](const SeatView &seat) { return !seat.folded; }));
     const auto take = [&](const StreetSolver &solver, const std::vector<int> &choices, bool played) {
         const StreetSolver::HandValues values = solver.evaluateHand(shares, possible, group, Tolerance);
         assert(values.value.size() == choices.size());
@@ -463,9 +465,9 @@ double SpotModel::raiseValue(int holding, double raiseTo) const
         if (std::abs(m_levels[std::size_t(b)].raiseTo - to) < 1e-6)
             return sizeValue(b);
     }
-    return lower == upper ? valueFromSize(advice, holding, lower, to)
-                          : (1 - t) * valueFromSize(advice, holding, lower, to)
-                                + t * valueFromSize(advice, holding, upper, to);
+    return lower == upper
+               ? valueFromSize(advice, holding, lower, to)
+               : (1 - t) * valueFromSize(advice, holding, lower, to) + t * valueFromSize(advice, holding, upper, to);
 }
 
 double SpotModel::valueFromSize(const Advice &advice, int holding, int b, double to) const
@@ -488,7 +490,8 @@ double SpotModel::valueFromSize(const Advice &advice, int holding, int b, double
 
 int SpotModel::levelNearest(double raiseTo) const
 {
-    return std::max(0, nearestLevel(m_levels, raiseTo, [this](int b) { return m_levels[std::size_t(b)].possible != 0; }));
+    return std::max(0,
+                    nearestLevel(m_levels, raiseTo, [this](int b) { return m_levels[std::size_t(b)].possible != 0; }));
 }
 
 int SpotModel::readAs(int choice) const
@@ -515,7 +518,9 @@ void SpotModel::follow(Range &actorRange, int choice) const
         const std::vector<Policy> &readings = answeredLeftOut().readAs;
         if (!readings.empty()) {
             for (int h = 0; h < HoldingCount; ++h)
-                actorRange[h] = onBoard(h, m_spot.board) ? 0.0 : actorRange[h] * Tremble * readings[std::size_t(h)][std::size_t(choice)];
+                actorRange[h] = onBoard(h, m_spot.board)
+                                    ? 0.0
+                                    : actorRange[h] * Tremble * readings[std::size_t(h)][std::size_t(choice)];
             return;
         }
     }

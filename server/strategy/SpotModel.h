@@ -78,7 +78,7 @@ public:
     void follow(Range &actorRange, int choice) const;
 
 private:
-    static constexpr double Temperature = 0.004; // fraction of the pot between mixed moves
+    static constexpr double Temperature = 0.004;         // fraction of the pot between mixed moves
     static constexpr double Tolerance = 3 * Temperature; // ... and the most a played move may lose
 
     using Response = OpponentAnswers::Response;
@@ -154,7 +154,7 @@ private:
     ShowdownShares m_showdown;
     PushFoldNode m_pushFold;
     RaiseLevels m_levels{};
-    SeatShares m_vsOpponent;          // per seat (empty for the actor and the folded)
+    SeatShares m_vsOpponent;            // per seat (empty for the actor and the folded)
     ShowdownShares::Shares m_vsActor{}; // every holding against the actor's range
     OpponentAnswers m_answers;
     std::vector<ShowdownShares::Shares> m_vsMove; // ... against the hands that make each move

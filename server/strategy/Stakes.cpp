@@ -44,8 +44,7 @@ double potBetween(const Spot &spot, double below, double level, bool lowest)
     return std::min(chipsBetween(inHandNow(spot), below, level) + (lowest ? deadMoney(spot) : 0.0), spot.pot);
 }
 
-std::vector<double> potLevels(const Spot &spot, const std::vector<int> &allIns, double actorCovers,
-                              double fieldCovers)
+std::vector<double> potLevels(const Spot &spot, const std::vector<int> &allIns, double actorCovers, double fieldCovers)
 {
     // Where some seat has more in the hand than the actor's or the field's stack (an all-in
     // player, a player of the field who matched a bet the actor cannot, or one who folded), the

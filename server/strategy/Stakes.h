@@ -27,8 +27,7 @@ double potBetween(const Spot &spot, double below, double level, bool lowest);
 // The levels of what a seat has in the hand where the pot parts, the lowest first: each all-in
 // stake, and where some seat has more in the hand than the actor's or the field's stack (what
 // each of them covers), the shallower stack and the deeper one.
-std::vector<double> potLevels(const Spot &spot, const std::vector<int> &allIns, double actorCovers,
-                              double fieldCovers);
+std::vector<double> potLevels(const Spot &spot, const std::vector<int> &allIns, double actorCovers, double fieldCovers);
 // The most the actor can win or lose against any one opponent still in, from his stack and the
 // deepest of theirs, this street's bets included.
 double effectiveStack(const Spot &spot);

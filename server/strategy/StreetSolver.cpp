@@ -135,9 +135,11 @@ using Doubles4 = double __attribute__((vector_size(32)));
 // lost[j] = sum over i of shares[i][j] * reach0[i]. Most of a solve is spent here, so four
 // groups go at once, and where the processor has wide vectors and fused multiply-add a second
 // build of this loop uses them.
+// clang-format off
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 void showdownSums(const double *shares, int g0, int g1, const double *reach0, const double *reach1, double *won,
                   double *lost)
+// clang-format on
 {
     const int whole = g1 - g1 % 4;
     std::fill(lost, lost + g1, 0.0);
@@ -172,8 +174,11 @@ double positionAtDepth(double behind, double pot)
 
 StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeights, std::vector<double> otherWeights,
                            std::vector<double> shares, std::vector<SharedPot> shared, std::vector<double> meets)
-    : m_game(game), m_weights{std::move(firstWeights), std::move(otherWeights)}, m_shares(std::move(shares)),
-      m_meets(std::move(meets)), m_shared(std::move(shared))
+    : m_game(game),
+      m_weights{std::move(firstWeights), std::move(otherWeights)},
+      m_shares(std::move(shares)),
+      m_meets(std::move(meets)),
+      m_shared(std::move(shared))
 {
     // (The river's gains after the turn weigh groups by their reach alone: meets are for the
     // street before the flop.)
@@ -215,7 +220,8 @@ StreetSolver::StreetSolver(const StreetGame &game, std::vector<double> firstWeig
     }
     for (const Node &node : m_nodes) {
         if (node.player >= 0)
-            normalise(node, m_average[std::size_t(node.player)].data(), m_policy[std::size_t(node.player)].data() + node.table);
+            normalise(node, m_average[std::size_t(node.player)].data(),
+                      m_policy[std::size_t(node.player)].data() + node.table);
     }
 }
 
@@ -300,8 +306,8 @@ std::vector<double> StreetSolver::takenByFold(const Node &node, int taker) const
     std::vector<double> taken;
     for (int g = 0; g < m_groups[w]; ++g) {
         taken.push_back(node.contested - node.put[w] + takenAlone(node.shared, [&](std::size_t k) {
-            return (w == 0 ? m_shared[k].firstAlone : m_shared[k].otherAlone)[std::size_t(g)];
-        }));
+                            return (w == 0 ? m_shared[k].firstAlone : m_shared[k].otherAlone)[std::size_t(g)];
+                        }));
     }
     return taken;
 }
@@ -405,7 +411,8 @@ int StreetSolver::build(const State &state, int depth)
     }
     for (double to : index == 0 ? m_game.raises : raiseTargets(state)) {
         State raise = state;
-        raise.behind[std::size_t(p)] = std::max(0.0, state.behind[std::size_t(p)] - (to - state.committed[std::size_t(p)]));
+        raise.behind[std::size_t(p)] =
+            std::max(0.0, state.behind[std::size_t(p)] - (to - state.committed[std::size_t(p)]));
         raise.committed[std::size_t(p)] = to;
         raise.toAct = o;
         raise.raises = state.raises + 1;
@@ -508,7 +515,9 @@ std::vector<double> StreetSolver::sharedAt(const std::array<double, 2> &put) con
     for (const SharedPot &pot : m_shared) {
         double amount = pot.amount;
         for (std::size_t p = 0; p < 2; ++p) {
-            const auto counted = [&pot, p](double committed) { return std::clamp(committed, pot.from[p], pot.upTo[p]); };
+            const auto counted = [&pot, p](double committed) {
+                return std::clamp(committed, pot.from[p], pot.upTo[p]);
+            };
             amount += counted(m_game.committed[p] + put[p]) - counted(m_game.committed[p]);
         }
         amounts.push_back(amount);
@@ -649,7 +658,8 @@ void StreetSolver::solve(int rounds)
     }
     for (const Node &node : m_nodes) {
         if (node.player >= 0)
-            normalise(node, m_average[std::size_t(node.player)].data(), m_policy[std::size_t(node.player)].data() + node.table);
+            normalise(node, m_average[std::size_t(node.player)].data(),
+                      m_policy[std::size_t(node.player)].data() + node.table);
     }
     if (m_game.streetsAfter == 1) {
         // What the river's gains are shifted by at each end of the turn, as the solution plays,
@@ -742,8 +752,9 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
         const double total = sum(reach, g1);
         double taken = 0; // of the pot, times the other's reach
         if (node.folder == 1) {
-            taken = (node.contested + takenAlone(node.shared, [&shares](std::size_t k) { return shares.sharedAlone[k]; }))
-                    * total;
+            taken =
+                (node.contested + takenAlone(node.shared, [&shares](std::size_t k) { return shares.sharedAlone[k]; }))
+                * total;
         } else if (node.folder < 0) {
             double won = 0, moved = 0;
             for (int j = 0; j < g1; ++j) {
@@ -759,7 +770,8 @@ void StreetSolver::walkHand(int index, const double *reach, const HandShares &sh
             // What the river adds is not a chance to take the pot: it counts in the value only.
             if (node.riverFollows() && total > 0)
                 value = node.contested
-                        * netGain(riverGain(node, 0, won / total), m_riverShifts[std::size_t(index)], won / total) * total;
+                        * netGain(riverGain(node, 0, won / total), m_riverShifts[std::size_t(index)], won / total)
+                        * total;
             value += node.contested * node.position * moved;
         }
         value += taken - node.put[0] * total;
@@ -855,5 +867,3 @@ StreetSolver::HandValues StreetSolver::evaluateHand(const HandShares &shares, co
 }
 
 } // namespace strategy
-
-

@@ -48,7 +48,7 @@ struct SharedPot
 {
     double amount = 0; // now
     std::array<double, 2> from{}, upTo{};
-    std::array<bool, 2> in{true, true}; // whether each of the two has the chips to contest it
+    std::array<bool, 2> in{true, true};         // whether each of the two has the chips to contest it
     std::vector<double> first, other;           // shares of it at a showdown of everybody contesting it,
                                                 // group against group in rows of the first player's groups
     std::vector<double> firstAlone, otherAlone; // ... against the all-in players alone, per group
@@ -99,11 +99,11 @@ public:
     };
     struct HandValues
     {
-        std::vector<double> value;        // per root move, in chips, against folding now
-        std::vector<double> win;          // the chance to take the pot (of a pot shared with an all-in
-                                          // player, the part taken on average)
-        std::vector<double> calledShare;  // its share against the hands that do not fold to the move
-                                          // (and the all-in players of the first shared pot)
+        std::vector<double> value;       // per root move, in chips, against folding now
+        std::vector<double> win;         // the chance to take the pot (of a pot shared with an all-in
+                                         // player, the part taken on average)
+        std::vector<double> calledShare; // its share against the hands that do not fold to the move
+                                         // (and the all-in players of the first shared pot)
     };
     HandValues evaluateHand(const HandShares &shares, const std::vector<double> &otherWeights, int group,
                             double tolerance = std::numeric_limits<double>::infinity()) const;
@@ -119,9 +119,9 @@ public:
 private:
     struct Node
     {
-        int player = -1;              // who decides; -1 at the end of the street
-        int folder = -1;              // the end by a fold: who folded
-        std::array<double, 2> put{};  // chips added since now
+        int player = -1;             // who decides; -1 at the end of the street
+        int folder = -1;             // the end by a fold: who folded
+        std::array<double, 2> put{}; // chips added since now
         // At the end of the street: the pot the two play for alone, each pot shared with all-in
         // players, and the most of them all the first player can take.
         double contested = 0;
@@ -138,10 +138,10 @@ private:
         // m_positionShares, from 1; 0: the plain shares).
         double position = 0;
         std::size_t positionShares = 0;
-        std::size_t combined = 0;      // at a showdown with shared pots: where its shares start in
-                                       // m_combined (the first's, then the other's, group against group)
+        std::size_t combined = 0; // at a showdown with shared pots: where its shares start in
+                                  // m_combined (the first's, then the other's, group against group)
         std::vector<int> children;
-        std::size_t table = 0;        // where the node's rows start in its player's tables
+        std::size_t table = 0; // where the node's rows start in its player's tables
     };
     struct State
     {
@@ -220,9 +220,9 @@ private:
     std::vector<SharedPot> m_shared;
     // Each showdown's shares of all the pots, in chips, where pots are shared with all-in players.
     std::vector<double> m_combined;
-    std::array<std::vector<double>, 2> m_sharedSums; // working space for those showdowns
-    std::array<std::vector<double>, 2> m_metSums;    // ... and for the reach each group meets
-    std::array<std::vector<double>, 2> m_riverGains; // ... and for the river's gains
+    std::array<std::vector<double>, 2> m_sharedSums;  // working space for those showdowns
+    std::array<std::vector<double>, 2> m_metSums;     // ... and for the reach each group meets
+    std::array<std::vector<double>, 2> m_riverGains;  // ... and for the river's gains
     std::array<std::vector<double>, 2> m_riverShares; // ... and each group's share behind them
     // Per node, what the river's gains are shifted by under the solution's average strategies.
     std::vector<double> m_riverShifts;

@@ -156,12 +156,16 @@ void report(const char *name, Tally tally, int hands, qint64 ms)
         std::printf("  street %d: %d moves, mean rate %.4f\n", s, tally.moves[std::size_t(s)],
                     tally.moves[std::size_t(s)] ? tally.rate[std::size_t(s)] / tally.moves[std::size_t(s)] : 0.0);
     std::printf("  request time: median %.1f ms, p95 %.1f ms, max %.1f ms\n", at(0.5), at(0.95), at(1.0));
-    const auto share = [&](int part, int whole) { return tally.style[std::size_t(whole)] ? 100.0 * tally.style[std::size_t(part)] / tally.style[std::size_t(whole)] : 0.0; };
+    const auto share = [&](int part, int whole) {
+        return tally.style[std::size_t(whole)]
+                   ? 100.0 * tally.style[std::size_t(part)] / tally.style[std::size_t(whole)]
+                   : 0.0;
+    };
     if (tally.style[0])
         std::printf("  first in: raises %.1f%% of %d; flops seen in %.1f%% of hands; checked to: bets %.1f%% of %d "
                     "(all-in %.1f%% of the bets); facing a bet: folds %.1f%%, raises %.1f%% of %d\n",
-                    share(1, 0), tally.style[0], 100.0 * tally.style[2] / hands, share(4, 3), tally.style[3], share(5, 4),
-                    share(7, 6), share(8, 6), tally.style[6]);
+                    share(1, 0), tally.style[0], 100.0 * tally.style[2] / hands, share(4, 3), tally.style[3],
+                    share(5, 4), share(7, 6), share(8, 6), tally.style[6]);
     if (tally.style[11])
         std::printf("  before the flop, facing one raise: folds %.1f%%, calls %.1f%%, raises %.1f%% of %d; "
                     "facing two: folds %.1f%%, calls %.1f%%, raises %.1f%% of %d; "
@@ -180,7 +184,8 @@ Tally playAll(int hands, double stack, Tally (*play)(int, double))
     QVector<int> numbers(hands);
     std::iota(numbers.begin(), numbers.end(), 0);
     const std::function<Tally(int)> playOne = [play, stack](int hand) { return play(hand, stack); };
-    return QtConcurrent::blockingMappedReduced<Tally>(numbers, playOne, [](Tally &sum, const Tally &one) { sum.add(one); });
+    return QtConcurrent::blockingMappedReduced<Tally>(numbers, playOne,
+                                                      [](Tally &sum, const Tally &one) { sum.add(one); });
 }
 
 } // namespace

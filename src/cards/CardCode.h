@@ -102,7 +102,10 @@ private:
     static constexpr std::string_view SuitLetters = "CDHS";
     static constexpr std::string_view LowerSuitLetters = "cdhs";
 
-    constexpr explicit CardCode(int index) : m_index(std::uint8_t(index)) {}
+    constexpr explicit CardCode(int index)
+        : m_index(std::uint8_t(index))
+    {
+    }
 
     std::uint8_t m_index = Unknown;
 };

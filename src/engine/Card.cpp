@@ -85,16 +85,16 @@ QString Card::rankName(bool plural) const
 
 QString Card::rankNameOfIndex(int rankIndex, bool plural)
 {
-    static const char *const singular[13] = {
-        QT_TR_NOOP("ace"), QT_TR_NOOP("two"), QT_TR_NOOP("three"), QT_TR_NOOP("four"),
-        QT_TR_NOOP("five"), QT_TR_NOOP("six"), QT_TR_NOOP("seven"), QT_TR_NOOP("eight"),
-        QT_TR_NOOP("nine"), QT_TR_NOOP("ten"), QT_TR_NOOP("jack"), QT_TR_NOOP("queen"),
-        QT_TR_NOOP("king")};
-    static const char *const plurals[13] = {
-        QT_TR_NOOP("aces"), QT_TR_NOOP("twos"), QT_TR_NOOP("threes"), QT_TR_NOOP("fours"),
-        QT_TR_NOOP("fives"), QT_TR_NOOP("sixes"), QT_TR_NOOP("sevens"), QT_TR_NOOP("eights"),
-        QT_TR_NOOP("nines"), QT_TR_NOOP("tens"), QT_TR_NOOP("jacks"), QT_TR_NOOP("queens"),
-        QT_TR_NOOP("kings")};
+    static const char *const singular[13] = {QT_TR_NOOP("ace"),   QT_TR_NOOP("two"),   QT_TR_NOOP("three"),
+                                             QT_TR_NOOP("four"),  QT_TR_NOOP("five"),  QT_TR_NOOP("six"),
+                                             QT_TR_NOOP("seven"), QT_TR_NOOP("eight"), QT_TR_NOOP("nine"),
+                                             QT_TR_NOOP("ten"),   QT_TR_NOOP("jack"),  QT_TR_NOOP("queen"),
+                                             QT_TR_NOOP("king")};
+    static const char *const plurals[13] = {QT_TR_NOOP("aces"),   QT_TR_NOOP("twos"),   QT_TR_NOOP("threes"),
+                                            QT_TR_NOOP("fours"),  QT_TR_NOOP("fives"),  QT_TR_NOOP("sixes"),
+                                            QT_TR_NOOP("sevens"), QT_TR_NOOP("eights"), QT_TR_NOOP("nines"),
+                                            QT_TR_NOOP("tens"),   QT_TR_NOOP("jacks"),  QT_TR_NOOP("queens"),
+                                            QT_TR_NOOP("kings")};
     if (rankIndex < 0 || rankIndex > 12)
         return QString();
     return tr(plural ? plurals[rankIndex] : singular[rankIndex]);

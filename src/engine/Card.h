@@ -34,8 +34,8 @@ public:
     QString rankText() const;
     QString rankTextTr() const;
     QString suitText() const;
-    QString text() const;       // "AS", "TD"; "Back" when unknown
-    QString lowerText() const;  // "As", "Td"; empty when unknown
+    QString text() const;      // "AS", "TD"; "Back" when unknown
+    QString lowerText() const; // "As", "Td"; empty when unknown
     QString rankName(bool plural) const;
 
     // Parses a two-character text such as "AH" or "TD" (upper-case suit); leaves the card

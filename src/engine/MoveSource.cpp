@@ -7,7 +7,8 @@
 static constexpr int ComputerMoveDelayMs = 400;
 
 MoveSource::MoveSource(PokerHand *hand)
-    : QObject(hand), m_hand(hand)
+    : QObject(hand),
+      m_hand(hand)
 {
 }
 

@@ -20,10 +20,8 @@ int normalizeMove(int code)
     case MoveCode::Fold:
     case MoveCode::Call:
     case MoveCode::NoMove:
-    case MoveCode::Payback:
-        return code;
-    default:
-        return MoveCode::Raise;
+    case MoveCode::Payback: return code;
+    default: return MoveCode::Raise;
     }
 }
 
@@ -48,9 +46,13 @@ void BettingAction::setEvaluation(const EvalResult &evaluation)
     m_evaluation = std::make_unique<EvalResult>(evaluation);
 }
 
-void DealAction::holeCardsOf(const PokerPlayer *, QList<Card *> &) const {}
+void DealAction::holeCardsOf(const PokerPlayer *, QList<Card *> &) const
+{
+}
 
-void DealAction::boardCardsInto(QList<Card *> &) const {}
+void DealAction::boardCardsInto(QList<Card *> &) const
+{
+}
 
 void HoleDealAction::holeCardsOf(const PokerPlayer *player, QList<Card *> &out) const
 {

@@ -61,7 +61,10 @@ Q_DECLARE_METATYPE(EvalResult)
 class PokerAction
 {
 public:
-    explicit PokerAction(PokerPlayer *player) : m_player(player) {}
+    explicit PokerAction(PokerPlayer *player)
+        : m_player(player)
+    {
+    }
     virtual ~PokerAction() = default;
     PokerPlayer *player() const { return m_player; }
 
@@ -72,7 +75,11 @@ private:
 class AnteAction : public PokerAction
 {
 public:
-    AnteAction(PokerPlayer *player, qint64 amount) : PokerAction(player), m_amount(amount) {}
+    AnteAction(PokerPlayer *player, qint64 amount)
+        : PokerAction(player),
+          m_amount(amount)
+    {
+    }
     qint64 amount() const { return m_amount; }
 
 private:
@@ -87,7 +94,11 @@ public:
     enum Type { Small = 0, Big = 1, Extra = 2 };
 
     BlindAction(PokerPlayer *player, int blindType, qint64 amount)
-        : PokerAction(player), m_type(blindType), m_amount(amount) {}
+        : PokerAction(player),
+          m_type(blindType),
+          m_amount(amount)
+    {
+    }
     int blindType() const { return m_type; }
     qint64 amount() const { return m_amount; }
     QString blindTypeText() const;
@@ -103,7 +114,12 @@ public:
     // amount: a call's added chips, a raise's raise-to level, a payback's returned chips.
     // added: chips the move puts into the pot now.
     BettingAction(PokerPlayer *player, int move, qint64 amount, qint64 added)
-        : PokerAction(player), m_move(move), m_amount(amount), m_added(added) {}
+        : PokerAction(player),
+          m_move(move),
+          m_amount(amount),
+          m_added(added)
+    {
+    }
 
     int move() const { return m_move; }
     qint64 amount() const { return m_amount; }
@@ -136,7 +152,11 @@ class HoleDealAction : public DealAction
 {
 public:
     HoleDealAction(PokerPlayer *player, Card *first, Card *second)
-        : m_player(player), m_first(first), m_second(second) {}
+        : m_player(player),
+          m_first(first),
+          m_second(second)
+    {
+    }
     PokerPlayer *player() const { return m_player; }
     Card *firstCard() const { return m_first; }
     Card *secondCard() const { return m_second; }
@@ -153,9 +173,16 @@ private:
 class FlopCommunityAction : public DealAction
 {
 public:
-    FlopCommunityAction(Card *first, Card *second, Card *third) : m_cards{first, second, third} {}
+    FlopCommunityAction(Card *first, Card *second, Card *third)
+        : m_cards{first, second, third}
+    {
+    }
     // The first card of a flop that a stored hand receives one card at a time.
-    explicit FlopCommunityAction(Card *first) : m_cards{first, nullptr, nullptr}, m_filled(1) {}
+    explicit FlopCommunityAction(Card *first)
+        : m_cards{first, nullptr, nullptr},
+          m_filled(1)
+    {
+    }
     const std::array<Card *, 3> &cards() const { return m_cards; }
     // The next card of a flop received one at a time; false when all three are there.
     bool addCard(Card *card);
@@ -171,7 +198,10 @@ private:
 class SingleCardCommunityAction : public DealAction
 {
 public:
-    explicit SingleCardCommunityAction(Card *card) : m_card(card) {}
+    explicit SingleCardCommunityAction(Card *card)
+        : m_card(card)
+    {
+    }
     Card *card() const { return m_card; }
     void boardCardsInto(QList<Card *> &out) const override;
 

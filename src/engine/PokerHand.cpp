@@ -607,8 +607,8 @@ Situation PokerHand::analysisSituation() const
 Situation PokerHand::snapshot(bool allHoleCards, bool completeBoard) const
 {
     Situation s;
-    const QList<BettingAction *> actions = bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise,
-                                                           MoveCode::NoMove, MoveCode::Payback});
+    const QList<BettingAction *> actions =
+        bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise, MoveCode::NoMove, MoveCode::Payback});
     s.actions.reserve(actions.size());
     for (const BettingAction *action : actions) {
         switch (action->move()) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Move.h"
 #include "PokerActions.h"
 #include "PokerDeck.h"
 #include "PokerPlayer.h"
 #include "PokerRound.h"
-#include "Move.h"
 #include "Situation.h"
 
 #include <QDateTime>
@@ -20,7 +20,6 @@ class ShowDown;
 class Winners;
 class QTextStream;
 class QTimer;
-
 
 // One hand of Texas Hold'em from the seating to the payout. It is driven one step at a time by
 // next(): each call lets the street in progress deal or take one move, or closes the hand, and
@@ -225,8 +224,8 @@ class PokerHandNL : public PokerHand
 public:
     explicit PokerHandNL(QObject *parent = nullptr);
 
-    void startHand(const QVector<PokerPlayer *> &seats, PokerPlayer *button, const QString &handId,
-                   qint64 smallStake, qint64 bigStake, qint64 ante, bool rake) override;
+    void startHand(const QVector<PokerPlayer *> &seats, PokerPlayer *button, const QString &handId, qint64 smallStake,
+                   qint64 bigStake, qint64 ante, bool rake) override;
     QString gameName() const override;
     PokerHand *createEmpty(QObject *parent = nullptr) const override;
     void createNextStreet(int inHandCount, bool force) override;

@@ -25,7 +25,10 @@ qint64 contributionOfAction(const BettingAction *action)
 } // namespace
 
 PokerRound::PokerRound(PokerHand *hand, Street street)
-    : QObject(hand), m_hand(hand), m_view(hand->viewStage()), m_street(street)
+    : QObject(hand),
+      m_hand(hand),
+      m_view(hand->viewStage()),
+      m_street(street)
 {
 }
 
@@ -326,16 +329,13 @@ Move PokerRound::fitted(const Move &move) const
 {
     const Limits l = limits(nextToAct());
     switch (move.move) {
-    case MoveCode::Fold:
-        return l.call == 0 ? Move{MoveCode::Call, 0} : move;
-    case MoveCode::Call:
-        return Move{MoveCode::Call, l.call};
+    case MoveCode::Fold: return l.call == 0 ? Move{MoveCode::Call, 0} : move;
+    case MoveCode::Call: return Move{MoveCode::Call, l.call};
     case MoveCode::Raise: {
         const qint64 amount = qMax(qMin(move.amount, l.maxRaiseTo), l.minRaiseTo);
         return amount == 0 ? Move{MoveCode::Call, l.call} : Move{MoveCode::Raise, amount};
     }
-    default:
-        return move;
+    default: return move;
     }
 }
 
@@ -464,8 +464,7 @@ QString PokerRound::streetName() const
 QString PokerRound::moveText(const BettingAction *action, bool thirdPerson) const
 {
     switch (action->move()) {
-    case MoveCode::Fold:
-        return thirdPerson ? tr("folds") : tr("fold");
+    case MoveCode::Fold: return thirdPerson ? tr("folds") : tr("fold");
     case MoveCode::Call:
         if (action->amount() > 0)
             return thirdPerson ? tr("calls") : tr("call");
@@ -477,20 +476,18 @@ QString PokerRound::moveText(const BettingAction *action, bool thirdPerson) cons
             return thirdPerson ? tr("raises") : tr("raise");
         return thirdPerson ? tr("bets") : tr("bet");
     }
-    case MoveCode::Payback:
-        return tr("uncalled");
-    default:
-        return QString();
+    case MoveCode::Payback: return tr("uncalled");
+    default: return QString();
     }
 }
 
 QString PokerRound::buttonLabel(int code)
 {
-    static const char *const labels[] = {
-        QT_TR_NOOP("Fold"), QT_TR_NOOP("Check"), QT_TR_NOOP("Call"), QT_TR_NOOP("Bet"),
-        QT_TR_NOOP("Raise"), QT_TR_NOOP("1/5 Pot"), QT_TR_NOOP("1/4 Pot"), QT_TR_NOOP("1/3 Pot"),
-        QT_TR_NOOP("1/2 Pot"), QT_TR_NOOP("2/3 Pot"), QT_TR_NOOP("3/4 Pot"), QT_TR_NOOP("Pot"),
-        QT_TR_NOOP("2 Pot"), QT_TR_NOOP("All-in")};
+    static const char *const labels[] = {QT_TR_NOOP("Fold"),    QT_TR_NOOP("Check"),   QT_TR_NOOP("Call"),
+                                         QT_TR_NOOP("Bet"),     QT_TR_NOOP("Raise"),   QT_TR_NOOP("1/5 Pot"),
+                                         QT_TR_NOOP("1/4 Pot"), QT_TR_NOOP("1/3 Pot"), QT_TR_NOOP("1/2 Pot"),
+                                         QT_TR_NOOP("2/3 Pot"), QT_TR_NOOP("3/4 Pot"), QT_TR_NOOP("Pot"),
+                                         QT_TR_NOOP("2 Pot"),   QT_TR_NOOP("All-in")};
     if (code < 0 || code > AllInButton)
         return QString();
     return tr(labels[code]);

@@ -28,9 +28,20 @@ public:
 
     // Codes the bet controls show; the index into the button-label table.
     enum ButtonCode {
-        NoButton = -1, FoldButton = 0, CheckButton = 1, CallButton = 2, BetButton = 3, RaiseButton = 4,
-        FifthPotButton = 5, QuarterPotButton = 6, ThirdPotButton = 7, HalfPotButton = 8,
-        TwoThirdsPotButton = 9, ThreeQuartersPotButton = 10, PotButton = 11, TwoPotButton = 12,
+        NoButton = -1,
+        FoldButton = 0,
+        CheckButton = 1,
+        CallButton = 2,
+        BetButton = 3,
+        RaiseButton = 4,
+        FifthPotButton = 5,
+        QuarterPotButton = 6,
+        ThirdPotButton = 7,
+        HalfPotButton = 8,
+        TwoThirdsPotButton = 9,
+        ThreeQuartersPotButton = 10,
+        PotButton = 11,
+        TwoPotButton = 12,
         AllInButton = 13
     };
 
@@ -43,10 +54,7 @@ public:
     const QVector<BettingAction *> &bettingActions() const { return m_actions; }
     // The actions that count at the hand's view stage (in a live hand: all of them); they are
     // always the first visibleCount() recorded actions.
-    int visibleCount() const
-    {
-        return m_view.stage == Position::WholeHand ? m_actions.size() : visibleCountAtView();
-    }
+    int visibleCount() const { return m_view.stage == Position::WholeHand ? m_actions.size() : visibleCountAtView(); }
 
     // For readers that rebuild a stored hand: appended as recorded, without any announcement.
     // The street takes ownership.
@@ -175,7 +183,10 @@ class PreFlop : public PokerRound
 {
     Q_OBJECT
 public:
-    explicit PreFlop(PokerHand *hand) : PokerRound(hand, PreflopStreet) {}
+    explicit PreFlop(PokerHand *hand)
+        : PokerRound(hand, PreflopStreet)
+    {
+    }
 
     qint64 contributionOf(const PokerPlayer *player) const override;
     qint64 currentBet() const override;
@@ -200,7 +211,10 @@ class Flop : public PokerRound
 {
     Q_OBJECT
 public:
-    explicit Flop(PokerHand *hand) : PokerRound(hand, FlopStreet) {}
+    explicit Flop(PokerHand *hand)
+        : PokerRound(hand, FlopStreet)
+    {
+    }
     void deal() override;
 signals:
     void dealFlopCards(PokerHand *hand);
@@ -210,7 +224,10 @@ class Turn : public PokerRound
 {
     Q_OBJECT
 public:
-    explicit Turn(PokerHand *hand) : PokerRound(hand, TurnStreet) {}
+    explicit Turn(PokerHand *hand)
+        : PokerRound(hand, TurnStreet)
+    {
+    }
     void deal() override;
 signals:
     void dealTurnCards(PokerHand *hand);
@@ -220,7 +237,10 @@ class River : public PokerRound
 {
     Q_OBJECT
 public:
-    explicit River(PokerHand *hand) : PokerRound(hand, RiverStreet) {}
+    explicit River(PokerHand *hand)
+        : PokerRound(hand, RiverStreet)
+    {
+    }
     void deal() override;
 signals:
     void dealRiverCards(PokerHand *hand);

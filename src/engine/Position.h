@@ -9,8 +9,15 @@ class PokerRound;
 // move `index` of `street`, 4 the showdown, 5 the payout, 6 the whole hand (every live hand).
 struct Position
 {
-    enum Stage { BeforeForcedBets = 0, AfterBlinds = 1, StreetDealt = 2, BeforeMove = 3, AtShowDown = 4,
-                 AtPayout = 5, WholeHand = 6 };
+    enum Stage {
+        BeforeForcedBets = 0,
+        AfterBlinds = 1,
+        StreetDealt = 2,
+        BeforeMove = 3,
+        AtShowDown = 4,
+        AtPayout = 5,
+        WholeHand = 6
+    };
 
     int stage = WholeHand;
     int index = -1;

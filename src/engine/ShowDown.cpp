@@ -68,13 +68,19 @@ struct RankedCards
     std::array<Card *, 5> best{};
     int size = 0;
 
-    RankedCards(int c) : category(c) {}
+    RankedCards(int c)
+        : category(c)
+    {
+    }
     void add(Card *card)
     {
         if (size < 5)
             best[size++] = card;
     }
-    bool holds(const Card *card) const { return std::find(best.begin(), best.begin() + size, card) != best.begin() + size; }
+    bool holds(const Card *card) const
+    {
+        return std::find(best.begin(), best.begin() + size, card) != best.begin() + size;
+    }
     // The first `count` cards of a run.
     RankedCards &takeRun(const Sorted &s, const Runs::Run &r, int count)
     {
@@ -172,7 +178,8 @@ RankedCards rankCards(const QList<Card *> &board, const QList<Card *> &hole)
         // With two sets of three, the lower set makes the pair.
         const int pair = runs.find(2, trips);
         if (pair >= 0)
-            return RankedCards(PlayerRank::FullHouse).takeRun(sorted, runs.run[trips], 3)
+            return RankedCards(PlayerRank::FullHouse)
+                .takeRun(sorted, runs.run[trips], 3)
                 .takeRun(sorted, runs.run[pair], 2);
     }
     if (flush.size > 0) {
@@ -220,30 +227,26 @@ QString PlayerRank::describe() const
 {
     const QList<Card *> &c = m_bestCards;
     switch (m_category) {
-    case HighCard:
-        return tr("high card") + QLatin1Char(' ') + nameOf(c, 0, false);
-    case OnePair:
-        return tr("one pair") + QLatin1Char(' ') + nameOf(c, 0, true);
+    case HighCard: return tr("high card") + QLatin1Char(' ') + nameOf(c, 0, false);
+    case OnePair: return tr("one pair") + QLatin1Char(' ') + nameOf(c, 0, true);
     case TwoPairs:
         return tr("two pairs") + QStringLiteral(", ") + nameOf(c, 0, true) + tr(" and ") + nameOf(c, 2, true);
-    case ThreeOfAKind:
-        return tr("three of a kind") + QStringLiteral(", ") + nameOf(c, 0, true);
+    case ThreeOfAKind: return tr("three of a kind") + QStringLiteral(", ") + nameOf(c, 0, true);
     case Straight:
         return tr("straight") + QStringLiteral(", ") + nameOf(c, 4, false) + tr(" to ") + nameOf(c, 0, false);
-    case Flush:
-        return tr("flush") + QStringLiteral(", ") + nameOf(c, 0, false) + tr(" high");
+    case Flush: return tr("flush") + QStringLiteral(", ") + nameOf(c, 0, false) + tr(" high");
     case FullHouse:
         return tr("full house") + QStringLiteral(", ") + nameOf(c, 0, true) + tr(" full of ") + nameOf(c, 3, true);
-    case FourOfAKind:
-        return tr("four of a kind") + QStringLiteral(", ") + nameOf(c, 0, true);
-    case StraightFlush:
-        return tr("straight flush");
+    case FourOfAKind: return tr("four of a kind") + QStringLiteral(", ") + nameOf(c, 0, true);
+    case StraightFlush: return tr("straight flush");
     }
     return QString();
 }
 
 ShowDown::ShowDown(PokerHand *hand)
-    : QObject(hand), m_hand(hand), m_board(hand->boardCards())
+    : QObject(hand),
+      m_hand(hand),
+      m_board(hand->boardCards())
 {
 }
 

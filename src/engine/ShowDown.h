@@ -16,8 +16,15 @@ class PlayerRank
 
 public:
     enum Category {
-        HighCard = 0, OnePair = 1, TwoPairs = 2, ThreeOfAKind = 3, Straight = 4, Flush = 5,
-        FullHouse = 6, FourOfAKind = 7, StraightFlush = 8
+        HighCard = 0,
+        OnePair = 1,
+        TwoPairs = 2,
+        ThreeOfAKind = 3,
+        Straight = 4,
+        Flush = 5,
+        FullHouse = 6,
+        FourOfAKind = 7,
+        StraightFlush = 8
     };
 
     // Ranks the player's cards: the board and his hole cards.

@@ -53,7 +53,8 @@ void Pot::addShare(PokerPlayer *player, qint64 amount)
 }
 
 Winners::Winners(PokerHand *hand)
-    : QObject(hand), m_hand(hand)
+    : QObject(hand),
+      m_hand(hand)
 {
 }
 

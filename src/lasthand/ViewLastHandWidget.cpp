@@ -8,13 +8,13 @@
 #include "Winners.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIcon>
-#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QPushButton>
 
 namespace {
 
@@ -167,7 +167,7 @@ QVector<ViewLastHandWidget::Group> ViewLastHandWidget::history(const PokerHand &
         if (blind->blindType() == BlindAction::Extra)
             continue;
         const QString text = blind->blindType() == BlindAction::Small ? tr("<b>SmallBlind:</b> %1 %2")
-                                                                       : tr("<b>BigBlind:</b> %1 %2");
+                                                                      : tr("<b>BigBlind:</b> %1 %2");
         forcedBets.append(Row{text.arg(nameOf(blind->player()), money(blind->amount()))});
     }
     if (!forcedBets.isEmpty())

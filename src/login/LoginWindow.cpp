@@ -23,7 +23,9 @@
 #include <QVBoxLayout>
 
 LoginWindow::LoginWindow(SecretStore *secrets, QWidget *parent)
-    : QFrame(parent), m_options(new Options(this)), m_secrets(secrets ? secrets : new KeychainSecretStore(this))
+    : QFrame(parent),
+      m_options(new Options(this)),
+      m_secrets(secrets ? secrets : new KeychainSecretStore(this))
 {
     setObjectName(QStringLiteral("loginwindow"));
     setStyleSheet(GuiUtils::globalStyleSheet());
@@ -131,8 +133,9 @@ void LoginWindow::buildForm()
 void LoginWindow::showLogo(bool dark)
 {
     // The dark page needs the wordmark in a light colour.
-    m_logo->setStyleSheet(QStringLiteral("border-image: url('%1') 0 0 0 0 stretch stretch;")
-                              .arg(dark ? QStringLiteral("://images/logo-dark.png") : QStringLiteral("://images/logo.png")));
+    m_logo->setStyleSheet(
+        QStringLiteral("border-image: url('%1') 0 0 0 0 stretch stretch;")
+            .arg(dark ? QStringLiteral("://images/logo-dark.png") : QStringLiteral("://images/logo.png")));
 }
 
 QString LoginWindow::passwordDigest(const QString &prefix, const QString &password)

@@ -8,7 +8,8 @@
 #include <QTextStream>
 
 LiveHandHistory::LiveHandHistory(const QString &folder, const QString &baseName)
-    : m_folder(folder), m_baseNames{baseName}
+    : m_folder(folder),
+      m_baseNames{baseName}
 {
 }
 

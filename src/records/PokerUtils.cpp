@@ -8,14 +8,35 @@
 namespace PokerUtils {
 
 const std::array<Stake, StakeCount> StakeTable = {{
-    {100, 200}, {250, 500}, {500, 1000}, {1000, 2000}, {2000, 4000}, {2500, 5000}, {3000, 6000},
-    {5000, 10000}, {10000, 20000}, {20000, 40000}, {25000, 50000}, {50000, 100000}, {100000, 200000},
+    {100, 200},
+    {250, 500},
+    {500, 1000},
+    {1000, 2000},
+    {2000, 4000},
+    {2500, 5000},
+    {3000, 6000},
+    {5000, 10000},
+    {10000, 20000},
+    {20000, 40000},
+    {25000, 50000},
+    {50000, 100000},
+    {100000, 200000},
 }};
 
 const std::array<std::array<qint64, 3>, StakeCount> AnteTable = {{
-    {20, 50, 100}, {50, 150, 250}, {100, 250, 500}, {250, 500, 1000}, {500, 1000, 2000},
-    {600, 1250, 2500}, {750, 1500, 3000}, {1250, 2500, 5000}, {2500, 5000, 10000},
-    {5000, 10000, 20000}, {6000, 12500, 25000}, {12500, 25000, 50000}, {25000, 50000, 100000},
+    {20, 50, 100},
+    {50, 150, 250},
+    {100, 250, 500},
+    {250, 500, 1000},
+    {500, 1000, 2000},
+    {600, 1250, 2500},
+    {750, 1500, 3000},
+    {1250, 2500, 5000},
+    {2500, 5000, 10000},
+    {5000, 10000, 20000},
+    {6000, 12500, 25000},
+    {12500, 25000, 50000},
+    {25000, 50000, 100000},
 }};
 
 const std::array<int, 10> BuyInList = {10, 15, 20, 25, 30, 40, 50, 70, 100, 200};
@@ -47,7 +68,7 @@ QStringList stakeTexts(int currencyCode)
     QStringList texts;
     for (const Stake &stake : StakeTable) {
         texts << QStringLiteral("%1/%2").arg(Conversions::moneyText(stake.smallBlind, currencyCode),
-                                            Conversions::moneyText(stake.bigBlind, currencyCode));
+                                             Conversions::moneyText(stake.bigBlind, currencyCode));
     }
     return texts;
 }
@@ -77,10 +98,19 @@ QStringList buyInTexts()
 
 QString gridLabel(int row, int column)
 {
-    static const char *const letters[13] = {
-        QT_TRANSLATE_NOOP("PokerUtils", "A"), QT_TRANSLATE_NOOP("PokerUtils", "K"),
-        QT_TRANSLATE_NOOP("PokerUtils", "Q"), QT_TRANSLATE_NOOP("PokerUtils", "J"),
-        QT_TRANSLATE_NOOP("PokerUtils", "T"), "9", "8", "7", "6", "5", "4", "3", "2"};
+    static const char *const letters[13] = {QT_TRANSLATE_NOOP("PokerUtils", "A"),
+                                            QT_TRANSLATE_NOOP("PokerUtils", "K"),
+                                            QT_TRANSLATE_NOOP("PokerUtils", "Q"),
+                                            QT_TRANSLATE_NOOP("PokerUtils", "J"),
+                                            QT_TRANSLATE_NOOP("PokerUtils", "T"),
+                                            "9",
+                                            "8",
+                                            "7",
+                                            "6",
+                                            "5",
+                                            "4",
+                                            "3",
+                                            "2"};
     if (row < 0 || row > 12 || column < 0 || column > 12)
         return QString();
     const auto letter = [](int i) { return i < 5 ? tr(letters[i]) : QString::fromLatin1(letters[i]); };

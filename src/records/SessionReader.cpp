@@ -27,7 +27,10 @@ struct ListSlots
 class SessionReader
 {
 public:
-    explicit SessionReader(const QByteArray &document) : m_xml(document) {}
+    explicit SessionReader(const QByteArray &document)
+        : m_xml(document)
+    {
+    }
 
     SessionDocument read();
 
@@ -122,8 +125,8 @@ bool SessionReader::skip()
     while (depth > 0 && !m_xml.atEnd()) {
         const QXmlStreamReader::TokenType token = m_xml.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > MaxSkippedDepth)
-            return fail(QStringLiteral("The session document nests elements too deeply (line %1).")
-                            .arg(m_xml.lineNumber()));
+            return fail(
+                QStringLiteral("The session document nests elements too deeply (line %1).").arg(m_xml.lineNumber()));
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
@@ -216,7 +219,8 @@ bool SessionReader::readMeta(HandState &h)
                 if (m_xml.name() == QLatin1String("date"))
                     h.date = QDate::fromString(text, QStringLiteral("yyyy/M/d"));
                 else if (m_xml.name() == QLatin1String("time"))
-                    h.info.dateTime = QDateTime(h.date, QTime::fromString(text, QStringLiteral("H:m:s")), Qt::LocalTime);
+                    h.info.dateTime =
+                        QDateTime(h.date, QTime::fromString(text, QStringLiteral("H:m:s")), Qt::LocalTime);
             }
         } else if (!skip()) {
             return false;
@@ -419,7 +423,7 @@ bool SessionReader::readForced(HandState &h, PokerPlayer *player)
             continue;
         }
         const QStringRef size = m_xml.attributes().value(QLatin1String("size"));
-        const int type = size == QLatin1String("small") ? BlindAction::Small
+        const int type = size == QLatin1String("small")   ? BlindAction::Small
                          : size == QLatin1String("large") ? BlindAction::Big
                                                           : BlindAction::Extra;
         qint64 value = 0;

@@ -19,15 +19,10 @@ Q_DECLARE_METATYPE(Refusal)
 inline Refusal refusalOf(int onlineErrorCode)
 {
     switch (onlineErrorCode) {
-    case OnlineError::WrongCredentials:
-        return Refusal::WrongCredentials;
-    case OnlineError::ServiceFailure:
-        return Refusal::ServiceFailure;
-    case OnlineError::LoginImpossible:
-        return Refusal::LoginImpossible;
-    case OnlineError::TooManyConnections:
-        return Refusal::TooManyConnections;
-    default:
-        return Refusal::Other;
+    case OnlineError::WrongCredentials: return Refusal::WrongCredentials;
+    case OnlineError::ServiceFailure: return Refusal::ServiceFailure;
+    case OnlineError::LoginImpossible: return Refusal::LoginImpossible;
+    case OnlineError::TooManyConnections: return Refusal::TooManyConnections;
+    default: return Refusal::Other;
     }
 }

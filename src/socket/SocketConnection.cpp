@@ -50,8 +50,11 @@ SocketConnection *SocketConnection::instance()
 }
 
 SocketConnection::SocketConnection()
-    : m_socket(new QSslSocket(this)), m_options(new Options(this)), m_routes(new AnswerRoutes(this)),
-      m_pendingTimer(this), m_reconnectTimer(this)
+    : m_socket(new QSslSocket(this)),
+      m_options(new Options(this)),
+      m_routes(new AnswerRoutes(this)),
+      m_pendingTimer(this),
+      m_reconnectTimer(this)
 {
     qRegisterMetaType<Brivel::Declaration>();
     qRegisterMetaType<Refusal>();
@@ -84,7 +87,8 @@ bool SocketConnection::login(const QString &userName, const QString &passwordDig
     // answer) is replaced by this one.
     for (auto queued = m_queue.begin(); queued != m_queue.end();) {
         const bool headOnWire = m_headSent && queued == m_queue.begin();
-        if (!headOnWire && !(*queued)->requester && Envelope::has((*queued)->declaration, KVT::Poker::Trans::Login::Req))
+        if (!headOnWire && !(*queued)->requester
+            && Envelope::has((*queued)->declaration, KVT::Poker::Trans::Login::Req))
             queued = m_queue.erase(queued);
         else
             ++queued;
@@ -152,8 +156,8 @@ bool SocketConnection::requestHandRangeEvals(QObject *requester, const QString &
     return enqueue(declaration, requester);
 }
 
-bool SocketConnection::requestHandRangeComplete(QObject *requester, const QString &handId,
-                                                const Situation &situation, int position)
+bool SocketConnection::requestHandRangeComplete(QObject *requester, const QString &handId, const Situation &situation,
+                                                int position)
 {
     using namespace KVT::Papi::Evaluate;
     Brivel::Declaration declaration;
@@ -331,14 +335,9 @@ bool SocketConnection::actOnOnlineError(int code)
     switch (refusal) {
     case Refusal::WrongCredentials:
     case Refusal::ServiceFailure:
-    case Refusal::LoginImpossible:
-        LoggedUser::instance()->setState(LoggedUser::SignedOut);
-        break;
-    case Refusal::TooManyConnections:
-        m_socket->disconnectFromHost();
-        break;
-    case Refusal::Other:
-        break;
+    case Refusal::LoginImpossible: LoggedUser::instance()->setState(LoggedUser::SignedOut); break;
+    case Refusal::TooManyConnections: m_socket->disconnectFromHost(); break;
+    case Refusal::Other: break;
     }
     // The user may read of it in an event loop of his own: a full server would otherwise refuse
     // every new connection with a report of its own.

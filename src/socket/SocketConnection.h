@@ -1,9 +1,10 @@
 #pragma once
 
 #include "AnswerRoutes.h"
-#include "Declaration.pb.h"
 #include "Frame.h"
 #include "Refusal.h"
+
+#include "Declaration.pb.h"
 #include "Poker/Card.pb.h"
 
 #include <QList>
@@ -42,12 +43,11 @@ public:
     // The evaluations of a position, from its snapshot. stop: the user's slot, -1 for none.
     bool requestConsecutive(QObject *requester, const QString &handId, const Situation &situation, int stop);
     // move -1 with amount -1 asks for advice only; a scenario hand is sent as such.
-    bool requestDecision(QObject *requester, const QString &handId, const Situation &situation, int move,
-                         qint64 amount, bool scenario);
+    bool requestDecision(QObject *requester, const QString &handId, const Situation &situation, int move, qint64 amount,
+                         bool scenario);
     bool requestHandRangeEvals(QObject *requester, const QString &handId, const Situation &situation,
                                bool ignoreHandRange);
-    bool requestHandRangeComplete(QObject *requester, const QString &handId, const Situation &situation,
-                                  int position);
+    bool requestHandRangeComplete(QObject *requester, const QString &handId, const Situation &situation, int position);
     bool requestPreflopTable(QObject *requester, const QString &handId, const Situation &situation);
     bool requestSmartAdvice(QObject *requester, const QString &handId, const Situation &situation);
     bool requestTrainHandId(QObject *requester, int rank1, int suit1, int rank2, int suit2, int position);

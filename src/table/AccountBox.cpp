@@ -13,8 +13,10 @@
 #include <cmath>
 
 AccountBox::AccountBox(QGraphicsScene *scene, const AccountCoordinates *place)
-    : m_place(place), m_bet(new ChipStack(place->bet(), place->betSide())),
-      m_winnings(new PotChipsStack(place->bet(), place->betSide())), m_cards{new GraphicHoleCard, new GraphicHoleCard}
+    : m_place(place),
+      m_bet(new ChipStack(place->bet(), place->betSide())),
+      m_winnings(new PotChipsStack(place->bet(), place->betSide())),
+      m_cards{new GraphicHoleCard, new GraphicHoleCard}
 {
     setZValue(TableLayers::Boxes);
     scene->addItem(this);
@@ -130,9 +132,7 @@ void AccountBox::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
         pen = QPen(dark ? QColor(Qt::white) : QColor(52, 55, 60), 2);
         fill = dark ? QColor(39, 40, 42) : QColor(52, 55, 60);
         break;
-    default:
-        fill = QColor(156, 156, 156);
-        break;
+    default: fill = QColor(156, 156, 156); break;
     }
     painter->setPen(pen);
     painter->setBrush(fill);

@@ -25,8 +25,10 @@ constexpr QPointF SecondChipOffset(9, 6);
 } // namespace
 
 ChipStack::ChipStack(QPointF point, int side, QGraphicsItem *parent)
-    : QGraphicsObject(parent), m_chip(ImageCache::instance()->svgRenderer(QStringLiteral(":/images/chips/chip.svg"))),
-      m_point(point), m_side(side)
+    : QGraphicsObject(parent),
+      m_chip(ImageCache::instance()->svgRenderer(QStringLiteral(":/images/chips/chip.svg"))),
+      m_point(point),
+      m_side(side)
 {
     place();
 }
@@ -126,6 +128,7 @@ void ChipStack::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     paintChips(painter, (bounds.width() - chips.width()) / 2);
     painter->setFont(amountFont());
     painter->setPen(Qt::white);
-    painter->drawText(QRectF(0, chips.height() + textGap(), bounds.width(), bounds.height() - chips.height() - textGap()),
+    painter->drawText(QRectF(0, chips.height() + textGap(), bounds.width(),
+                             bounds.height() - chips.height() - textGap()),
                       Qt::AlignHCenter | Qt::AlignTop, amountText());
 }

@@ -5,7 +5,8 @@
 #include <QPainter>
 
 PokerButton::PokerButton(const QColor &colour, QWidget *parent)
-    : QPushButton(parent), m_colour(colour)
+    : QPushButton(parent),
+      m_colour(colour)
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover); // repainted when the pointer comes and goes

@@ -39,9 +39,13 @@ QString darkOrLight(const char *name, bool dark)
 } // namespace
 
 PokerButtons::PokerButtons(QWidget *parent)
-    : QWidget(parent), m_slider(new QSlider(Qt::Horizontal, this)), m_amount(new QLineEdit(this)),
-      m_fastFold(new QPushButton(tr("FOLD"), this)), m_fold(new PokerButton(QColor(156, 156, 156), this)),
-      m_call(new PokerButton(QColor(255, 222, 102), this)), m_bet(new PokerButton(QColor(76, 187, 23), this)),
+    : QWidget(parent),
+      m_slider(new QSlider(Qt::Horizontal, this)),
+      m_amount(new QLineEdit(this)),
+      m_fastFold(new QPushButton(tr("FOLD"), this)),
+      m_fold(new PokerButton(QColor(156, 156, 156), this)),
+      m_call(new PokerButton(QColor(255, 222, 102), this)),
+      m_bet(new PokerButton(QColor(76, 187, 23), this)),
       m_options(new Options(this))
 {
     setStyleSheet(GuiUtils::globalStyleSheet());
@@ -64,8 +68,8 @@ PokerButtons::PokerButtons(QWidget *parent)
     m_amount->setStyleSheet(QStringLiteral(
         "QLineEdit {border: none; border-radius: 3px; font: 'Montserrat SemiBold'; font-size: 9pt; font-weight: bold;}"
         "QLineEdit:focus{    border: none;}"));
-    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d+(([.]\\d{2})*)$")),
-                                                           m_amount));
+    m_amount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d+(([.]\\d{2})*)$")), m_amount));
     m_fastFold->setCursor(Qt::PointingHandCursor);
 
     connectSliderValue();

@@ -14,10 +14,12 @@ constexpr int ToolButtonSize = 22;
 }
 
 ViewerAccountBox::ViewerAccountBox(QGraphicsScene *scene, const AccountCoordinates *place)
-    : AccountBox(scene, place), m_tools(new QPushButton)
+    : AccountBox(scene, place),
+      m_tools(new QPushButton)
 {
     m_tools->setObjectName(QStringLiteral("analisysToolBtn"));
-    m_tools->setStyleSheet(QStringLiteral("QPushButton#analisysToolBtn {   background-color: #282828;border-radius: 2px;}"));
+    m_tools->setStyleSheet(
+        QStringLiteral("QPushButton#analisysToolBtn {   background-color: #282828;border-radius: 2px;}"));
     QIcon icon;
     icon.addFile(QStringLiteral(":/images/scenario/tools-normal.svg"), QSize(), QIcon::Normal);
     icon.addFile(QStringLiteral(":/images/scenario/tools-disabled.svg"), QSize(), QIcon::Disabled);

@@ -90,8 +90,11 @@ QString potLabelHtml(bool dark)
 } // namespace
 
 PokerWindow::PokerWindow(QWidget *parent)
-    : TableView(parent), m_options(ownerOptions(parent)), m_scene(new TableScene(this)),
-      m_coordinates(new Coordinates(this)), m_sounds(new TableSounds(this))
+    : TableView(parent),
+      m_options(ownerOptions(parent)),
+      m_scene(new TableScene(this)),
+      m_coordinates(new Coordinates(this)),
+      m_sounds(new TableSounds(this))
 {
     setStyleSheet(GuiUtils::globalStyleSheet());
     if (!m_options)
@@ -535,7 +538,8 @@ void PokerWindow::collectBets(PokerHand *hand, bool animated, bool donext)
         countDown->setDuration(duration(CountDownMs));
         flight->addAnimation(countDown);
         // Back to the seat, empty, for the next street's bets.
-        connect(flight, &QAbstractAnimation::finished, chips, [chips] { chips->setAnchor(chips->anchor(), chips->side()); });
+        connect(flight, &QAbstractAnimation::finished, chips,
+                [chips] { chips->setAnchor(chips->anchor(), chips->side()); });
         collect->addAnimation(flight);
     }
     // Once collected, every chip is in the pots.
@@ -754,7 +758,8 @@ void PokerWindow::resizeEvent(QResizeEvent *event)
 bool PokerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_tips && event->type() == QEvent::LayoutRequest)
-        QMetaObject::invokeMethod(this, [this] { placeTips(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { placeTips(); }, Qt::QueuedConnection);
     return QGraphicsView::eventFilter(watched, event);
 }
 

@@ -1,9 +1,14 @@
 #include "TableGeometry.h"
 
-AccountCoordinates::AccountCoordinates(QPointF box, QPointF dealer, QPointF firstCard, QPointF secondCard,
-                                       int betSide, QPointF bet, QObject *parent)
-    : QObject(parent), m_box(box), m_dealer(dealer), m_firstCard(firstCard), m_secondCard(secondCard),
-      m_betSide(betSide), m_bet(bet)
+AccountCoordinates::AccountCoordinates(QPointF box, QPointF dealer, QPointF firstCard, QPointF secondCard, int betSide,
+                                       QPointF bet, QObject *parent)
+    : QObject(parent),
+      m_box(box),
+      m_dealer(dealer),
+      m_firstCard(firstCard),
+      m_secondCard(secondCard),
+      m_betSide(betSide),
+      m_bet(bet)
 {
 }
 
@@ -42,17 +47,18 @@ Coordinates::Coordinates(QObject *parent)
 {
     m_headsUp = makeLayout({Right, Left}, this);
     m_sixSeats = makeLayout({TopRight, Right, BottomRight, BottomLeft, Left, TopLeft}, this);
-    m_tenSeats = makeLayout(
-        {TopRight,
-         {{620, 188}, {593, 188}, {596, 220}, AccountCoordinates::Centred, {648, 144}, {690, 144}},
-         Right,
-         {{620, 442}, {593, 437}, {632, 363}, AccountCoordinates::EndsAtPoint, {648, 398}, {690, 398}},
-         BottomRight, BottomLeft,
-         {{42, 442}, {183, 437}, {168, 363}, AccountCoordinates::StartsAtPoint, {70, 398}, {112, 398}},
-         Left,
-         {{42, 188}, {183, 188}, {204, 220}, AccountCoordinates::Centred, {70, 144}, {112, 144}},
-         TopLeft},
-        this);
+    m_tenSeats =
+        makeLayout({TopRight,
+                    {{620, 188}, {593, 188}, {596, 220}, AccountCoordinates::Centred, {648, 144}, {690, 144}},
+                    Right,
+                    {{620, 442}, {593, 437}, {632, 363}, AccountCoordinates::EndsAtPoint, {648, 398}, {690, 398}},
+                    BottomRight,
+                    BottomLeft,
+                    {{42, 442}, {183, 437}, {168, 363}, AccountCoordinates::StartsAtPoint, {70, 398}, {112, 398}},
+                    Left,
+                    {{42, 188}, {183, 188}, {204, 220}, AccountCoordinates::Centred, {70, 144}, {112, 144}},
+                    TopLeft},
+                   this);
 }
 
 const QVector<AccountCoordinates *> &Coordinates::layout(int seatCount) const

@@ -15,11 +15,11 @@ const QColor Line(213, 213, 213);
 } // namespace
 
 RangeCardCell::RangeCardCell(int row, int column, bool selected, QWidget *parent)
-    : QWidget(parent)
-    , m_row(row)
-    , m_column(column)
-    , m_label(PokerUtils::gridLabel(row, column))
-    , m_selected(selected)
+    : QWidget(parent),
+      m_row(row),
+      m_column(column),
+      m_label(PokerUtils::gridLabel(row, column)),
+      m_selected(selected)
 {
     setMinimumSize(42, 42);
     setCursor(Qt::PointingHandCursor);

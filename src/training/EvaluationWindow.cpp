@@ -2,8 +2,8 @@
 
 #include "BetSizeTabs.h"
 #include "CardsLabel.h"
-#include "EvaluationRecord.h"
 #include "Envelope.h"
+#include "EvaluationRecord.h"
 #include "GuiUtils.h"
 #include "Options.h"
 #include "PokerHand.h"

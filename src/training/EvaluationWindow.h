@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Declaration.pb.h"
 #include "Move.h"
 #include "PokerActions.h"
+
+#include "Declaration.pb.h"
 
 #include <QFrame>
 #include <QPointer>

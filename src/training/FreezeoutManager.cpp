@@ -10,9 +10,9 @@
 #include <QMessageBox>
 
 const FreezeoutManager::Level FreezeoutManager::Levels[LevelCount] = {
-    {10, 20, 0},       {15, 30, 0},       {25, 50, 0},       {50, 100, 0},      {75, 150, 0},
-    {100, 200, 0},     {100, 200, 25},    {200, 400, 35},    {300, 600, 50},    {400, 800, 60},
-    {600, 1200, 75},   {1000, 2000, 100}, {1500, 3000, 150}, {2500, 5000, 250}, {5000, 10000, 500},
+    {10, 20, 0},        {15, 30, 0},          {25, 50, 0},          {50, 100, 0},         {75, 150, 0},
+    {100, 200, 0},      {100, 200, 25},       {200, 400, 35},       {300, 600, 50},       {400, 800, 60},
+    {600, 1200, 75},    {1000, 2000, 100},    {1500, 3000, 150},    {2500, 5000, 250},    {5000, 10000, 500},
     {7500, 15000, 750}, {10000, 20000, 1000}, {15000, 30000, 1500}, {20000, 40000, 2000},
 };
 
@@ -55,10 +55,9 @@ void FreezeoutManager::dealNewHand(const QString &handId, const PokerDeck &deck)
         PokerUtils::BuyInList[std::size_t(qBound(0, startIndex, int(PokerUtils::BuyInList.size()) - 1))];
 
     auto *hand = new PokerHandNL(this);
-    const Table table =
-        m_hand ? nextTable(hand, [](qint64 stack) { return stack; })
-               : firstTable(hand, m_options->intValue(QStringLiteral("PlayersFreezeout"), true),
-                            startingChips * Levels[0].bigBlind * 1000);
+    const Table table = m_hand ? nextTable(hand, [](qint64 stack) { return stack; })
+                               : firstTable(hand, m_options->intValue(QStringLiteral("PlayersFreezeout"), true),
+                                            startingChips * Levels[0].bigBlind * 1000);
 
     QString text = tr("<b>FREEZEOUT</b><br><b>Starting Chips</b> %1 BB").arg(startingChips);
     if (anteOn)

@@ -77,9 +77,9 @@ QPushButton *HandStrengthWindow::newHelpButton(QWidget *page)
 QWidget *HandStrengthWindow::buildUnavailablePage(const QString &hint)
 {
     auto *page = new QWidget(this);
-    auto *text = new QLabel(QStringLiteral("<p style=\"line-height:1.3\"><b>%1</b><br>%2</p>")
-                                .arg(tr("No evaluation available"), hint),
-                            page);
+    auto *text = new QLabel(
+        QStringLiteral("<p style=\"line-height:1.3\"><b>%1</b><br>%2</p>").arg(tr("No evaluation available"), hint),
+        page);
     text->setObjectName(QStringLiteral("scenarioLbl"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -133,8 +133,8 @@ QWidget *HandStrengthWindow::buildStrengthPage()
     m_bestCursor = newPicture(page, "brivelCursor", QStringLiteral(":/images/evaluation/cursor-best.svg"), cursor);
     for (QLabel *&other : m_otherCursors)
         other = newPicture(page, "otherCursor", QStringLiteral(":/images/evaluation/cursor-other.svg"), cursor);
-    m_noBetting = newLabel(page, "noBettingStregthLbl", tr("no betting action available"), {7, 150, 281, 119},
-                           Qt::AlignCenter);
+    m_noBetting =
+        newLabel(page, "noBettingStregthLbl", tr("no betting action available"), {7, 150, 281, 119}, Qt::AlignCenter);
     return page;
 }
 
@@ -195,7 +195,8 @@ void HandStrengthWindow::showBettingStrength(const EvalResult &evaluation)
         QLabel *cursor = level == player ? m_playerCursor : level == best ? m_bestCursor : m_otherCursors[others++];
         const int bottom = bar.top() + bar.height() - CursorHeight;
         const float strength = evaluation.real(EvalSlot::Calldown + level);
-        cursor->move(bar.left() + (bar.width() - CursorWidth) / 2 + 1, bottom - int((bottom - bar.top()) * strength * 0.5));
+        cursor->move(bar.left() + (bar.width() - CursorWidth) / 2 + 1,
+                     bottom - int((bottom - bar.top()) * strength * 0.5));
         cursor->show();
         ++column;
     }

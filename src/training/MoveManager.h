@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Declaration.pb.h"
 #include "MoveSource.h"
+
+#include "Declaration.pb.h"
 
 #include <QVector>
 

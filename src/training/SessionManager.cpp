@@ -113,7 +113,8 @@ void SessionManager::getHandIdProto(const Brivel::Declaration &dec)
     const Brivel::Poker::Hand::Id *id = nullptr;
     if (Envelope::has(dec, Brivel::Poker::Hand::TrainIds::Res))
         id = &Envelope::get(dec, Brivel::Poker::Hand::TrainIds::Res).id();
-    else if (Envelope::has(dec, Brivel::Poker::Hand::Ids::Res) && Envelope::get(dec, Brivel::Poker::Hand::Ids::Res).id_size() > 0)
+    else if (Envelope::has(dec, Brivel::Poker::Hand::Ids::Res)
+             && Envelope::get(dec, Brivel::Poker::Hand::Ids::Res).id_size() > 0)
         id = &Envelope::get(dec, Brivel::Poker::Hand::Ids::Res).id(0);
     if (!id) {
         // Ask again; after a few failures in a row, not faster than every two seconds.

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Declaration.pb.h"
 #include "PokerHand.h"
 #include "PokerUtils.h"
+
+#include "Declaration.pb.h"
 
 #include <QObject>
 #include <QPointer>

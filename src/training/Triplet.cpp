@@ -62,7 +62,9 @@ void Triplet::fill(const EvalResult &evaluation, const PokerHand *hand, int leve
     if (raise == PokerRound::NoButton) {
         // The controls offer no raise now, but the server may still size one.
         const int possible = evaluation.integer(EvalSlot::Possible + level);
-        raise = possible == 2 ? PokerRound::AllInButton : possible == 1 ? PokerRound::RaiseButton : PokerRound::NoButton;
+        raise = possible == 2   ? PokerRound::AllInButton
+                : possible == 1 ? PokerRound::RaiseButton
+                                : PokerRound::NoButton;
     }
     m_raiseLabel = PokerRound::buttonLabel(raise).toUpper();
     m_rows[RaiseRow].setVisible(raise != PokerRound::NoButton);

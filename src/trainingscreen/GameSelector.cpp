@@ -81,7 +81,9 @@ void CardRangelButton::paintEvent(QPaintEvent *)
 // --- the selector ----------------------------------------------------------------------------
 
 GameSelector::GameSelector(QWidget *parent)
-    : QFrame(parent), m_options(new Options(this)), m_pages(GuiUtils::stackedLayout())
+    : QFrame(parent),
+      m_options(new Options(this)),
+      m_pages(GuiUtils::stackedLayout())
 {
     setObjectName(QStringLiteral("gameSelector"));
     setFixedWidth(300);
@@ -321,7 +323,8 @@ QWidget *GameSelector::buildCustomPage()
     layout->addSpacing(39);
     layout->addLayout(GuiUtils::horizontalLayout(buildSeatPicker()));
     layout->addSpacing(38);
-    m_openRaise = checkBox(tr("Open Raise situations only"), page, m_options->boolValue(QStringLiteral("OpenRaiseCustom")));
+    m_openRaise =
+        checkBox(tr("Open Raise situations only"), page, m_options->boolValue(QStringLiteral("OpenRaiseCustom")));
     addRow(layout, page, QString(), m_openRaise);
     m_customNoRake = checkBox(tr("No Rake"), page, m_options->boolValue(QStringLiteral("NoRakeCustom")));
     addRow(layout, page, QString(), m_customNoRake);
@@ -331,14 +334,16 @@ QWidget *GameSelector::buildCustomPage()
     addRow(layout, page, QString(), range);
     layout->addSpacing(5);
     m_rangeLabel = new QLabel(page);
-    m_rangeLabel->setStyleSheet(QStringLiteral("QLabel {  color: #34373c;   font-family: Montserrat;   font-size: 10pt; }"));
+    m_rangeLabel->setStyleSheet(
+        QStringLiteral("QLabel {  color: #34373c;   font-family: Montserrat;   font-size: 10pt; }"));
     QBoxLayout *rangeRow = GuiUtils::horizontalLayout();
     rangeRow->addStretch();
     rangeRow->addWidget(m_rangeLabel);
     rangeRow->addSpacing(15);
     layout->addLayout(rangeRow);
     const int currency = SingletonOptions::instance()->mainCurrencyId();
-    m_customBlinds = comboBox(page, PokerUtils::stakeTexts(currency), m_options->intValue(QStringLiteral("StakeCustom")));
+    m_customBlinds =
+        comboBox(page, PokerUtils::stakeTexts(currency), m_options->intValue(QStringLiteral("StakeCustom")));
     addRow(layout, page, tr("Blinds"), m_customBlinds);
     m_buyIn[2] = comboBox(page, PokerUtils::buyInTexts(), m_options->intValue(buyInKey(2)));
     addRow(layout, page, tr("Buy-in"), m_buyIn[2]);

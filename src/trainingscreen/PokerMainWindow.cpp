@@ -36,7 +36,9 @@ QLabel *line(QWidget *parent)
 } // namespace
 
 PokerMainWindow::PokerMainWindow(int gameMode, QWidget *parent)
-    : SessionView(parent), m_options(new Options(this)), m_gameMode(gameMode)
+    : SessionView(parent),
+      m_options(new Options(this)),
+      m_gameMode(gameMode)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet(GuiUtils::globalStyleSheet());
@@ -156,7 +158,8 @@ QWidget *PokerMainWindow::buildColumn()
 
     connect(m_liveAdvice, &QPushButton::clicked, this, &PokerMainWindow::liveadvicetoggleclick);
     connect(m_levels, &QButtonGroup::idClicked, this, &PokerMainWindow::liveadviceLevelClick);
-    connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this, &PokerMainWindow::darkModeChanged);
+    connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this,
+            &PokerMainWindow::darkModeChanged);
 
     liveadvicetoggleclick(m_options->boolValue(LiveAdviceKey));
     m_options->setValue(LiveAdviceLevelKey, QString::number(qMax(0, m_levels->checkedId())));

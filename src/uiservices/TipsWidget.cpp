@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 SvgLabel::SvgLabel(const QString &svgPath, int alignment, QWidget *parent)
-    : QLabel(parent), m_alignment(alignment), m_renderer(ImageCache::instance()->svgRenderer(svgPath))
+    : QLabel(parent),
+      m_alignment(alignment),
+      m_renderer(ImageCache::instance()->svgRenderer(svgPath))
 {
 }
 
@@ -99,8 +101,12 @@ void TipButton::paintEvent(QPaintEvent *event)
 }
 
 TipsWidget::TipsWidget(QWidget *parent)
-    : QWidget(parent), m_options(new Options(this)), m_button(new TipButton(this)), m_panel(new QWidget(this)),
-      m_label(new QLabel(m_panel)), m_showAutomatically(new QCheckBox(tr("SHOW AUTOMATICALLY"), m_panel))
+    : QWidget(parent),
+      m_options(new Options(this)),
+      m_button(new TipButton(this)),
+      m_panel(new QWidget(this)),
+      m_label(new QLabel(m_panel)),
+      m_showAutomatically(new QCheckBox(tr("SHOW AUTOMATICALLY"), m_panel))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     m_button->setCursor(Qt::PointingHandCursor);
@@ -199,20 +205,24 @@ void TipsWidget::darkModeChanged(bool dark)
 {
     m_panel->setStyleSheet(QStringLiteral("QWidget {    background-color: %1;    border-top-left-radius: 3px;}")
                                .arg(dark ? QStringLiteral("#ffffff") : QStringLiteral("#34373c")));
-    const QStringList label = dark ? QStringList{QStringLiteral("#e9e9e9"), QStringLiteral("#e9e9e9"), QStringLiteral("#34373c")}
-                                   : QStringList{QStringLiteral("#34373c"), QStringLiteral("#979797"), QStringLiteral("#ffffff")};
-    m_label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border-radius: 3px;  border: 1px solid %2; color: "
-                                          "%3; font-family: Montserrat; font-size: 12pt; padding: 20px;}")
-                               .arg(label.at(0), label.at(1), label.at(2)));
+    const QStringList label =
+        dark ? QStringList{QStringLiteral("#e9e9e9"), QStringLiteral("#e9e9e9"), QStringLiteral("#34373c")}
+             : QStringList{QStringLiteral("#34373c"), QStringLiteral("#979797"), QStringLiteral("#ffffff")};
+    m_label->setStyleSheet(
+        QStringLiteral("QLabel { background-color: %1; border-radius: 3px;  border: 1px solid %2; color: "
+                       "%3; font-family: Montserrat; font-size: 12pt; padding: 20px;}")
+            .arg(label.at(0), label.at(1), label.at(2)));
     m_showAutomatically->setStyleSheet(
-        QStringLiteral("QCheckBox {  background-color: transparent;  font-family: Montserrat;  font-size: 10.0pt;  color: "
-                       "%1;  spacing: 3px;}"
-                       "QCheckBox::indicator:checked { image: url(://images/check-on.png); }"
-                       "QCheckBox::indicator:unchecked { image: url(://images/check-off.png); }")
+        QStringLiteral(
+            "QCheckBox {  background-color: transparent;  font-family: Montserrat;  font-size: 10.0pt;  color: "
+            "%1;  spacing: 3px;}"
+            "QCheckBox::indicator:checked { image: url(://images/check-on.png); }"
+            "QCheckBox::indicator:unchecked { image: url(://images/check-off.png); }")
             .arg(dark ? QStringLiteral("#34373c") : QStringLiteral("#ffffff")));
-    m_button->setStyleSheet(QStringLiteral("TipButton { border-top-left-radius: 6px; border-top-right-radius: 6px; "
-                                           "background-color: %1; color: %2; font-family: Montserrat; font-size: 13pt;}")
-                                .arg(dark ? QStringLiteral("#cfcfcf") : QStringLiteral("#34373c"),
-                                     dark ? QStringLiteral("#ffffff") : QStringLiteral("#34373c")));
+    m_button->setStyleSheet(
+        QStringLiteral("TipButton { border-top-left-radius: 6px; border-top-right-radius: 6px; "
+                       "background-color: %1; color: %2; font-family: Montserrat; font-size: 13pt;}")
+            .arg(dark ? QStringLiteral("#cfcfcf") : QStringLiteral("#34373c"),
+                 dark ? QStringLiteral("#ffffff") : QStringLiteral("#34373c")));
     m_button->update();
 }

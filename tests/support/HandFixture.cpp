@@ -24,8 +24,8 @@ HandFixture::HandFixture(const Table &table)
         m_players.append(player);
         seats.append(player);
     }
-    m_hand->startHand(seats, seats.value(table.buttonSeat), QStringLiteral("1001"), table.smallBlind,
-                      table.bigBlind, table.ante, false);
+    m_hand->startHand(seats, seats.value(table.buttonSeat), QStringLiteral("1001"), table.smallBlind, table.bigBlind,
+                      table.ante, false);
 }
 
 HandFixture::~HandFixture()
@@ -57,9 +57,7 @@ bool HandFixture::play(const QVector<Move> &moves)
     if (!m_mover)
         m_mover = new ScriptedMover(m_hand);
     m_mover->feed(moves);
-    return stepUntil([this] {
-        return m_hand->winners() || (m_mover->remaining() == 0 && m_mover->isWaiting());
-    });
+    return stepUntil([this] { return m_hand->winners() || (m_mover->remaining() == 0 && m_mover->isWaiting()); });
 }
 
 bool HandFixture::playToEnd(int maxSteps)
@@ -75,7 +73,8 @@ bool HandFixture::stepUntil(const std::function<bool()> &predicate, int maxSteps
 }
 
 ScriptedMover::ScriptedMover(PokerHand *hand)
-    : QObject(hand), m_hand(hand)
+    : QObject(hand),
+      m_hand(hand)
 {
     connect(hand->moveSource(), &MoveSource::computerMoveRequest, this, [this] { answer(Computer); });
     connect(hand->moveSource(), &MoveSource::moveRequest, this, [this] { answer(User); });
@@ -101,7 +100,9 @@ void ScriptedMover::answer(Request request)
 }
 
 RandomMover::RandomMover(PokerHand *hand, quint64 seed)
-    : QObject(hand), m_hand(hand), m_random(seed)
+    : QObject(hand),
+      m_hand(hand),
+      m_random(seed)
 {
     connect(hand->moveSource(), &MoveSource::computerMoveRequest, this, [this] { answer(true); });
     connect(hand->moveSource(), &MoveSource::moveRequest, this, [this] { answer(false); });
@@ -133,7 +134,8 @@ void RandomMover::answer(bool computer)
 }
 
 RandomMoveSource::RandomMoveSource(PokerHand *hand, quint64 seed)
-    : MoveSource(hand), m_random(seed)
+    : MoveSource(hand),
+      m_random(seed)
 {
 }
 

@@ -13,7 +13,10 @@
 #include <memory>
 
 // Amounts in whole currency units, for readable tables of cases.
-constexpr qint64 units(double value) { return qRound64(value * 1000); }
+constexpr qint64 units(double value)
+{
+    return qRound64(value * 1000);
+}
 
 // A no-limit hand at a table of players named A, B, C, ... whose stakes are given (0 leaves the
 // seat empty). The hand is set up at once; its first next() posts the forced bets.
@@ -80,7 +83,10 @@ private:
 class SplitMix
 {
 public:
-    explicit SplitMix(quint64 seed) : m_state(seed) {}
+    explicit SplitMix(quint64 seed)
+        : m_state(seed)
+    {
+    }
     quint64 next()
     {
         quint64 z = (m_state += 0x9e3779b97f4a7c15ull);
@@ -131,7 +137,19 @@ private:
 QString cardTexts(const QList<Card *> &cards);
 
 // Shorthands for scripts.
-inline Move fold() { return Move{MoveCode::Fold, 0}; }
-inline Move check() { return Move{MoveCode::Call, 0}; }
-inline Move call(double amount) { return Move{MoveCode::Call, units(amount)}; }
-inline Move raiseTo(double amount) { return Move{MoveCode::Raise, units(amount)}; }
+inline Move fold()
+{
+    return Move{MoveCode::Fold, 0};
+}
+inline Move check()
+{
+    return Move{MoveCode::Call, 0};
+}
+inline Move call(double amount)
+{
+    return Move{MoveCode::Call, units(amount)};
+}
+inline Move raiseTo(double amount)
+{
+    return Move{MoveCode::Raise, units(amount)};
+}

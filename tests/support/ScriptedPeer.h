@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Declaration.pb.h"
 #include "Frame.h"
+
+#include "Declaration.pb.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -248,7 +248,8 @@ Brivel::Declaration serviceMessage(quint32 code)
 
 QByteArray digest(const QString &password)
 {
-    return QCryptographicHash::hash(QByteArrayLiteral("Rq7PmVuTdKbYw") + password.toUtf8(), QCryptographicHash::Md5).toHex();
+    return QCryptographicHash::hash(QByteArrayLiteral("Rq7PmVuTdKbYw") + password.toUtf8(), QCryptographicHash::Md5)
+        .toHex();
 }
 
 } // namespace Requests

@@ -68,7 +68,8 @@ double exactEquity(const Matchup &m)
                 for (std::size_t d = c + 1; d < n; ++d) {
                     const std::uint64_t kd = kc + evaluator.keyOf(rest[d]), bd = bc | HandEvaluator::bitsOf(rest[d]);
                     for (std::size_t e = d + 1; e < n; ++e) {
-                        const std::uint64_t k = kd + evaluator.keyOf(rest[e]), bits = bd | HandEvaluator::bitsOf(rest[e]);
+                        const std::uint64_t k = kd + evaluator.keyOf(rest[e]),
+                                            bits = bd | HandEvaluator::bitsOf(rest[e]);
                         const HandValue hero = evaluator.valueOf(k + heroKey, bits | heroBits);
                         const HandValue villain = evaluator.valueOf(k + villainKey, bits | villainBits);
                         score += hero > villain ? 1.0 : hero == villain ? 0.5 : 0.0;

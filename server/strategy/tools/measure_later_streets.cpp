@@ -37,7 +37,7 @@ constexpr int FirstBands = 20, OtherBands = 12;
 // possible of it.
 struct Grouped
 {
-    std::vector<int> of[2]; // each holding's group (-1: none)
+    std::vector<int> of[2];                       // each holding's group (-1: none)
     std::vector<ShowdownShares::Shares> strength; // each holding against the other's range
     std::vector<double> weight[2];
     std::vector<double> shares; // group against group, rows of the first's groups
@@ -49,7 +49,8 @@ Grouped group(const ShowdownShares &showdown, const Range &first, const Range &o
     Grouped out;
     out.strength = showdown.against({&other, &first});
     const std::vector<ShowdownShares::Shares> &strength = out.strength;
-    const Range stronger[2] = {RangeGroups::strongerHalf(first, strength[0]), RangeGroups::strongerHalf(other, strength[1])};
+    const Range stronger[2] = {RangeGroups::strongerHalf(first, strength[0]),
+                               RangeGroups::strongerHalf(other, strength[1])};
     const std::vector<ShowdownShares::Shares> vsStronger = showdown.against({&stronger[0], &stronger[1]});
     const RangeGroups groups[2] = {RangeGroups(first, strength[0], FirstBands, vsStronger[1]),
                                    RangeGroups(other, strength[1], OtherBands, vsStronger[0])};
@@ -65,7 +66,8 @@ Grouped group(const ShowdownShares &showdown, const Range &first, const Range &o
             const double w = ranges[p]->weight(h);
             if (w <= 0 || strength[std::size_t(p)][std::size_t(h)] < 0)
                 continue;
-            const int g = groups[p].of(strength[std::size_t(p)][std::size_t(h)], vsStronger[std::size_t(1 - p)][std::size_t(h)]);
+            const int g =
+                groups[p].of(strength[std::size_t(p)][std::size_t(h)], vsStronger[std::size_t(1 - p)][std::size_t(h)]);
             out.of[p][std::size_t(h)] = g;
             out.weight[p][std::size_t(g)] += w;
             if (p == 1) {
@@ -195,7 +197,8 @@ int main(int argc, char **argv)
                 board.push_back(card);
             }
         }
-        const Range ranges[2] = {PreflopEquity::strongestHands(part(random)), PreflopEquity::strongestHands(part(random))};
+        const Range ranges[2] = {PreflopEquity::strongestHands(part(random)),
+                                 PreflopEquity::strongestHands(part(random))};
         std::array<Tally, 2> tally;
         for (Tally &t : tally)
             t.value = t.share = t.boards = std::vector<double>(HoldingCount, 0.0);

@@ -39,11 +39,12 @@ QString refusalText(Refusal refusal, int code)
             "inconvenience caused and ask you to please contact us on "));
     case Refusal::TooManyConnections:
         return QCoreApplication::translate(
-            "SocketConnection", "Maximum number of simultaneous connections reached.\nPlease try again in a few minutes.");
-    case Refusal::Other:
-        break;
+            "SocketConnection",
+            "Maximum number of simultaneous connections reached.\nPlease try again in a few minutes.");
+    case Refusal::Other: break;
     }
-    return QStringLiteral("<p align=\"left\" style=\"font-family: Arial; font-size: 10pt;\">%1<a href=\"%2\">%3</a>.</p>")
+    return QStringLiteral(
+               "<p align=\"left\" style=\"font-family: Arial; font-size: 10pt;\">%1<a href=\"%2\">%3</a>.</p>")
         .arg(QCoreApplication::translate("SocketConnection", "Internal error [code: %1]. For additional assistance ")
                  .arg(code),
              WebBrivel::instance()->url(WebBrivel::Contact),
@@ -53,7 +54,8 @@ QString refusalText(Refusal refusal, int code)
 } // namespace
 
 ConnectionPresenter::ConnectionPresenter(SocketConnection *connection, QObject *parent)
-    : QObject(parent), m_connection(connection)
+    : QObject(parent),
+      m_connection(connection)
 {
     connect(connection, &SocketConnection::refused, this, &ConnectionPresenter::showRefusal);
     connect(connection, &SocketConnection::failingRepeatedly, this, &ConnectionPresenter::askRetryOrQuit);

@@ -31,16 +31,11 @@ void ClientStartup::prepareApplication()
 QString ClientStartup::translationFile(int language)
 {
     switch (language) {
-    case 2:
-        return QStringLiteral(":/tr_ru.qm");
-    case 3:
-        return QStringLiteral(":/tr_ch.qm");
-    case 4:
-        return QStringLiteral(":/tr_jp.qm");
-    case 5:
-        return QStringLiteral(":/tr_pt.qm");
-    default:
-        return QString();
+    case 2: return QStringLiteral(":/tr_ru.qm");
+    case 3: return QStringLiteral(":/tr_ch.qm");
+    case 4: return QStringLiteral(":/tr_jp.qm");
+    case 5: return QStringLiteral(":/tr_pt.qm");
+    default: return QString();
     }
 }
 

@@ -1,7 +1,8 @@
 #include "ExtendedMenu.h"
 
 ExtendedMenu::ExtendedMenu(QWidget *button)
-    : QMenu(button), m_button(button)
+    : QMenu(button),
+      m_button(button)
 {
 }
 

@@ -27,7 +27,8 @@ bool answers(const QString &host, quint16 port)
 } // namespace
 
 LocalServer::LocalServer(const QString &executable, QObject *parent)
-    : QObject(parent), m_executable(executable)
+    : QObject(parent),
+      m_executable(executable)
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
 }
@@ -56,8 +57,9 @@ LocalServer::Outcome LocalServer::startIfNeeded(Options &options)
     debugLog(QStringLiteral("starting the local server %1").arg(m_executable));
     // The server reads our end of its input pipe: when this program ends, however it ends,
     // the pipe closes and the server stops too.
-    m_process.start(m_executable, {QStringLiteral("--eval-port"), QString::number(evalPort), QStringLiteral("--batch-port"),
-                                   QString::number(batchPort), QStringLiteral("--stop-with-input")});
+    m_process.start(m_executable,
+                    {QStringLiteral("--eval-port"), QString::number(evalPort), QStringLiteral("--batch-port"),
+                     QString::number(batchPort), QStringLiteral("--stop-with-input")});
     if (!m_process.waitForStarted()) {
         debugLog(QStringLiteral("the local server did not start: %1").arg(m_process.errorString()));
         return Failed;

@@ -40,8 +40,12 @@ QLabel *separator(QWidget *parent)
 } // namespace
 
 MainWindow::MainWindow(SecretStore *secrets, QWidget *parent)
-    : QMainWindow(parent), m_screenButtons(new QButtonGroup(this)), m_screens(GuiUtils::stackedLayout()),
-      m_outer(GuiUtils::stackedLayout()), m_login(new LoginWindow(secrets)), m_training(new TrainingWidget)
+    : QMainWindow(parent),
+      m_screenButtons(new QButtonGroup(this)),
+      m_screens(GuiUtils::stackedLayout()),
+      m_outer(GuiUtils::stackedLayout()),
+      m_login(new LoginWindow(secrets)),
+      m_training(new TrainingWidget)
 {
     setWindowTitle(QStringLiteral("PokerBrivel 4"));
     setWindowIcon(QIcon(QStringLiteral(":/images/app-icon.png")));
@@ -147,7 +151,8 @@ QWidget *MainWindow::buildTopBar()
     optionsIcon.addPixmap(faded, QIcon::Disabled);
     QPushButton *options = iconButton(optionsIcon, tr("Options"));
     options->setEnabled(false);
-    QPushButton *account = iconButton(ImageCache::instance()->icon(QStringLiteral(":/images/account.png")), tr("My Account"));
+    QPushButton *account =
+        iconButton(ImageCache::instance()->icon(QStringLiteral(":/images/account.png")), tr("My Account"));
     connect(account, &QPushButton::clicked, this, &MainWindow::accountClicked);
     m_menuButton = iconButton(ImageCache::instance()->icon(QStringLiteral(":/images/menu-icon.svg")), tr("Menu"));
     connect(m_menuButton, &QPushButton::clicked, this, &MainWindow::menuButtonClicked);
@@ -295,8 +300,8 @@ void MainWindow::paintBGonOptionChange(bool dark)
     const QString colour = QLatin1String(pageColour(dark));
     m_startView->setStyleSheet(QStringLiteral("QWidget { background-color: %1; border: none; }").arg(colour));
     for (int i = ScenarioScreen; i <= EvolutionScreen; ++i)
-        m_screens->widget(i)->setStyleSheet(QStringLiteral("QWidget#%1 { background-color: %2; }")
-                                                .arg(m_screens->widget(i)->objectName(), colour));
+        m_screens->widget(i)->setStyleSheet(
+            QStringLiteral("QWidget#%1 { background-color: %2; }").arg(m_screens->widget(i)->objectName(), colour));
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

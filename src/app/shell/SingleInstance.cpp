@@ -4,7 +4,9 @@
 #include <QDir>
 
 SingleInstance::SingleInstance(const QString &key)
-    : m_key(key), m_semaphore(key + QStringLiteral("-lock"), 1), m_memory(key + QStringLiteral("-running"))
+    : m_key(key),
+      m_semaphore(key + QStringLiteral("-lock"), 1),
+      m_memory(key + QStringLiteral("-running"))
 {
 }
 

@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 TrainingWidget::TrainingWidget(QWidget *parent)
-    : QWidget(parent), m_pages(GuiUtils::stackedLayout()), m_game(GuiUtils::stackedLayout())
+    : QWidget(parent),
+      m_pages(GuiUtils::stackedLayout()),
+      m_game(GuiUtils::stackedLayout())
 {
     setObjectName(QStringLiteral("trainingScreen"));
     setStyleSheet(GuiUtils::globalStyleSheet());
@@ -43,7 +45,8 @@ TrainingWidget::TrainingWidget(QWidget *parent)
 
     connect(m_selector, &GameSelector::gameReadyEvent, this, &TrainingWidget::gameReadyEvent);
     darkModeChanged(SingletonOptions::instance()->isDarkMode());
-    connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this, &TrainingWidget::darkModeChanged);
+    connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this,
+            &TrainingWidget::darkModeChanged);
 }
 
 int TrainingWidget::openTables() const
@@ -77,7 +80,8 @@ void TrainingWidget::onExitGameEvent()
 
 void TrainingWidget::darkModeChanged(bool dark)
 {
-    const QString style = QStringLiteral("QWidget { background-color : %1; border: none; }").arg(QLatin1String(pageColour(dark)));
+    const QString style =
+        QStringLiteral("QWidget { background-color : %1; border: none; }").arg(QLatin1String(pageColour(dark)));
     m_view->setStyleSheet(style);
     m_topStrip->setStyleSheet(style);
 }

@@ -44,10 +44,11 @@ Outcome run(const QString &tool, const std::function<void()> &beforeTelling)
     UserMessage message;
     message.icon = QMessageBox::Information;
     message.styleSheet = GuiUtils::globalStyleSheet();
-    message.text = QCoreApplication::translate("UpdateCheck",
-                                               "A new version of the software is available and it will be installed now.");
+    message.text = QCoreApplication::translate(
+        "UpdateCheck", "A new version of the software is available and it will be installed now.");
     UserMessages::ask(message);
-    if (!QProcess::startDetached(tool, {QStringLiteral("--updater"), QStringLiteral("--script=%1").arg(QStringLiteral("script.qs"))})) {
+    if (!QProcess::startDetached(tool, {QStringLiteral("--updater"),
+                                        QStringLiteral("--script=%1").arg(QStringLiteral("script.qs"))})) {
         debugLog(QStringLiteral("Error checking for updates: the update tool did not start"));
         return Outcome::Continue;
     }

@@ -19,7 +19,10 @@ public:
     enum Status { NeedMore, FrameReady, Invalid };
 
     // maxPayload < 0: no limit (the client); the server refuses frames longer than its limit.
-    explicit FrameReader(qint64 maxPayload = -1) : m_maxPayload(maxPayload) {}
+    explicit FrameReader(qint64 maxPayload = -1)
+        : m_maxPayload(maxPayload)
+    {
+    }
 
     void append(const QByteArray &bytes) { m_buffer.append(bytes); }
     // Takes the next complete payload out of the buffer. Invalid: the announced length is
