@@ -25,6 +25,9 @@
 #include <QFutureWatcher>
 #include <QtConcurrent>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The lowest client version this server accepts, as the client reads it from the login.
@@ -33,6 +36,15 @@ const char *const AcceptedClient = "qtwin01=4.4.10";
 // that cannot be played.
 constexpr int EvaluationUnavailable = 1;
 constexpr int PositionNotPlayable = 2;
+
+// The usage codes the client sends: automated clicking noticed, signed in, the scenario screen
+// opened, a game started in each of the three modes. Other codes are answered alike but not
+// counted: a row for every number anyone sends would fill the store.
+bool isClientUsageCode(quint32 code)
+{
+    static constexpr quint32 Codes[] = {1502, 5001, 5201, 5220, 5221, 5222};
+    return std::find(std::begin(Codes), std::end(Codes), code) != std::end(Codes);
+}
 
 void fillHandId(Brivel::Poker::Hand::Id *id, qint64 serial, const HandDealer::Deck &deck)
 {
@@ -176,9 +188,9 @@ void EvaluationService::trainIds(ClientConnection *connection, const Brivel::Dec
 void EvaluationService::serviceMessage(ClientConnection *connection, const Brivel::Declaration &request)
 {
     const quint32 code = Envelope::get(request, KVT::Poker::ServiceMessage::Req).code();
-    const bool counted = m_store.countServiceMessage(connection->accountId(), code);
+    const bool failed = isClientUsageCode(code) && !m_store.countServiceMessage(connection->accountId(), code);
     Brivel::Declaration answer;
-    Envelope::setMessage(answer, KVT::Poker::ServiceMessage::Res)->set_result(counted ? 0 : 1);
+    Envelope::setMessage(answer, KVT::Poker::ServiceMessage::Res)->set_result(failed ? 1 : 0);
     connection->answer(answer);
 }
 
