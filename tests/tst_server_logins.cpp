@@ -1,6 +1,6 @@
 // brivel-server's defences of its store, over real TLS on loopback: only the client's usage
-// codes counted. Clients speak from addresses of 127.0.0.0/8 other than the server's
-// 127.0.0.1: on Linux the whole block is the loopback.
+// codes counted, unused sessions expiring. Clients speak from addresses of 127.0.0.0/8 other
+// than the server's 127.0.0.1: on Linux the whole block is the loopback.
 #include "AccountStore.h"
 #include "Envelope.h"
 #include "OnlineErrors.h"
@@ -9,11 +9,65 @@
 #include "Poker/ServiceMessage.pb.h"
 #include "Poker/Trans/Login.pb.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
 #include <QtTest>
 
 namespace {
 
 const QString Password = QStringLiteral("secret");
+
+// The server's SQLite file, opened beside it (or while it is stopped) to read or age its rows.
+class StoreFile
+{
+public:
+    explicit StoreFile(const ServerProcess &server)
+        : m_name(QUuid::createUuid().toString())
+    {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(server.dataFolder() + QStringLiteral("/server.sqlite"));
+        m_db.open();
+    }
+    ~StoreFile()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    qint64 sessionCount(qint64 accountId)
+    {
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE account_id = ?"));
+        query.addBindValue(accountId);
+        return query.exec() && query.next() ? query.value(0).toLongLong() : -1;
+    }
+    // When each session of the account was last used, the most recent first.
+    QList<QDateTime> sessionsUsed(qint64 accountId)
+    {
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral("SELECT used FROM sessions WHERE account_id = ? ORDER BY used DESC"));
+        query.addBindValue(accountId);
+        QList<QDateTime> used;
+        if (query.exec())
+            while (query.next())
+                used << QDateTime::fromString(query.value(0).toString(), Qt::ISODate);
+        return used;
+    }
+    bool setSessionsUsed(qint64 accountId, const QDateTime &when)
+    {
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral("UPDATE sessions SET used = ? WHERE account_id = ?"));
+        query.addBindValue(when.toUTC().toString(Qt::ISODate));
+        query.addBindValue(accountId);
+        return query.exec() && query.numRowsAffected() > 0;
+    }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+};
 
 } // namespace
 
@@ -25,6 +79,9 @@ private slots:
     void initTestCase();
     void onlyTheClientsUsageCodesAreCounted_data();
     void onlyTheClientsUsageCodesAreCounted();
+    void unusedSessionsExpire_data();
+    void unusedSessionsExpire();
+    void sessionsOfOneAccountAreBounded();
 
 private:
     // A client connected to `server` from the loopback address `source`.
@@ -101,6 +158,78 @@ void ServerLoginsTest::onlyTheClientsUsageCodesAreCounted()
     AccountStore store;
     QVERIFY(store.open(m_server.dataFolder() + QStringLiteral("/server.sqlite")));
     QCOMPARE(store.serviceMessageCount(accountId, code), counted ? qint64(2) : qint64(0));
+}
+
+void ServerLoginsTest::unusedSessionsExpire_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("unusedDays");
+    QTest::addColumn<bool>("expired");
+    QTest::newRow("unused for 31 days") << QStringList() << 31 << true;
+    QTest::newRow("unused for 29 days") << QStringList() << 29 << false;
+    QTest::newRow("a lifetime of 2 days, unused for 3")
+        << QStringList{QStringLiteral("--session-days"), QStringLiteral("2")} << 3 << true;
+    QTest::newRow("a lifetime of 2 days, unused for 1")
+        << QStringList{QStringLiteral("--session-days"), QStringLiteral("2")} << 1 << false;
+}
+
+void ServerLoginsTest::unusedSessionsExpire()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, unusedDays);
+    QFETCH(bool, expired);
+    const QString email = QStringLiteral("sam@example.org");
+    ServerProcess server;
+    QVERIFY2(server.start(options), qPrintable(server.log()));
+    QString sid;
+    qint64 accountId = -1;
+    {
+        TestClient client(server.certificateFile());
+        QVERIFY(client.connectTo(server.evaluationPort()));
+        const Brivel::Declaration answer = login(client, email, Password);
+        QVERIFY(Envelope::has(answer, KVT::Poker::Trans::Login::Res));
+        sid = QString::fromStdString(Envelope::get(answer, KVT::Poker::Trans::Login::Res).sid());
+        accountId = Envelope::get(answer, KVT::Poker::Trans::Login::Res).gid();
+    }
+    // The session has not been used for some days when the server starts again.
+    server.stop();
+    QVERIFY(StoreFile(server).setSessionsUsed(accountId, QDateTime::currentDateTimeUtc().addDays(-unusedDays)));
+    QVERIFY2(server.start(options), qPrintable(server.log()));
+    // An expired session is gone at the start; a live one is still there.
+    QCOMPARE(StoreFile(server).sessionCount(accountId), expired ? 0 : 1);
+    TestClient client(server.certificateFile());
+    QVERIFY(client.connectTo(server.evaluationPort()));
+    const Brivel::Declaration answer = login(client, email, Password, sid);
+    QVERIFY(Envelope::has(answer, KVT::Poker::Trans::Login::Res));
+    const QString given = QString::fromStdString(Envelope::get(answer, KVT::Poker::Trans::Login::Res).sid());
+    QCOMPARE(given == sid, !expired);
+    // The session the login went on with counts as used now.
+    const QList<QDateTime> used = StoreFile(server).sessionsUsed(accountId);
+    QCOMPARE(used.size(), 1);
+    QVERIFY(used.first() > QDateTime::currentDateTimeUtc().addSecs(-3600));
+}
+
+void ServerLoginsTest::sessionsOfOneAccountAreBounded()
+{
+    // Each login without a session id makes a new one; the least recently used give way.
+    auto client = connectedFrom(m_server, QStringLiteral("127.0.5.1"));
+    QVERIFY(client);
+    const QString email = QStringLiteral("often@example.org");
+    QStringList sids;
+    qint64 accountId = -1;
+    for (int i = 0; i < AccountStore::MaxSessionsPerAccount + 5; ++i) {
+        const Brivel::Declaration answer = login(*client, email, Password);
+        QVERIFY(Envelope::has(answer, KVT::Poker::Trans::Login::Res));
+        sids << QString::fromStdString(Envelope::get(answer, KVT::Poker::Trans::Login::Res).sid());
+        accountId = Envelope::get(answer, KVT::Poker::Trans::Login::Res).gid();
+    }
+    QCOMPARE(StoreFile(m_server).sessionCount(accountId), qint64(AccountStore::MaxSessionsPerAccount));
+    // The newest is kept, the oldest no longer.
+    Brivel::Declaration answer = login(*client, email, Password, sids.last());
+    QCOMPARE(QString::fromStdString(Envelope::get(answer, KVT::Poker::Trans::Login::Res).sid()), sids.last());
+    answer = login(*client, email, Password, sids.first());
+    QVERIFY(Envelope::has(answer, KVT::Poker::Trans::Login::Res));
+    QVERIFY(QString::fromStdString(Envelope::get(answer, KVT::Poker::Trans::Login::Res).sid()) != sids.first());
 }
 
 QTEST_GUILESS_MAIN(ServerLoginsTest)

@@ -15,6 +15,17 @@ QByteArray sidHash(const QString &sid)
     return QCryptographicHash::hash(sid.toUtf8(), QCryptographicHash::Sha256);
 }
 
+// Times are kept as UTC ISO text, which sorts as the times do.
+QString storedTime(const QDateTime &time)
+{
+    return time.toUTC().toString(Qt::ISODate);
+}
+
+QString storedNow()
+{
+    return storedTime(QDateTime::currentDateTimeUtc());
+}
+
 } // namespace
 
 AccountStore::~AccountStore()
@@ -38,11 +49,29 @@ bool AccountStore::open(const QString &file)
                                   "email TEXT NOT NULL UNIQUE, salt BLOB NOT NULL, hash BLOB NOT NULL, "
                                   "iterations INTEGER NOT NULL, created TEXT NOT NULL)"))
            && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sessions (sid_hash BLOB PRIMARY KEY, "
-                                  "account_id INTEGER NOT NULL REFERENCES accounts(id), created TEXT NOT NULL)"))
+                                  "account_id INTEGER NOT NULL REFERENCES accounts(id), created TEXT NOT NULL, "
+                                  "used TEXT NOT NULL)"))
+           && addSessionUse() && exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sessions_by_use ON sessions (used)"))
+           && exec(QStringLiteral("CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions (account_id)"))
            && exec(
                QStringLiteral("CREATE TABLE IF NOT EXISTS counters (name TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
            && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS service_messages (account_id INTEGER NOT NULL, "
                                   "code INTEGER NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (account_id, code))"));
+}
+
+// A store from before sessions expired: each session counts as used when it was made.
+bool AccountStore::addSessionUse()
+{
+    QSqlQuery columns(m_db);
+    if (!columns.exec(QStringLiteral("PRAGMA table_info(sessions)"))) {
+        m_error = columns.lastError().text();
+        return false;
+    }
+    while (columns.next())
+        if (columns.value(1).toString() == QLatin1String("used"))
+            return true;
+    return exec(QStringLiteral("ALTER TABLE sessions ADD COLUMN used TEXT NOT NULL DEFAULT ''"))
+           && exec(QStringLiteral("UPDATE sessions SET used = created"));
 }
 
 bool AccountStore::exec(const QString &statement)
@@ -79,7 +108,7 @@ qint64 AccountStore::createAccount(const QString &email, const QByteArray &salt,
     query.addBindValue(salt);
     query.addBindValue(hash);
     query.addBindValue(iterations);
-    query.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    query.addBindValue(storedNow());
     if (!query.exec()) {
         m_error = query.lastError().text();
         return -1;
@@ -102,14 +131,28 @@ bool AccountStore::setPassword(qint64 accountId, const QByteArray &salt, const Q
     return true;
 }
 
-qint64 AccountStore::sessionAccount(const QString &sid)
+qint64 AccountStore::sessionAccount(const QString &sid, const QDateTime &usedSince)
 {
     if (sid.isEmpty())
         return -1;
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT account_id FROM sessions WHERE sid_hash = ?"));
+    query.prepare(QStringLiteral("SELECT account_id FROM sessions WHERE sid_hash = ? AND used >= ?"));
     query.addBindValue(sidHash(sid));
+    query.addBindValue(storedTime(usedSince));
     return query.exec() && query.next() ? query.value(0).toLongLong() : -1;
+}
+
+bool AccountStore::markSessionUsed(const QString &sid)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE sessions SET used = ? WHERE sid_hash = ?"));
+    query.addBindValue(storedNow());
+    query.addBindValue(sidHash(sid));
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 QString AccountStore::createSession(qint64 accountId)
@@ -117,16 +160,45 @@ QString AccountStore::createSession(qint64 accountId)
     QByteArray random(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(random.data()), 4);
     const QString sid = QString::fromLatin1(random.toHex());
+    const QString now = storedNow();
     QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("INSERT INTO sessions (sid_hash, account_id, created) VALUES (?, ?, ?)"));
+    query.prepare(QStringLiteral("INSERT INTO sessions (sid_hash, account_id, created, used) VALUES (?, ?, ?, ?)"));
     query.addBindValue(sidHash(sid));
     query.addBindValue(accountId);
-    query.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    query.addBindValue(now);
+    query.addBindValue(now);
     if (!query.exec()) {
         m_error = query.lastError().text();
         return QString();
     }
+    endSurplusSessions(accountId); // the new session stands even if this fails
     return sid;
+}
+
+// Ends the sessions of the account beyond the most recently used; of sessions used in the same
+// second, the one made last counts as the more recent.
+void AccountStore::endSurplusSessions(qint64 accountId)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM sessions WHERE account_id = ? AND rowid NOT IN (SELECT rowid FROM "
+                                 "sessions WHERE account_id = ? ORDER BY used DESC, rowid DESC LIMIT ?)"));
+    query.addBindValue(accountId);
+    query.addBindValue(accountId);
+    query.addBindValue(MaxSessionsPerAccount);
+    if (!query.exec())
+        m_error = query.lastError().text();
+}
+
+int AccountStore::deleteSessionsUnusedSince(const QDateTime &usedSince)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM sessions WHERE used < ?"));
+    query.addBindValue(storedTime(usedSince));
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return -1;
+    }
+    return query.numRowsAffected();
 }
 
 qint64 AccountStore::reserveSerials(qint64 count)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -30,10 +31,16 @@ public:
     qint64 createAccount(const QString &email, const QByteArray &salt, const QByteArray &hash, int iterations);
     bool setPassword(qint64 accountId, const QByteArray &salt, const QByteArray &hash, int iterations);
 
-    // The account a session id belongs to, -1 when none. Only a hash of each id is stored.
-    qint64 sessionAccount(const QString &sid);
+    // The sessions an account keeps; a new one beyond them ends the least recently used.
+    static constexpr int MaxSessionsPerAccount = 20;
+    // The account a session id used since `usedSince` belongs to, -1 when none. Only a hash of
+    // each id is stored.
+    qint64 sessionAccount(const QString &sid, const QDateTime &usedSince);
+    bool markSessionUsed(const QString &sid);
     // A new random session id for the account (128 bits, hex), empty when the store failed.
     QString createSession(qint64 accountId);
+    // Deletes the sessions unused since then: how many, -1 when the store failed.
+    int deleteSessionsUnusedSince(const QDateTime &usedSince);
 
     // Reserves `count` serial numbers; returns the first, -1 when the store failed. Serials
     // only grow, also across restarts.
@@ -42,6 +49,8 @@ public:
     qint64 serviceMessageCount(qint64 accountId, quint32 code);
 
 private:
+    bool addSessionUse();
+    void endSurplusSessions(qint64 accountId);
     bool exec(const QString &statement);
 
     QString m_connection;

@@ -5,6 +5,7 @@
 #include "Envelope.h"
 #include "OnlineErrors.h"
 #include "PasswordHasher.h"
+#include "ServerConfig.h"
 
 #include <QDebug>
 #include <QFutureWatcher>
@@ -14,14 +15,24 @@
 
 #include <optional>
 
-LoginService::LoginService(AccountStore &store, bool signupOpen, QObject *parent)
+namespace {
+
+constexpr int ExpiryEveryMs = 24 * 60 * 60 * 1000;
+
+} // namespace
+
+LoginService::LoginService(AccountStore &store, const ServerConfig &config, QObject *parent)
     : QObject(parent),
       m_store(store),
-      m_signupOpen(signupOpen),
+      m_signupOpen(config.signupOpen),
+      m_sessionDays(config.sessionDays),
       m_dummySalt(PasswordHasher::newSalt()),
       m_dummyHash(PasswordHasher::HashBytes, '\0')
 {
     m_pool.setMaxThreadCount(QThread::idealThreadCount());
+    deleteExpiredSessions();
+    connect(&m_expiry, &QTimer::timeout, this, &LoginService::deleteExpiredSessions);
+    m_expiry.start(ExpiryEveryMs);
 }
 
 // Runs work on the hashing threads unless the requester has gone meanwhile, then `then` with
@@ -140,10 +151,24 @@ void LoginService::signUp(const Wanted &wanted, const QString &email, const QByt
 
 LoginService::Result LoginService::sessionFor(qint64 accountId, const QString &previousSid)
 {
-    if (m_store.sessionAccount(previousSid) == accountId)
+    if (m_store.sessionAccount(previousSid, sessionsUsedSince()) == accountId && m_store.markSessionUsed(previousSid))
         return Result{0, accountId, previousSid};
     const QString sid = m_store.createSession(accountId);
     if (sid.isEmpty())
         return Result::refused(OnlineError::ServiceFailure);
     return Result{0, accountId, sid};
+}
+
+QDateTime LoginService::sessionsUsedSince() const
+{
+    return QDateTime::currentDateTimeUtc().addDays(-m_sessionDays);
+}
+
+void LoginService::deleteExpiredSessions()
+{
+    const int deleted = m_store.deleteSessionsUnusedSince(sessionsUsedSince());
+    if (deleted < 0)
+        qWarning().noquote() << "cannot delete expired sessions:" << m_store.errorText();
+    else if (deleted > 0)
+        qInfo() << deleted << "sessions unused for" << m_sessionDays << "days deleted";
 }

@@ -34,7 +34,7 @@ bool Server::start()
         m_error = QStringLiteral("cannot open the account store: %1").arg(m_store.errorText());
         return false;
     }
-    m_login = new LoginService(m_store, m_config.signupOpen, this);
+    m_login = new LoginService(m_store, m_config, this);
     m_evaluation = new EvaluationService(m_store, m_dealer, *m_login, m_config.maxFrameBytes, this);
     m_batch = new BatchService(*m_login, this);
     if (m_config.evaluationRole && !listen(m_evaluationListener, Role::Evaluation, m_config.evaluationPort))
