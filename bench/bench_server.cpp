@@ -97,7 +97,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     ServerProcess process;
-    if (!process.start()) {
+    // Every sign-in makes a new account, all from 127.0.0.1.
+    if (!process.start({QStringLiteral("--signup-limit"), QStringLiteral("1000000")})) {
         fprintf(stderr, "the server did not start:\n%s\n", qPrintable(process.log()));
         return 1;
     }

@@ -123,6 +123,9 @@ struct ServerOptions
                                     QStringLiteral("Whether an unknown e-mail signs up: open or closed "
                                                    "(default: open on a loopback address)."),
                                     QStringLiteral("mode")};
+    const QCommandLineOption signupLimit{QStringLiteral("signup-limit"),
+                                         QStringLiteral("New accounts one address may sign up per hour."),
+                                         QStringLiteral("count"), QStringLiteral("5")};
     const QCommandLineOption sessionDays{QStringLiteral("session-days"),
                                          QStringLiteral("Days after which an unused session id is no longer valid."),
                                          QStringLiteral("days"), QStringLiteral("30")};
@@ -153,7 +156,7 @@ void describe(QCommandLineParser &parser, const ServerOptions &options)
         "                                          and a digest of every answer"));
     parser.addHelpOption();
     parser.addOptions({options.role, options.evalPort, options.batchPort, options.data, options.listen, options.signup,
-                       options.sessionDays, options.maxFrame, options.idle, options.maxConnections,
+                       options.signupLimit, options.sessionDays, options.maxFrame, options.idle, options.maxConnections,
                        options.digestPrefix, options.stopWithInput});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("adduser EMAIL, or bench"),
                                  QStringLiteral("[adduser EMAIL | bench]"));
@@ -188,6 +191,7 @@ std::optional<ServerConfig> configFrom(const QCommandLineParser &parser, const S
     config.maxFrameBytes = number(options.maxFrame, 1024, 1024ll * 1024 * 1024);
     config.idleTimeoutMs = int(number(options.idle, 1, 86400) * 1000);
     config.maxConnections = int(number(options.maxConnections, 1, 100000));
+    config.signupsPerHour = int(number(options.signupLimit, 1, 1000000));
     config.sessionDays = int(number(options.sessionDays, 1, 36500));
     const QString role = parser.value(options.role);
     config.evaluationRole = role != QLatin1String("batch");

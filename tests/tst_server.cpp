@@ -25,6 +25,9 @@ namespace {
 
 using LoginResponse = KVT::Poker::Trans::Login::Response;
 
+// Every client here signs up from 127.0.0.1, two hundred of them at once.
+const QStringList ServerOptions{QStringLiteral("--signup-limit"), QStringLiteral("1000")};
+
 // "AS" style texts of a wire deck.
 QStringList deckTexts(const Brivel::Poker::Deck &deck)
 {
@@ -72,7 +75,7 @@ private:
 void ServerTest::initTestCase()
 {
     registerEngineMetaTypes();
-    QVERIFY2(m_server.start(), qPrintable(m_server.log()));
+    QVERIFY2(m_server.start(ServerOptions), qPrintable(m_server.log()));
     QVERIFY(m_server.evaluationPort() > 0 && m_server.batchPort() > 0);
     QCOMPARE(QFileInfo(m_server.dataFolder() + QStringLiteral("/server.key")).permissions()
                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
@@ -466,7 +469,7 @@ void ServerTest::handNumbersGrowAcrossARestart()
         before = Envelope::get(answer, Brivel::Poker::Hand::Ids::Res).id(2).serial();
     }
     m_server.stop();
-    QVERIFY2(m_server.start(), qPrintable(m_server.log()));
+    QVERIFY2(m_server.start(ServerOptions), qPrintable(m_server.log()));
     auto client = signedIn(QStringLiteral("jan@example.org"));
     QVERIFY(client);
     Brivel::Declaration answer;

@@ -51,6 +51,11 @@ ClientConnection::ClientConnection(QSslSocket *socket, Role role, qint64 maxFram
     m_handshake.start(qMin(idleTimeoutMs, 10000));
 }
 
+QHostAddress ClientConnection::peerAddress() const
+{
+    return m_socket->peerAddress();
+}
+
 qint64 ClientConnection::unsentBytes() const
 {
     // Answers wait twice: to be encrypted, and encrypted to be sent.

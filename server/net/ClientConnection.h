@@ -4,6 +4,7 @@
 
 #include "Declaration.pb.h"
 
+#include <QHostAddress>
 #include <QObject>
 #include <QQueue>
 #include <QTimer>
@@ -33,6 +34,7 @@ public:
 
     Role role() const { return m_role; }
     QString peer() const { return m_peer; }
+    QHostAddress peerAddress() const;
     bool isSignedIn() const { return m_accountId >= 0; }
     qint64 accountId() const { return m_accountId; }
     QString sid() const { return m_sid; }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "LoginThrottle.h"
+#include "SignupQuota.h"
+
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -19,9 +23,10 @@ class Declaration;
 }
 
 // Signs users in with the password digest their client sends. The slow hash runs on the
-// thread pool; the answer comes back on the event loop. Sessions are shared by the evaluation
-// and the batch services: a valid previous session id is kept, one unused for too long is not
-// (and is deleted at the start and daily).
+// thread pool; the answer comes back on the event loop. Guessing is throttled per network
+// address and per account, sign-ups are limited per network address. Sessions are shared by
+// the evaluation and the batch services: a valid previous session id is kept, one unused for
+// too long is not (and is deleted at the start and daily).
 class LoginService : public QObject
 {
     Q_OBJECT
@@ -48,15 +53,26 @@ public:
                 const QString &previousSid, std::function<Brivel::Declaration(const Result &)> answerFor);
 
 private:
-    void check(const QString &email, const QByteArray &digest, const QString &previousSid, QObject *requester,
-               std::function<void(const Result &)> done);
     using Wanted = std::shared_ptr<std::atomic_bool>;
+    // One login on its way through the checks.
+    struct Attempt
+    {
+        Wanted wanted; // false once the requester is gone
+        QString from;  // the requester's network address, as the throttle counts it
+        QString email; // normalized
+        QByteArray digest;
+        QString previousSid;
+        std::function<void(const Result &)> done;
+    };
+    using Check = void (LoginService::*)(const Attempt &);
+
+    void check(Attempt attempt);
+    void whenAdmitted(Attempt attempt, Check checkNow);
     template <typename T>
     void offLoop(const Wanted &wanted, std::function<T()> work, std::function<void(const T &)> then);
-    void verify(const Wanted &wanted, const QString &email, const QByteArray &digest, const QString &previousSid,
-                std::function<void(const Result &)> done);
-    void signUp(const Wanted &wanted, const QString &email, const QByteArray &digest,
-                std::function<void(const Result &)> done);
+    void verify(const Attempt &attempt);
+    void signUp(const Attempt &attempt);
+    void refuseUnknown(const Attempt &attempt);
     Result sessionFor(qint64 accountId, const QString &previousSid);
     QDateTime sessionsUsedSince() const;
     void deleteExpiredSessions();
@@ -69,5 +85,8 @@ private:
     // Hashed against for unknown addresses, so that a refusal takes as long as a check.
     QByteArray m_dummySalt;
     QByteArray m_dummyHash;
+    QElapsedTimer m_clock; // of the throttle and the sign-up quota
+    LoginThrottle m_throttle;
+    SignupQuota m_signups;
     QTimer m_expiry;
 };

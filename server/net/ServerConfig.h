@@ -13,6 +13,7 @@ struct ServerConfig
     quint16 evaluationPort = 14430; // 0: any free port (printed at start)
     quint16 batchPort = 14431;
     bool signupOpen = true; // a login with an unknown e-mail creates the account
+    int signupsPerHour = 5; // new accounts one address may sign up
     int sessionDays = 30;   // a session id unused for longer is no longer accepted
     qint64 maxFrameBytes = 16 * 1024 * 1024;
     int idleTimeoutMs = 10 * 60 * 1000;
