@@ -13,31 +13,45 @@ QByteArray encodeFrame(const Brivel::Declaration &declaration)
     return frame;
 }
 
+void FrameReader::append(const QByteArray &bytes)
+{
+    if (m_taken > 0 && m_taken >= m_buffer.size() - m_taken) {
+        m_buffer.remove(0, m_taken);
+        m_taken = 0;
+    }
+    m_buffer.append(bytes);
+}
+
 FrameReader::Status FrameReader::takeFrame(QByteArray *payload)
 {
     if (m_invalid)
         return Invalid;
     if (m_expected < 0) {
-        if (m_buffer.size() < 4)
+        if (bufferedBytes() < 4)
             return NeedMore;
-        m_expected = qFromLittleEndian<qint32>(m_buffer.constData());
-        m_buffer.remove(0, 4);
+        m_expected = qFromLittleEndian<qint32>(m_buffer.constData() + m_taken);
+        m_taken += 4;
         if (m_expected < 0 || (m_maxPayload >= 0 && m_expected > m_maxPayload)) {
             m_invalid = true;
             return Invalid;
         }
     }
-    if (m_buffer.size() < m_expected)
+    if (bufferedBytes() < m_expected)
         return NeedMore;
-    *payload = m_buffer.left(int(m_expected));
-    m_buffer.remove(0, int(m_expected));
+    *payload = m_buffer.mid(m_taken, int(m_expected));
+    m_taken += int(m_expected);
     m_expected = -1;
+    if (m_taken == m_buffer.size()) {
+        m_buffer.clear();
+        m_taken = 0;
+    }
     return FrameReady;
 }
 
 void FrameReader::reset()
 {
     m_buffer.clear();
+    m_taken = 0;
     m_expected = -1;
     m_invalid = false;
 }

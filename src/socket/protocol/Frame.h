@@ -24,19 +24,25 @@ public:
     {
     }
 
-    void append(const QByteArray &bytes) { m_buffer.append(bytes); }
+    void append(const QByteArray &bytes);
     // Takes the next complete payload out of the buffer. Invalid: the announced length is
     // negative or beyond the limit; the reader then stays invalid until reset().
     Status takeFrame(QByteArray *payload);
+    // The limit for the frames whose length is still to come.
+    void setMaxPayload(qint64 maxPayload) { m_maxPayload = maxPayload; }
     // Forgets a half-received frame (after a reconnect).
     void reset();
     // The length announced by the frame being received, -1 while its prefix is incomplete.
     qint64 announcedLength() const { return m_expected; }
-    qint64 bufferedBytes() const { return m_buffer.size(); }
+    qint64 bufferedBytes() const { return m_buffer.size() - m_taken; }
 
 private:
     qint64 m_maxPayload;
+    // Bytes before m_taken are taken already. They are dropped only once they are the larger
+    // part of the buffer: taking many frames out of a large buffer does not move the rest each
+    // time, and the bytes ever moved never outnumber the bytes taken.
     QByteArray m_buffer;
+    int m_taken = 0;
     qint64 m_expected = -1;
     bool m_invalid = false;
 };
