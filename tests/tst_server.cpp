@@ -327,12 +327,8 @@ void ServerTest::evaluationsAreAnsweredOrRefused()
     table.stacks = {50, 50};
     table.holes = QStringList{QStringLiteral("Ah Kd"), QStringLiteral("7c 2d")};
     table.board = QStringLiteral("Qs 9h 4c 3d 2s");
-    Brivel::Declaration request;
+    Brivel::Declaration request = Requests::decision(situationOf(table));
     auto *decision = Envelope::setMessage(request, KVT::Papi::Evaluate::Decision::Req);
-    *decision->mutable_situation() = situationOf(table);
-    decision->mutable_played()->set_move(-1);
-    decision->mutable_played()->set_amount(-0.001f);
-    decision->set_category(Brivel::Poker::Hand::Session);
     Brivel::Declaration answer;
     QVERIFY(client->roundTrip(request, &answer));
     QVERIFY(Envelope::has(answer, KVT::Papi::Evaluate::Decision::Res));

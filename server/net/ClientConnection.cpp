@@ -64,7 +64,7 @@ qint64 ClientConnection::unsentBytes() const
 
 bool ClientConnection::isBackedUp() const
 {
-    return m_requests.size() >= MaxQueuedRequests || unsentBytes() > MaxUnsentBytes;
+    return m_requests.size() >= MaxQueuedRequests || m_queuedBytes >= MaxQueuedBytes || unsentBytes() > MaxUnsentBytes;
 }
 
 void ClientConnection::setSignedIn(qint64 accountId, const QString &sid)
@@ -75,24 +75,32 @@ void ClientConnection::setSignedIn(qint64 accountId, const QString &sid)
 
 void ClientConnection::readFrames()
 {
-    if (m_closing || isBackedUp())
+    if (m_closing)
         return;
-    m_reader.append(m_socket->readAll());
     QByteArray payload;
-    while (m_requests.size() < MaxQueuedRequests) {
+    // Bytes are taken from the socket only while no whole request waits in the reader: what a
+    // client sends ahead stays in the socket's bounded buffer, and beyond it with the client.
+    while (!isBackedUp()) {
         const FrameReader::Status status = m_reader.takeFrame(&payload);
-        if (status == FrameReader::NeedMore)
-            break;
+        if (status == FrameReader::NeedMore) {
+            const qint64 available = m_socket->bytesAvailable();
+            if (available <= 0)
+                break;
+            m_reader.append(m_socket->read(qMin(available, ReadChunkBytes)));
+            continue;
+        }
         if (status == FrameReader::Invalid) {
             qInfo().noquote() << "connection" << m_peer << "sent a frame of" << m_reader.announcedLength()
                               << "bytes, more than accepted";
             m_requests.clear();
+            m_queuedBytes = 0;
             m_serving = true; // nothing further is served
             send(Envelope::onlineError(OnlineError::FrameTooLarge, QStringLiteral("frame too large")));
             close("frame too large");
             return;
         }
         m_requests.enqueue(payload);
+        m_queuedBytes += payload.size();
         m_idle.start(); // a whole request, not a trickle of bytes, keeps the connection alive
     }
     serveNext();
@@ -103,8 +111,10 @@ void ClientConnection::serveNext()
     if (m_serving || m_closing || m_requests.isEmpty() || unsentBytes() > MaxUnsentBytes)
         return;
     m_serving = true;
+    const QByteArray payload = m_requests.dequeue();
+    m_queuedBytes -= payload.size();
     Brivel::Declaration request;
-    if (!Envelope::parse(m_requests.dequeue(), &request)) {
+    if (!Envelope::parse(payload, &request)) {
         answer(Envelope::onlineError(OnlineError::BadRequest, QStringLiteral("unreadable request")));
         return;
     }

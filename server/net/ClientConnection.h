@@ -26,8 +26,10 @@ class ClientConnection : public QObject
 public:
     ClientConnection(QSslSocket *socket, Role role, qint64 maxFrameBytes, int idleTimeoutMs, QObject *parent);
 
-    // Requests waiting to be served, and unsent answer bytes, beyond which nothing more is read.
+    // Requests waiting to be served (their count and their bytes), and unsent answer bytes,
+    // beyond which nothing more is read.
     static constexpr int MaxQueuedRequests = 16;
+    static constexpr qint64 MaxQueuedBytes = 4 * 1024 * 1024;
     static constexpr qint64 MaxUnsentBytes = 4 * 1024 * 1024;
     // How long a closing connection may take to deliver its last answer.
     static constexpr int CloseGraceMs = 5000;
@@ -60,11 +62,16 @@ private:
     bool isBackedUp() const;
     qint64 unsentBytes() const;
 
+    // What is read from the socket at a time: the reader holds at most this much beyond the
+    // frame it is receiving.
+    static constexpr qint64 ReadChunkBytes = 64 * 1024;
+
     QSslSocket *m_socket;
     Role m_role;
     QString m_peer;
     FrameReader m_reader;
     QQueue<QByteArray> m_requests;
+    qint64 m_queuedBytes = 0;
     bool m_serving = false;
     bool m_closing = false;
     QTimer m_idle;

@@ -2,6 +2,8 @@
 
 #include "Envelope.h"
 
+#include "Papi/Evaluate/Decision.pb.h"
+#include "Papi/PokerSituation2.pb.h"
 #include "Poker/Batch/LoginBatch.pb.h"
 #include "Poker/Hand/Ids.pb.h"
 #include "Poker/Hand/TrainIds.pb.h"
@@ -243,6 +245,18 @@ Brivel::Declaration serviceMessage(quint32 code)
 {
     Brivel::Declaration request;
     Envelope::setMessage(request, KVT::Poker::ServiceMessage::Req)->set_code(code);
+    return request;
+}
+
+Brivel::Declaration decision(const KVT::Papi::PokerSituation2 &situation)
+{
+    Brivel::Declaration request;
+    KVT::Papi::Evaluate::Decision::Request *decision =
+        Envelope::setMessage(request, KVT::Papi::Evaluate::Decision::Req);
+    *decision->mutable_situation() = situation;
+    decision->mutable_played()->set_move(-1);
+    decision->mutable_played()->set_amount(-0.001f);
+    decision->set_category(Brivel::Poker::Hand::Session);
     return request;
 }
 

@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace KVT::Papi {
+class PokerSituation2;
+}
+
 // A loopback port nobody listens on at the moment.
 quint16 freeLoopbackPort();
 // Whether something accepts connections on the loopback port.
@@ -88,6 +92,8 @@ Brivel::Declaration batchLogin(const QString &email, const QByteArray &digest, c
 Brivel::Declaration handIds(quint32 count);
 Brivel::Declaration trainIds(int rank1, int suit1, int rank2, int suit2, quint32 position);
 Brivel::Declaration serviceMessage(quint32 code);
+// Advice for the seat to act in the situation, its move not yet made.
+Brivel::Declaration decision(const KVT::Papi::PokerSituation2 &situation);
 // The digest a client sends for a password.
 QByteArray digest(const QString &password);
 } // namespace Requests
