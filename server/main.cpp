@@ -129,8 +129,10 @@ struct ServerOptions
     const QCommandLineOption sessionDays{QStringLiteral("session-days"),
                                          QStringLiteral("Days after which an unused session id is no longer valid."),
                                          QStringLiteral("days"), QStringLiteral("30")};
-    const QCommandLineOption maxFrame{QStringLiteral("max-frame"), QStringLiteral("Largest accepted frame in bytes."),
-                                      QStringLiteral("bytes"), QString::number(16 * 1024 * 1024)};
+    const QCommandLineOption maxFrame{
+        QStringLiteral("max-frame"),
+        QStringLiteral("Largest accepted frame in bytes, once signed in (before: a login's size)."),
+        QStringLiteral("bytes"), QString::number(16 * 1024 * 1024)};
     const QCommandLineOption idle{QStringLiteral("idle-timeout"),
                                   QStringLiteral("Seconds before an idle connection is closed."),
                                   QStringLiteral("seconds"), QStringLiteral("600")};

@@ -1,10 +1,13 @@
 // What one connection can make brivel-server hold: requests sent far ahead of their answers,
-// whether the answers are read or not.
+// whether the answers are read or not, and frames announced large before any login.
+#include "ClientConnection.h"
 #include "Envelope.h"
+#include "OnlineErrors.h"
 #include "ServerFixture.h"
 #include "SituationBuilder.h"
 
 #include "Papi/Evaluate/Decision.pb.h"
+#include "Poker/Batch/LoginBatch.pb.h"
 #include "Poker/Trans/Login.pb.h"
 
 #include <QtEndian>
@@ -122,6 +125,9 @@ private slots:
     void initTestCase();
     void pipelinedDecisionsAreHeldBack_data();
     void pipelinedDecisionsAreHeldBack();
+    void framesBeforeLoginAreLoginSized_data();
+    void framesBeforeLoginAreLoginSized();
+    void unfinishedFramesBeforeLoginAreNotKept();
 
 private:
     std::unique_ptr<TestClient> signedIn();
@@ -196,6 +202,87 @@ void ServerBoundsTest::pipelinedDecisionsAreHeldBack()
         QVERIFY(answers > 0);
         QVERIFY(!wrongAnswer);
     }
+}
+
+void ServerBoundsTest::framesBeforeLoginAreLoginSized_data()
+{
+    QTest::addColumn<bool>("batch"); // or evaluation
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("answers"); // 0: refused as too large, and closed
+
+    // The longest login a client sends: the longest address, in three-byte characters, with a
+    // session and its computer's identifier.
+    const QString address = QString(254 - 12, QChar(0x4e2d)) + QStringLiteral("@example.org");
+    const QString sid(32, QLatin1Char('f'));
+    const std::string computer(32, 'e');
+    Brivel::Declaration evaluationLogin = Requests::login(address, Password, sid);
+    Envelope::setMessage(evaluationLogin, KVT::Poker::Trans::Login::Req)->set_umi(computer);
+    Brivel::Declaration batchLogin = Requests::batchLogin(address, Password, sid);
+    Envelope::setMessage(batchLogin, KVT::Poker::Batch::Login::Req)->set_umi(computer);
+    const int overLogin = ClientConnection::MaxLoginFrameBytes + 1;
+    const QByteArray justOver = lengthPrefix(overLogin) + QByteArray(overLogin, 'x');
+    const QByteArray mostOfTheLargest = lengthPrefix(16 * 1024 * 1024) + QByteArray(64 * 1024, 'x');
+    const QByteArray loginThenLarge = encodeFrame(Requests::login(Account, Password))
+                                      + paddedFrame(Requests::handIds(1), 64 * 1024);
+
+    QTest::newRow("evaluation: the longest login") << false << encodeFrame(evaluationLogin) << 1;
+    QTest::newRow("batch: the longest login") << true << encodeFrame(batchLogin) << 1;
+    QTest::newRow("evaluation: just over a login's size") << false << justOver << 0;
+    QTest::newRow("batch: just over a login's size") << true << justOver << 0;
+    QTest::newRow("evaluation: most of the largest frame") << false << mostOfTheLargest << 0;
+    QTest::newRow("batch: most of the largest frame") << true << mostOfTheLargest << 0;
+    // The limit is the one in force once the frame before is answered.
+    QTest::newRow("a login and a large request at once") << false << loginThenLarge << 2;
+}
+
+void ServerBoundsTest::framesBeforeLoginAreLoginSized()
+{
+    QFETCH(bool, batch);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, answers);
+    TestClient client(m_server.certificateFile());
+    QVERIFY(client.connectTo(batch ? m_server.batchPort() : m_server.evaluationPort()));
+    client.sendRaw(bytes);
+    Brivel::Declaration answer;
+    if (answers == 0) {
+        QVERIFY(client.receive(&answer));
+        QCOMPARE(Envelope::onlineErrorCode(answer), OnlineError::FrameTooLarge);
+        QVERIFY(client.waitForClose());
+        return;
+    }
+    for (int i = 0; i < answers; ++i) {
+        QVERIFY(client.receive(&answer));
+        QVERIFY(!Envelope::isOnlineError(answer));
+    }
+    QVERIFY(client.isConnected());
+}
+
+void ServerBoundsTest::unfinishedFramesBeforeLoginAreNotKept()
+{
+    // Connections that never sign in, each announcing the largest frame and sending all of it
+    // but one byte.
+    constexpr int Connections = 40;
+    constexpr qint32 Largest = 16 * 1024 * 1024;
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int i = 0; i < Connections; ++i) {
+        clients.push_back(std::make_unique<TestClient>(m_server.certificateFile()));
+        QVERIFY(clients.back()->connectTo(m_server.evaluationPort()));
+    }
+    PeakMemory memory(m_server);
+    const qint64 before = m_server.residentKiB();
+    std::vector<std::unique_ptr<Flood>> floods;
+    for (auto &client : clients)
+        floods.push_back(
+            std::make_unique<Flood>(client->socket(), lengthPrefix(Largest), QByteArray(256 * 1024, 'x'), Largest - 1));
+    const auto allFinished = [&] {
+        return std::all_of(floods.begin(), floods.end(), [](const auto &flood) { return flood->finished(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(), 60000);
+    QTest::qWait(500); // for the server to take in the last bytes sent
+    const qint64 growth = memory.kiB() - before;
+    QVERIFY2(growth < GrowthBoundKiB, qPrintable(QStringLiteral("the server grew by %1 KiB").arg(growth)));
+    for (auto &client : clients)
+        QVERIFY(client->waitForClose());
 }
 
 QTEST_GUILESS_MAIN(ServerBoundsTest)

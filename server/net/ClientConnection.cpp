@@ -13,8 +13,9 @@ ClientConnection::ClientConnection(QSslSocket *socket, Role role, qint64 maxFram
       m_socket(socket),
       m_role(role),
       m_peer(QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort())),
-      m_reader(maxFrameBytes)
+      m_maxFrameBytes(maxFrameBytes)
 {
+    m_reader.setMaxPayload(frameLimit());
     socket->setParent(this);
     // What the socket may hold that we have not taken: beyond it, the client has to wait.
     socket->setReadBufferSize(256 * 1024);
@@ -64,6 +65,10 @@ qint64 ClientConnection::unsentBytes() const
 
 bool ClientConnection::isBackedUp() const
 {
+    // Until it has signed in, a client's next frame waits for the answer to the one before: the
+    // length it may have depends on whether that one signed it in.
+    if (!isSignedIn() && (m_serving || !m_requests.isEmpty()))
+        return true;
     return m_requests.size() >= MaxQueuedRequests || m_queuedBytes >= MaxQueuedBytes || unsentBytes() > MaxUnsentBytes;
 }
 
@@ -71,6 +76,12 @@ void ClientConnection::setSignedIn(qint64 accountId, const QString &sid)
 {
     m_accountId = accountId;
     m_sid = sid;
+    m_reader.setMaxPayload(frameLimit());
+}
+
+qint64 ClientConnection::frameLimit() const
+{
+    return isSignedIn() ? m_maxFrameBytes : qMin<qint64>(m_maxFrameBytes, MaxLoginFrameBytes);
 }
 
 void ClientConnection::readFrames()

@@ -18,7 +18,8 @@ enum class Role { Evaluation, Batch };
 // the next is handed out only once the current one is answered. A frame over the size limit
 // is answered with an error and the connection closed; an idle connection, or one that does
 // not finish its TLS handshake, is closed. A client that sends faster than it reads is held
-// back: nothing more is read from it while its requests or unsent answers pile up.
+// back: nothing more is read from it while its requests or unsent answers pile up. Before its
+// login a client is read one frame at a time, and only a frame of a login's size is taken.
 class ClientConnection : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
     static constexpr int MaxQueuedRequests = 16;
     static constexpr qint64 MaxQueuedBytes = 4 * 1024 * 1024;
     static constexpr qint64 MaxUnsentBytes = 4 * 1024 * 1024;
+    // The largest frame taken before a login; the longest login a client sends is under 1 KiB.
+    static constexpr int MaxLoginFrameBytes = 8 * 1024;
     // How long a closing connection may take to deliver its last answer.
     static constexpr int CloseGraceMs = 5000;
 
@@ -61,6 +64,7 @@ private:
     void close(const char *reason);
     bool isBackedUp() const;
     qint64 unsentBytes() const;
+    qint64 frameLimit() const;
 
     // What is read from the socket at a time: the reader holds at most this much beyond the
     // frame it is receiving.
@@ -69,6 +73,7 @@ private:
     QSslSocket *m_socket;
     Role m_role;
     QString m_peer;
+    qint64 m_maxFrameBytes;
     FrameReader m_reader;
     QQueue<QByteArray> m_requests;
     qint64 m_queuedBytes = 0;
