@@ -25,6 +25,8 @@ private slots:
     void logFileTakesLinesAndQtMessages();
     void logFileIsRotated();
     void lostLogFolderDoesNotStopTheProgram();
+    void secretsAreHiddenInTheLog_data();
+    void secretsAreHiddenInTheLog();
 };
 
 void PokerUtilsTest::stakesAndAntes()
@@ -148,6 +150,41 @@ void PokerUtilsTest::lostLogFolderDoesNotStopTheProgram()
     debugLog(QStringLiteral("after the folder went away")); // must come back, on stderr
     qWarning("and a warning");
     DebugLog::close();
+}
+
+void PokerUtilsTest::secretsAreHiddenInTheLog_data()
+{
+    QTest::addColumn<int>("writer");
+    QTest::newRow("a line of our own") << 0;
+    QTest::newRow("a Qt warning") << 1;
+    QTest::newRow("a categorised debug message") << 2;
+}
+
+void PokerUtilsTest::secretsAreHiddenInTheLog()
+{
+    QFETCH(int, writer);
+    const QString token = QStringLiteral("9d2b7c4e1a6f8e3d5c0b2a4f6e8d1c3b");
+    const QString digest = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
+    DebugLog::hideSecret(token);
+    DebugLog::hideSecret(digest);
+    DebugLog::hideSecret(QString()); // no secret: the lines stay as they are
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/pokerbrivel.log");
+    QVERIFY(DebugLog::open(path));
+    const QString text = QStringLiteral("page?t=%1&d=%2, again %1").arg(token, digest);
+    if (writer == 0)
+        debugLog(text);
+    else if (writer == 1)
+        qWarning().noquote() << text;
+    else
+        qCDebug(QLoggingCategory("brivel.socket")).noquote() << text;
+    DebugLog::close();
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString hidden = DebugLog::HiddenText;
+    QVERIFY(
+        QString::fromUtf8(file.readAll()).trimmed().endsWith(QStringLiteral("page?t=%1&d=%1, again %1").arg(hidden)));
 }
 
 QTEST_GUILESS_MAIN(PokerUtilsTest)

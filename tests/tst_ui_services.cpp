@@ -1,5 +1,6 @@
 // Shared services of the screens: the picture cache, the web links and the tips panel.
 #include "ClientFixture.h"
+#include "DebugLog.h"
 #include "ImageCache.h"
 #include "LoggedUser.h"
 #include "TipsWidget.h"
@@ -21,6 +22,7 @@ private slots:
     void initTestCase();
     void imageCacheSharesUnlessFresh();
     void webLinksFollowTheTestingSite();
+    void accountPageKeepsTheTokenOutOfTheLog();
     void tips_data();
     void tips();
     void tipButtonToggles();
@@ -28,7 +30,6 @@ private slots:
 
 private:
     QTemporaryDir m_home;
-    OpenedUrls m_browser;
 };
 
 void UiServicesTest::initTestCase()
@@ -64,14 +65,33 @@ void UiServicesTest::imageCacheSharesUnlessFresh()
 
 void UiServicesTest::webLinksFollowTheTestingSite()
 {
+    OpenedUrls browser;
     LoggedUser::instance()->setSid(QStringLiteral("s1d"));
     WebBrivel *links = WebBrivel::instance();
     QCOMPARE(links->url(WebBrivel::Download), QStringLiteral("https://test.example/site?lang=en/download/index.html"));
     links->open(WebBrivel::MyAccount);
     links->open(WebBrivel::Eula);
-    QCOMPARE(m_browser.urls,
+    QCOMPARE(browser.urls,
              (QStringList{QStringLiteral("https://test.example/site?lang=en/myaccount.html&__bvqtoken=s1d"),
                           QStringLiteral("https://test.example/site?lang=en/eula-pokerbrivel.html")}));
+}
+
+void UiServicesTest::accountPageKeepsTheTokenOutOfTheLog()
+{
+    // No browser stands in: Qt's own opener runs, fails here and reports the address it got.
+    const QString token = QStringLiteral("0f3c9a7e5b2d4c6e8a1b3d5f7e9c2a4b");
+    const QString path = m_home.filePath(QStringLiteral("logs/pokerbrivel.log"));
+    QVERIFY(DebugLog::open(path));
+    LoggedUser::instance()->setSid(token);
+    WebBrivel::instance()->open(WebBrivel::MyAccount);
+    WebBrivel::instance()->open(WebBrivel::MyAccount); // every opening, not just the first
+    DebugLog::close();
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString log = QString::fromUtf8(file.readAll());
+    QVERIFY2(log.contains(QStringLiteral("myaccount.html")), qPrintable(log));
+    QVERIFY2(!log.contains(token), qPrintable(log));
 }
 
 void UiServicesTest::tips_data()

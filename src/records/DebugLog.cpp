@@ -20,6 +20,7 @@ struct LogState
     int keptFiles = DebugLog::DefaultKeptFiles;
     bool handlerInstalled = false;
     QtMessageHandler previousHandler = nullptr;
+    QStringList secrets;
 };
 
 // Set while this thread writes a line: anything Qt reports meanwhile (a failing file, say)
@@ -56,14 +57,23 @@ void writeToStandardError(const QString &line)
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
 
-void writeLine(const QString &line)
+QString withoutSecrets(const LogState &s, QString line)
 {
+    for (const QString &secret : s.secrets)
+        line.replace(secret, DebugLog::HiddenText);
+    return line;
+}
+
+void writeLine(const QString &text)
+{
+    LogState &s = state();
     if (writing) {
-        writeToStandardError(line);
+        // This thread holds the lock already: nobody changes the secrets meanwhile.
+        writeToStandardError(withoutSecrets(s, text));
         return;
     }
-    LogState &s = state();
     QMutexLocker lock(&s.mutex);
+    const QString line = withoutSecrets(s, text);
     if (!s.file.isOpen()) {
         const bool installed = s.handlerInstalled;
         lock.unlock();
@@ -103,6 +113,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 } // namespace
 
 namespace DebugLog {
+
+const QLatin1String HiddenText("(hidden)");
 
 bool open(const QString &path, qint64 maxBytes, int keptFiles)
 {
@@ -144,6 +156,14 @@ QString defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
            + QStringLiteral("/logs/pokerbrivel.log");
+}
+
+void hideSecret(const QString &secret)
+{
+    LogState &s = state();
+    QMutexLocker lock(&s.mutex);
+    if (!secret.isEmpty() && !s.secrets.contains(secret))
+        s.secrets.append(secret);
 }
 
 } // namespace DebugLog

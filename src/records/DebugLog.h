@@ -18,6 +18,11 @@ void close();
 QString filePath();
 // Where the program keeps its log: the per-user application data folder, "logs/pokerbrivel.log".
 QString defaultFilePath();
+// Keeps a secret (a session token, a password digest) out of every later line, whoever writes
+// it: Qt's own warnings quote whole web addresses, token and all. The log shows HiddenText in
+// its place. An empty text is no secret and is ignored.
+void hideSecret(const QString &secret);
+extern const QLatin1String HiddenText;
 
 } // namespace DebugLog
 

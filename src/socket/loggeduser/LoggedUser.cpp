@@ -1,5 +1,7 @@
 #include "LoggedUser.h"
 
+#include "DebugLog.h"
+
 #include <QDir>
 #include <QMutexLocker>
 
@@ -27,6 +29,7 @@ QString LoggedUser::passwordDigest() const
 
 void LoggedUser::setCredentials(const QString &userName, const QString &passwordDigest)
 {
+    DebugLog::hideSecret(passwordDigest);
     QMutexLocker lock(&m_mutex);
     m_userName = userName;
     m_passwordDigest = passwordDigest;
@@ -40,6 +43,7 @@ QString LoggedUser::sid() const
 
 void LoggedUser::setSid(const QString &sid)
 {
+    DebugLog::hideSecret(sid);
     QMutexLocker lock(&m_mutex);
     m_sid = sid;
 }

@@ -7,7 +7,7 @@
 
 // Who is signed in to the evaluation service, what the service answered, and how far the
 // sign-in has come. One per process; the connection reads the state to sign in again by itself
-// after a reconnect.
+// after a reconnect. The digest and the session token never show in the debug log.
 class LoggedUser : public QObject
 {
     Q_OBJECT
