@@ -5,6 +5,7 @@
 #include "AccountBox.h"
 #include "ChipStack.h"
 #include "Conversions.h"
+#include "DebugLog.h"
 #include "GraphicCard.h"
 #include "GuiUtils.h"
 #include "HandFixture.h"
@@ -85,6 +86,13 @@ QString pots(const PokerWindow &table, int index)
     return stack->amount() == 0 ? QString() : stack->amountText();
 }
 
+// How many lines the debug log file holds so far.
+int logLines(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? file.readAll().count('\n') : -1;
+}
+
 QString money(double value)
 {
     return Conversions::moneyText(units(value), 1);
@@ -123,6 +131,7 @@ private slots:
     void cardFaces();
     void soundsFollowTheSetting_data();
     void soundsFollowTheSetting();
+    void soundOutputIsReportedOnlyOnce();
     void autoStartBoxWritesTheSetting();
     void fastFoldPlaysOnAtTheUsersTurn();
     void tipsStayOnTheBottomEdge();
@@ -439,6 +448,29 @@ void TableSceneTest::soundsFollowTheSetting()
     // The user acts first and folds; the others' folds are then played without the table.
     const QList<int> expected{TableSounds::DealCards, TableSounds::UserToAct, TableSounds::Fold};
     QCOMPARE(sounds, enabled ? expected : QList<int>());
+}
+
+// Without a sound server each new sound effect tries the output again and warns, at each first
+// sound of each table. Whatever the first sound reports is all the log gets.
+void TableSceneTest::soundOutputIsReportedOnlyOnce()
+{
+    Options().setValue(QStringLiteral("SoundsEnabled"), "1");
+    const QString path = m_home.filePath(QStringLiteral("sounds.log"));
+    QVERIFY(DebugLog::open(path));
+    TableSounds first;
+    first.play(TableSounds::DealCards);
+    QCoreApplication::processEvents();
+    const int reported = logLines(path);
+    TableSounds second;
+    for (TableSounds *sounds : {&first, &second}) {
+        for (TableSounds::Sound sound : {TableSounds::DealCards, TableSounds::Fold, TableSounds::CallBetRaise,
+                                         TableSounds::Check, TableSounds::UserToAct})
+            sounds->play(sound);
+    }
+    QCoreApplication::processEvents();
+    const int atTheEnd = logLines(path);
+    DebugLog::close();
+    QCOMPARE(atTheEnd, reported);
 }
 
 void TableSceneTest::autoStartBoxWritesTheSetting()

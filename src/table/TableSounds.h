@@ -6,7 +6,8 @@
 
 class QSoundEffect;
 
-// The five sounds of a table. A sound plays only while sounds are switched on.
+// The five sounds of a table. A sound plays only while sounds are switched on, and only on a
+// computer with a sound output.
 class TableSounds : public QObject
 {
     Q_OBJECT
@@ -19,7 +20,7 @@ public:
     void play(Sound sound);
 
 signals:
-    // A sound was started (and not silenced).
+    // A sound was asked for while sounds are on (whether or not the computer can play it).
     void played(int sound);
 
 private:
