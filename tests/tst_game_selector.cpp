@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -29,6 +30,8 @@ private slots:
     void rangeLabel_data();
     void rangeLabel();
     void damagedPlayersSettingShowsTwo();
+    void typedPlayers_data();
+    void typedPlayers();
 
 private:
     QTemporaryDir m_home;
@@ -143,6 +146,42 @@ void GameSelectorTest::damagedPlayersSettingShowsTwo()
     QCOMPARE(selector.playersBox(0)->value(), 2);
     QCOMPARE(selector.playersBox(2)->value(), 6);
     QCOMPARE(selector.seats()->checkedId(), 4); // the stored seat survives the seat set-up
+}
+
+void GameSelectorTest::typedPlayers_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("players");
+    QTest::newRow("freezeout, ten") << 0 << "10" << 10;
+    QTest::newRow("cash game, nine") << 1 << "9" << 9;
+    QTest::newRow("custom game, six") << 2 << "6" << 6;
+    QTest::newRow("custom game, below the range") << 2 << "1" << 2;
+}
+
+// The user clicks into the box, selects what it shows, types a number and presses Enter.
+void GameSelectorTest::typedPlayers()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, typed);
+    QFETCH(int, players);
+    QSettings().setValue(QStringLiteral("PlayersCustom"), QStringLiteral("4"));
+    GameSelector selector;
+    selector.show();
+    QVERIFY(QTest::qWaitForWindowActive(&selector));
+    QTest::mouseClick(selector.gameButton(mode), Qt::LeftButton);
+    QSpinBox *box = selector.playersBox(mode);
+    QTest::mouseClick(box->findChild<QLineEdit *>(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), players);
+    QCOMPARE(box->text(), QString::number(players));
+    if (mode == 2) {
+        for (int seat = 0; seat < 10; ++seat)
+            QCOMPARE(!selector.seats()->button(seat)->isHidden(), seat < players);
+    }
 }
 
 QTEST_MAIN(GameSelectorTest)

@@ -223,7 +223,9 @@ QSpinBox *GameSelector::playersSpinBox(QWidget *parent, const QString &key)
     box->setRange(2, 10);
     box->setFixedSize(87, 30);
     box->setAlignment(Qt::AlignCenter);
-    box->setFocusPolicy(Qt::NoFocus);
+    // A typed number counts as the arrows do; one out of range becomes the nearest allowed.
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     box->setValue(qMax(2, m_options->intValue(key))); // a damaged setting below 2 shows as 2
     return box;
 }
