@@ -21,6 +21,8 @@ private slots:
     void extraButtons();
     void numberReadings_data();
     void numberReadings();
+    void switchTexts_data();
+    void switchTexts();
     void unknownKeyReadsEmpty();
     void currencies();
 
@@ -142,6 +144,55 @@ void SettingsTest::numberReadings()
     QTEST(options.boolValue(QStringLiteral("RangeCardsCustom"), true), "asBool");
     QTEST(options.intValue(QStringLiteral("RangeCardsCustom"), true), "asInt");
     QCOMPARE(options.value(QStringLiteral("RangeCardsCustom")), QStringLiteral("-1")); // the store's value
+}
+
+void SettingsTest::switchTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("on");
+    QTest::newRow("one") << "1" << true;
+    QTest::newRow("minus one") << "-1" << true;
+    QTest::newRow("true, as Qt writes a boolean") << "true" << true;
+    QTest::newRow("true, capitalised") << "True" << true;
+    QTest::newRow("zero") << "0" << false;
+    QTest::newRow("false, as Qt writes a boolean") << "false" << false;
+    QTest::newRow("two") << "2" << false;
+    QTest::newRow("damaged") << "x" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// Every reader of a switch takes the same texts as on: the owner's options and the announcements
+// every window follows.
+void SettingsTest::switchTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, on);
+    const QStringList keys{"UseDarkMode", "FourColorDeck", "SoundsEnabled", "AnimationEnabled"};
+    Options options;
+    for (const QString &key : keys)
+        options.setValue(key, on ? QStringLiteral("0") : QStringLiteral("1"));
+    SingletonOptions *singleton = SingletonOptions::instance();
+    QSignalSpy dark(singleton, &SingletonOptions::useDarkModeChanged);
+    QSignalSpy deck(singleton, &SingletonOptions::fourColorDeckChanged);
+    QSignalSpy sounds(singleton, &SingletonOptions::enableSoundsChanged);
+    QSignalSpy animation(singleton, &SingletonOptions::enableAnimationChanged);
+    for (const QString &key : keys)
+        options.setValue(key, text);
+
+    for (QSignalSpy *announced : {&dark, &deck, &sounds, &animation}) {
+        QCOMPARE(announced->count(), 1);
+        QCOMPARE(announced->first().first().toBool(), on);
+    }
+    QCOMPARE(singleton->isDarkMode(), on);
+    QCOMPARE(singleton->isFourColorDeck(), on);
+    QCOMPARE(singleton->soundsEnabled(), on);
+    Options reader;
+    for (const QString &key : keys)
+        QCOMPARE(reader.boolValue(key), on);
+
+    for (const char *key : {"UseDarkMode", "FourColorDeck", "AnimationEnabled"})
+        options.setValue(QLatin1String(key), QStringLiteral("0"));
+    options.setValue(QStringLiteral("SoundsEnabled"), QStringLiteral("1"));
 }
 
 void SettingsTest::unknownKeyReadsEmpty()

@@ -300,19 +300,24 @@ void TableSceneTest::scriptedHandFromBlindsToPayout()
 
 void TableSceneTest::animationsOffDrawEachStepAtOnce_data()
 {
+    QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("animations");
-    QTest::newRow("off") << false;
-    QTest::newRow("on") << true;
+    QTest::newRow("off") << "0" << false;
+    QTest::newRow("on") << "1" << true;
+    QTest::newRow("off, as Qt writes a boolean") << "false" << false;
+    QTest::newRow("on, as Qt writes a boolean") << "true" << true;
 }
 
 void TableSceneTest::animationsOffDrawEachStepAtOnce()
 {
+    QFETCH(QString, stored);
     QFETCH(bool, animations);
     HandFixture fixture(sixSeats());
     PokerHand *hand = fixture.hand();
     hand->next(); // the blinds
     hand->next(); // the hole cards
     auto table = makeTable(animations);
+    table->options()->setValue(QStringLiteral("AnimationEnabled"), stored, true);
     table->newHand(hand, false, false);
     QSignalSpy stepped(hand, &PokerHand::activePlayer);
     table->dealHoleCards(hand, true);

@@ -30,7 +30,12 @@ QString Options::value(const QString &key, bool fromCache)
 
 bool Options::boolValue(const QString &key, bool fromCache)
 {
-    return std::abs(value(key, fromCache).toInt()) == 1;
+    return isOn(value(key, fromCache));
+}
+
+bool Options::isOn(const QString &text)
+{
+    return std::abs(text.toInt()) == 1 || text.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 int Options::intValue(const QString &key, bool fromCache)

@@ -18,7 +18,7 @@ public:
 
     // From the store (refreshing this object's copy), or with fromCache from the copy alone.
     QString value(const QString &key, bool fromCache = false);
-    // True exactly when the text is 1 or -1 as a whole number.
+    // Whether the preference is switched on, as isOn reads its text.
     bool boolValue(const QString &key, bool fromCache = false);
     // The absolute value of the whole number; 0 when the text is not one.
     int intValue(const QString &key, bool fromCache = false);
@@ -27,6 +27,11 @@ public:
     std::array<qint8, 4> extraButtons();
 
     void setValue(const QString &key, const QString &value, bool cacheOnly = false);
+
+    // How every reader takes a switch's text: on for 1 or -1 as a whole number, and for "true"
+    // in any case (what Qt writes for a boolean, and what a person editing the file may type);
+    // off for anything else, "false" and "0" among it.
+    static bool isOn(const QString &text);
 
 private:
     QMap<QString, QString> m_cache;

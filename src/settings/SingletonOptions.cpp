@@ -1,5 +1,7 @@
 #include "SingletonOptions.h"
 
+#include "Options.h"
+
 #include <QSettings>
 
 SingletonOptions *SingletonOptions::instance()
@@ -79,7 +81,7 @@ void SingletonOptions::observe(const QString &key, const QString &text)
     if (key == QLatin1String("UseDarkMode") || key == QLatin1String("FourColorDeck")) {
         const bool dark = key == QLatin1String("UseDarkMode");
         int &seen = dark ? m_darkMode : m_fourColorDeck;
-        const int n = text.toInt();
+        const int n = Options::isOn(text) ? 1 : 0;
         if (seen == -1) {
             seen = n;
         } else if (n != seen) {
@@ -92,7 +94,7 @@ void SingletonOptions::observe(const QString &key, const QString &text)
     } else if (key == QLatin1String("AnimationEnabled") || key == QLatin1String("SoundsEnabled")) {
         const bool animation = key == QLatin1String("AnimationEnabled");
         bool &seen = animation ? m_animation : m_sounds;
-        const bool on = text.toInt() != 0;
+        const bool on = Options::isOn(text);
         if (on != seen) {
             seen = on;
             if (animation)

@@ -193,7 +193,7 @@ void PokerWindow::init(bool mainTable)
 
 int PokerWindow::duration(int ms) const
 {
-    return ms * m_options->intValue(AnimationKey, true);
+    return m_options->boolValue(AnimationKey, true) ? ms : 0;
 }
 
 QAbstractAnimation *PokerWindow::moveTo(QObject *item, const QPointF &to, int ms, int easing)
