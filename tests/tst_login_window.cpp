@@ -71,6 +71,8 @@ private slots:
     void typedPasswordIsDigested();
     void untickedRememberForgetsTheDigest();
     void withoutSecretStoreOnlyTheEmailIsKept();
+    void storeNoteOnlyWhenAskedToRemember_data();
+    void storeNoteOnlyWhenAskedToRemember();
     void returnKeyLogsIn();
     void emptyFieldsAreNotSent();
     void outdatedClientIsStopped_data();
@@ -214,12 +216,45 @@ void LoginWindowTest::withoutSecretStoreOnlyTheEmailIsKept()
     m_secrets.available = false;
     LoginWindow window(&m_secrets);
     Form form(window);
+    form.remember->setChecked(true);
     QTRY_VERIFY(!form.note->text().isEmpty()); // the store said so when the form asked it
     QVERIFY(logIn(window, QStringLiteral("pw"), true));
     QTRY_VERIFY(form.note->text().contains(QStringLiteral("only your email is remembered")));
     QVERIFY(m_secrets.secrets.isEmpty());
     QCOMPARE(QSettings().value(QStringLiteral("username")).toString(), Email);
     QCOMPARE(QSettings().value(QStringLiteral("password")).toString(), QString());
+}
+
+void LoginWindowTest::storeNoteOnlyWhenAskedToRemember_data()
+{
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("remember");
+    QTest::addColumn<bool>("note");
+    QTest::newRow("no store, not ticked") << false << false << false;
+    QTest::newRow("no store, ticked") << false << true << true;
+    QTest::newRow("a store, not ticked") << true << false << false;
+    QTest::newRow("a store, ticked") << true << true << false;
+}
+
+// The next start of a user who never ticked "Remember me": the form asks the store for his
+// digest all the same, and whether there is a store is his concern only once he ticks it.
+void LoginWindowTest::storeNoteOnlyWhenAskedToRemember()
+{
+    QFETCH(bool, available);
+    QFETCH(bool, remember);
+    QFETCH(bool, note);
+    m_secrets.available = available;
+    m_secrets.secrets.clear();
+    QSettings().setValue(QStringLiteral("username"), Email);
+    QSignalSpy asked(&m_secrets, &SecretStore::secretRead);
+    LoginWindow window(&m_secrets);
+    Form form(window);
+    QVERIFY(asked.wait());
+    QVERIFY(form.note->text().isEmpty());
+    form.remember->setChecked(remember);
+    QCOMPARE(form.note->text().contains(QStringLiteral("no secret store")), note);
+    form.remember->setChecked(false);
+    QVERIFY(form.note->text().isEmpty());
 }
 
 void LoginWindowTest::returnKeyLogsIn()

@@ -81,6 +81,7 @@ void LoginWindow::buildForm()
 
     m_remember = new QCheckBox(tr("Remember me"), form);
     m_remember->setObjectName(QStringLiteral("rememberMe"));
+    connect(m_remember, &QCheckBox::toggled, this, &LoginWindow::rememberToggled);
     auto *forgot = new QPushButton(tr("Forgot password?"), form);
     forgot->setObjectName(QStringLiteral("Forgotpwd"));
     forgot->setFlat(true);
@@ -272,7 +273,9 @@ bool LoginWindow::checkVersion(const QString &queuedLabel)
 void LoginWindow::rememberedSecretRead(const QString &account, const QString &secret, bool available)
 {
     if (!available) {
-        showStoreUnavailable();
+        m_storeMissing = true;
+        if (m_remember->isChecked())
+            showStoreUnavailable();
         return;
     }
     // The user may have begun typing meanwhile: what he typed wins.
@@ -285,11 +288,26 @@ void LoginWindow::rememberedSecretRead(const QString &account, const QString &se
 
 void LoginWindow::secretWritten(const QString &, bool stored)
 {
-    if (!stored)
+    if (!stored) {
+        m_storeMissing = true;
         showStoreUnavailable();
+    }
+}
+
+void LoginWindow::rememberToggled(bool remember)
+{
+    if (remember && m_storeMissing)
+        showStoreUnavailable();
+    else if (!remember && m_storeNote->text() == storeUnavailableText())
+        m_storeNote->clear(); // nothing is to be remembered any more
 }
 
 void LoginWindow::showStoreUnavailable()
 {
-    m_storeNote->setText(tr("This computer has no secret store: only your email is remembered."));
+    m_storeNote->setText(storeUnavailableText());
+}
+
+QString LoginWindow::storeUnavailableText()
+{
+    return tr("This computer has no secret store: only your email is remembered.");
 }

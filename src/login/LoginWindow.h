@@ -43,7 +43,9 @@ private:
     void showLogo(bool dark);
     void rememberedSecretRead(const QString &account, const QString &secret, bool available);
     void secretWritten(const QString &account, bool stored);
+    void rememberToggled(bool remember);
     void showStoreUnavailable();
+    static QString storeUnavailableText();
     void acceptLogin(const Brivel::Declaration &dec);
     // Stops the client when it is older than the service accepts; false when it did.
     bool checkVersion(const QString &queuedLabel);
@@ -51,6 +53,8 @@ private:
     Options *m_options;
     SecretStore *m_secrets;
     QString m_rememberedDigest;
+    // Found when the store was asked; the form says so only once the user asks to be remembered.
+    bool m_storeMissing = false;
     QLabel *m_logo = nullptr;
     QLineEdit *m_email = nullptr;
     QLineEdit *m_password = nullptr;
