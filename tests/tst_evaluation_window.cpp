@@ -65,6 +65,8 @@ private slots:
     void onDemandShowsTheButtonsOnceTheAdviceIsIn();
     void answersThatNeverComeReleaseTheMove();
     void verdictLine();
+    void askedToMoveOnlyOnHisTurn_data();
+    void askedToMoveOnlyOnHisTurn();
 
 private:
     int decisionRequests() const;
@@ -264,6 +266,41 @@ void EvaluationWindowTest::answersThatNeverComeReleaseTheMove()
     // The request and its resends, then the hand goes on without a verdict.
     QCOMPARE(decisionRequests(), before + 1 + EvaluationWindow::MaxResends);
     QCOMPARE(window.currentPage(), int(EvaluationWindow::WaitingPage));
+}
+
+void EvaluationWindowTest::askedToMoveOnlyOnHisTurn_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("on demand") << 1;
+    QTest::newRow("errors") << 2;
+    QTest::newRow("blunders only") << 3;
+}
+
+void EvaluationWindowTest::askedToMoveOnlyOnHisTurn()
+{
+    QFETCH(int, level);
+    Options options;
+    setLiveAdvice(options, true, level);
+    TripletEvaluationWindow window(&options);
+    const QLabel *waiting = window.findChild<QLabel *>(QStringLiteral("waitingLbl"));
+    QVERIFY(waiting);
+    const auto asksToMove = [&] {
+        return window.currentPage() == EvaluationWindow::WaitingPage
+               && waiting->text() == QLatin1String("Waiting for you to move...");
+    };
+    QSignalSpy released(&window, &EvaluationWindow::continueHand);
+    HandFixture table(threeHanded());
+    QVERIFY(!asksToMove()); // the others act first
+    reachTheUsersTurn(table);
+    window.updateEvaluation(table.hand());
+    QVERIFY(asksToMove());
+    if (window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)})) {
+        QVERIFY(!asksToMove()); // the hand goes on at once
+        return;
+    }
+    QVERIFY(!asksToMove()); // the move waits for its verdict
+    QVERIFY(released.wait(5000));
+    QVERIFY(!asksToMove());
 }
 
 void EvaluationWindowTest::verdictLine()

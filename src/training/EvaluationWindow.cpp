@@ -82,7 +82,7 @@ QWidget *EvaluationWindow::buildWaitingPage()
 {
     QBoxLayout *layout = newPageLayout(this);
     QWidget *page = layout->parentWidget();
-    m_waitingText = new QLabel(tr("Waiting for you to move..."), page);
+    m_waitingText = new QLabel(page);
     m_waitingText->setObjectName(QStringLiteral("waitingLbl"));
     m_waitingText->setAlignment(Qt::AlignCenter);
     m_waitingText->setWordWrap(true);
@@ -183,7 +183,6 @@ void EvaluationWindow::requestDecision(PokerHand *hand, int move, qint64 amount)
     m_playedMove = move;
     m_playedAmount = amount;
     m_failures = 0;
-    m_waitingText->setText(tr("Waiting for you to move..."));
     resendDecision();
 }
 
@@ -201,6 +200,11 @@ void EvaluationWindow::setErrorSummary(const QString &text)
     // the height of a guess: give it the height of its lines at its width.
     m_errorSummary->ensurePolished();
     m_errorSummary->setFixedHeight(m_errorSummary->heightForWidth(m_errorSummary->minimumWidth()));
+}
+
+void EvaluationWindow::setUserToMove(bool toMove)
+{
+    m_waitingText->setText(toMove ? tr("Waiting for you to move...") : QString());
 }
 
 void EvaluationWindow::showAdvice()

@@ -79,6 +79,8 @@ protected:
     // Fills a page's figures from the evaluation, at its best bet size.
     void showFigures(const Figures &page);
     void setErrorSummary(const QString &text);
+    // The waiting page asks the user to move only while it is his turn; otherwise it is blank.
+    void setUserToMove(bool toMove);
     void showAdvice();
 
     Options *m_options;

@@ -102,6 +102,7 @@ QString TripletEvaluationWindow::bestMoves(QString text, const PokerRound *stree
 void TripletEvaluationWindow::updateEvaluation(PokerHand *hand)
 {
     showPage(WaitingPage);
+    setUserToMove(true);
     if (!liveAdvice() || holdsMoves()) {
         emit decisionProcessed(hand);
         return;
@@ -112,6 +113,7 @@ void TripletEvaluationWindow::updateEvaluation(PokerHand *hand)
 bool TripletEvaluationWindow::updateEvaluation(PokerHand *hand, Move move)
 {
     showPage(WaitingPage);
+    setUserToMove(false);
     emit clearEvaluation();
     if (!canEvaluate(hand) || !liveAdvice() || !holdsMoves())
         return true;
