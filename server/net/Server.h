@@ -11,6 +11,7 @@ class BatchService;
 class ClientConnection;
 class EvaluationService;
 class LoginService;
+class QSslSocket;
 class TlsListener;
 enum class Role;
 
@@ -37,8 +38,10 @@ public:
 
 private:
     bool listen(TlsListener *&listener, Role role, quint16 port);
-    void accept(TlsListener *listener, Role role);
+    void accept(QSslSocket *socket, Role role);
     void serve(ClientConnection *connection, const Brivel::Declaration &request);
+
+    void keepConnectionsBelowTheFileLimit();
 
     ServerConfig m_config;
     ServerIdentity m_identity;

@@ -62,9 +62,10 @@ QString ServerProcess::certificateFile() const
 bool ServerProcess::start(const QStringList &options)
 {
     m_log.clear();
-    m_process.start(executable(), QStringList{QStringLiteral("--data"), m_dataFolder, QStringLiteral("--eval-port"),
-                                              QStringLiteral("0"), QStringLiteral("--batch-port"), QStringLiteral("0")}
-                                      + options);
+    QStringList command = m_launcher;
+    command << executable() << QStringLiteral("--data") << m_dataFolder << QStringLiteral("--eval-port")
+            << QStringLiteral("0") << QStringLiteral("--batch-port") << QStringLiteral("0") << options;
+    m_process.start(command.takeFirst(), command);
     const QRegularExpression listening(QStringLiteral("(evaluation|batch) listening on [^:]+:(\\d+)"));
     QElapsedTimer clock;
     clock.start();

@@ -27,6 +27,9 @@ public:
     explicit ServerProcess(const QString &dataFolder = QString());
     ~ServerProcess();
 
+    // The program (with its arguments) the server is started through, such as prlimit or a shell
+    // that sets the umask; it must exec the server, so that the process is the server's.
+    void setLauncher(const QStringList &launcher) { m_launcher = launcher; }
     // Starts it with extra options; false (with the output in log()) when it does not listen.
     bool start(const QStringList &options = {});
     void stop();
@@ -34,6 +37,7 @@ public:
     // or a power cut would.
     void suspend();
     void kill();
+    qint64 processId() const { return m_process.processId(); }
     quint16 evaluationPort() const { return m_evaluationPort; }
     quint16 batchPort() const { return m_batchPort; }
     QString dataFolder() const { return m_dataFolder; }
@@ -48,6 +52,7 @@ public:
 private:
     QTemporaryDir m_temporary;
     QString m_dataFolder;
+    QStringList m_launcher;
     QProcess m_process;
     QString m_log;
     quint16 m_evaluationPort = 0;
