@@ -1,12 +1,12 @@
 #include "eval/BehaviourBench.h"
 #include "net/AccountStore.h"
+#include "net/DataFolder.h"
 #include "net/PasswordHasher.h"
 #include "net/Server.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -68,9 +68,13 @@ int addUser(const QString &dataFolder, const QString &email, const QByteArray &d
         qCritical() << "an e-mail address and a password are needed";
         return 1;
     }
-    QDir().mkpath(dataFolder);
+    DataFolder folder(dataFolder);
+    if (!folder.prepare()) {
+        qCritical().noquote() << folder.errorText();
+        return 1;
+    }
     AccountStore store;
-    if (!store.open(QDir(dataFolder).filePath(QStringLiteral("server.sqlite")))) {
+    if (!store.open(folder.storeFile())) {
         qCritical().noquote() << "cannot open the account store:" << store.errorText();
         return 1;
     }

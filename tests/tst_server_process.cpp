@@ -1,4 +1,5 @@
-// brivel-server as a process: its open-file limit, its accept loop and its listen backlog.
+// brivel-server as a process: its open-file limit, its accept loop and its listen backlog, and
+// the modes of its data folder's files.
 #include "Envelope.h"
 #include "OnlineErrors.h"
 #include "ServerFixture.h"
@@ -7,12 +8,15 @@
 #include "Poker/Trans/Login.pb.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +27,10 @@ QStringList withFileLimit(int soft, int hard)
 {
     return {QStringLiteral("prlimit"), QStringLiteral("--nofile=%1:%2").arg(soft).arg(hard), QStringLiteral("--")};
 }
+
+// Starts a program with a umask of 000, as a careless service manager might.
+const QStringList withOpenUmask{QStringLiteral("sh"), QStringLiteral("-c"),
+                                QStringLiteral("umask 000; exec \"$0\" \"$@\"")};
 
 // The soft limit on open files in force for a process.
 qint64 softFileLimit(qint64 pid)
@@ -65,6 +73,28 @@ int connectionCap(const QString &log)
     return line.match(log).captured(1).toInt();
 }
 
+int modeOf(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+// What in the data folder has a mode other than its own: the folder and every file in it are
+// for the owner only, except the certificate, which all may read. Empty when all is well.
+QString wrongModes(const QString &path)
+{
+    const QDir folder(path);
+    QStringList wrong;
+    if (modeOf(path) != 0700)
+        wrong << QStringLiteral("the folder: %1").arg(modeOf(path), 0, 8);
+    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const int mode = modeOf(folder.filePath(file));
+        if (mode != (file == QLatin1String("server.crt") ? 0644 : 0600))
+            wrong << QStringLiteral("%1: %2").arg(file).arg(mode, 0, 8);
+    }
+    return wrong.join(QStringLiteral(", "));
+}
+
 // Connects and signs a new account up; false when that fails.
 bool signUp(TestClient &client, quint16 port, const QString &email)
 {
@@ -97,6 +127,8 @@ private slots:
     void connectionsBeyondTheFileLimitAreRefused();
     void acceptFailuresPauseAcceptingAndAreLoggedOnce();
     void listenBacklogHoldsABurst();
+    void dataFolderIsPrivateWhoeverMadeIt_data();
+    void dataFolderIsPrivateWhoeverMadeIt();
 };
 
 void ServerProcessTest::softFileLimitIsRaisedToTheHardOne()
@@ -184,6 +216,49 @@ void ServerProcessTest::listenBacklogHoldsABurst()
         }));
     };
     QTRY_COMPARE_WITH_TIMEOUT(connected(), Burst, 5000);
+}
+
+void ServerProcessTest::dataFolderIsPrivateWhoeverMadeIt_data()
+{
+    QTest::addColumn<QStringList>("launcher");
+    QTest::addColumn<bool>("addUserFirst");
+    QTest::addColumn<bool>("folderMadeBefore");
+    QTest::newRow("the server makes it") << QStringList() << false << false;
+    QTest::newRow("adduser makes it") << QStringList() << true << false;
+    QTest::newRow("made beforehand") << QStringList() << false << true;
+    QTest::newRow("umask 000") << withOpenUmask << false << false;
+    QTest::newRow("adduser with umask 000") << withOpenUmask << true << false;
+}
+
+void ServerProcessTest::dataFolderIsPrivateWhoeverMadeIt()
+{
+    QFETCH(QStringList, launcher);
+    QFETCH(bool, addUserFirst);
+    QFETCH(bool, folderMadeBefore);
+    ServerProcess server;
+    server.setLauncher(launcher);
+    if (folderMadeBefore)
+        QVERIFY(QDir().mkpath(server.dataFolder()) && ::chmod(qPrintable(server.dataFolder()), 0755) == 0);
+    if (addUserFirst) {
+        const QStringList command = launcher
+                                    + QStringList{ServerProcess::executable(), QStringLiteral("adduser"),
+                                                  QStringLiteral("kim@example.org"), QStringLiteral("--data"),
+                                                  server.dataFolder()};
+        QProcess adduser;
+        adduser.start(command.first(), command.mid(1));
+        adduser.write("pass word\n");
+        adduser.closeWriteChannel();
+        QVERIFY(adduser.waitForFinished(30000));
+        QCOMPARE(adduser.exitCode(), 0);
+        QVERIFY2(wrongModes(server.dataFolder()).isEmpty(), qPrintable(wrongModes(server.dataFolder())));
+    }
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    // A sign-up writes to the store, which then has its journal files open beside it.
+    TestClient client(server.certificateFile());
+    QVERIFY(signUp(client, server.evaluationPort(), QStringLiteral("lea@example.org")));
+
+    QVERIFY(QFileInfo::exists(server.dataFolder() + QStringLiteral("/server.sqlite-wal")));
+    QVERIFY2(wrongModes(server.dataFolder()).isEmpty(), qPrintable(wrongModes(server.dataFolder())));
 }
 
 QTEST_GUILESS_MAIN(ServerProcessTest)

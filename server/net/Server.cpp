@@ -9,7 +9,6 @@
 #include "eval/EvaluationService.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QSslSocket>
 
 #include <sys/resource.h>
@@ -23,7 +22,8 @@ constexpr qint64 FilesKeptAside = 32;
 
 Server::Server(const ServerConfig &config, QObject *parent)
     : QObject(parent),
-      m_config(config)
+      m_config(config),
+      m_folder(config.dataFolder)
 {
 }
 
@@ -31,16 +31,20 @@ Server::~Server() = default;
 
 bool Server::start()
 {
-    // 1. TLS, the identity and the store.
+    // 1. TLS, the data folder (private), the identity and the store.
     if (!QSslSocket::supportsSsl()) {
         m_error = QStringLiteral("TLS is not available (OpenSSL missing)");
+        return false;
+    }
+    if (!m_folder.prepare()) {
+        m_error = m_folder.errorText();
         return false;
     }
     if (!m_identity.loadOrCreate(m_config.dataFolder)) {
         m_error = m_identity.errorText();
         return false;
     }
-    if (!m_store.open(QDir(m_config.dataFolder).filePath(QStringLiteral("server.sqlite")))) {
+    if (!m_store.open(m_folder.storeFile())) {
         m_error = QStringLiteral("cannot open the account store: %1").arg(m_store.errorText());
         return false;
     }

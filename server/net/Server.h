@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountStore.h"
+#include "DataFolder.h"
 #include "HandDealer.h"
 #include "ServerConfig.h"
 #include "ServerIdentity.h"
@@ -44,6 +45,7 @@ private:
     void keepConnectionsBelowTheFileLimit();
 
     ServerConfig m_config;
+    DataFolder m_folder;
     ServerIdentity m_identity;
     AccountStore m_store;
     HandDealer m_dealer{m_store};

@@ -1,5 +1,7 @@
 #include "ServerIdentity.h"
 
+#include "FileModes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,9 +13,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -25,18 +25,6 @@ QByteArray pemOf(BIO *bio)
     char *data = nullptr;
     const long size = BIO_get_mem_data(bio, &data);
     return QByteArray(data, int(size));
-}
-
-// A new file, with owner-only permissions from the start, so the key is never readable by
-// others; whatever was there (a link included) is removed first, never written through.
-bool writePrivateFile(const QString &path, const QByteArray &bytes)
-{
-    QFile::remove(path);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return ::close(fd) == 0 && written;
 }
 
 bool addExtension(X509 *certificate, int nid, const char *value)
@@ -66,17 +54,16 @@ bool ServerIdentity::loadOrCreate(const QString &dataFolder)
     const QString keyFile = keyFileIn(dataFolder);
     m_certificateFile = certificateFileIn(dataFolder);
     if (!QFileInfo::exists(keyFile) || !QFileInfo::exists(m_certificateFile)) {
-        if (!QFileInfo::exists(dataFolder)) {
-            if (!QDir().mkpath(dataFolder)) {
-                m_error = QStringLiteral("cannot create the data folder %1").arg(dataFolder);
-                return false;
-            }
-            // A folder of our own holds the key and the password hashes: for its owner only.
-            QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!FileModes::makePrivateFolder(dataFolder)) {
+            m_error = QStringLiteral("cannot create the data folder %1").arg(dataFolder);
+            return false;
         }
         if (!create(keyFile, m_certificateFile))
             return false;
     }
+    // Exact modes, also for files an earlier start made under another umask.
+    FileModes::setMode(keyFile, FileModes::PrivateFile);
+    FileModes::setMode(m_certificateFile, FileModes::PublicFile);
     QFile key(keyFile);
     QFile certificate(m_certificateFile);
     if (!key.open(QIODevice::ReadOnly) || !certificate.open(QIODevice::ReadOnly)) {
@@ -134,9 +121,8 @@ bool ServerIdentity::create(const QString &keyFile, const QString &certificateFi
         m_error = QStringLiteral("cannot encode the key or the certificate");
         return false;
     }
-    QFile certificateOut(certificateFile);
-    if (!writePrivateFile(keyFile, pemOf(keyPem.get())) || !certificateOut.open(QIODevice::WriteOnly)
-        || certificateOut.write(pemOf(certificatePem.get())) < 0) {
+    if (!FileModes::writeNewFile(keyFile, pemOf(keyPem.get()), FileModes::PrivateFile)
+        || !FileModes::writeNewFile(certificateFile, pemOf(certificatePem.get()), FileModes::PublicFile)) {
         m_error = QStringLiteral("cannot write %1 or %2").arg(keyFile, certificateFile);
         return false;
     }

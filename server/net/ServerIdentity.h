@@ -5,8 +5,8 @@
 #include <QString>
 
 // The server's TLS key and self-signed certificate (for localhost and 127.0.0.1), made on the
-// first start in the data folder and reused afterwards. The key file is readable by its owner
-// only.
+// first start in the data folder and reused afterwards. The key file is for its owner only, the
+// certificate readable by all, whatever the umask.
 class ServerIdentity
 {
 public:
