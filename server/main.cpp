@@ -216,7 +216,8 @@ std::optional<ServerConfig> configFrom(const QCommandLineParser &parser, const S
     return config;
 }
 
-// SIGINT and SIGTERM quit the event loop through the signal pipe.
+// SIGINT, SIGTERM and SIGHUP (the terminal or the session it ran in closed) quit the event loop
+// through the signal pipe.
 void quitOnSignals(QCoreApplication &app)
 {
     if (::pipe(signalPipe) != 0)
@@ -228,6 +229,7 @@ void quitOnSignals(QCoreApplication &app)
     });
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    std::signal(SIGHUP, onSignal);
 }
 
 // The event loop quits when standard input closes.

@@ -1,5 +1,5 @@
-// brivel-server as a process: its open-file limit, its accept loop and its listen backlog, and
-// the modes of its data folder's files.
+// brivel-server as a process: its open-file limit and accept loop, its listen backlog, the modes
+// of its data folder's files, one server per data folder, and the signals that stop it.
 #include "Envelope.h"
 #include "OnlineErrors.h"
 #include "ServerFixture.h"
@@ -129,6 +129,9 @@ private slots:
     void listenBacklogHoldsABurst();
     void dataFolderIsPrivateWhoeverMadeIt_data();
     void dataFolderIsPrivateWhoeverMadeIt();
+    void secondServerOnAFolderIsRefused();
+    void signalsStopTheServerCleanly_data();
+    void signalsStopTheServerCleanly();
 };
 
 void ServerProcessTest::softFileLimitIsRaisedToTheHardOne()
@@ -259,6 +262,47 @@ void ServerProcessTest::dataFolderIsPrivateWhoeverMadeIt()
 
     QVERIFY(QFileInfo::exists(server.dataFolder() + QStringLiteral("/server.sqlite-wal")));
     QVERIFY2(wrongModes(server.dataFolder()).isEmpty(), qPrintable(wrongModes(server.dataFolder())));
+}
+
+void ServerProcessTest::secondServerOnAFolderIsRefused()
+{
+    ServerProcess first;
+    QVERIFY2(first.start(), qPrintable(first.log()));
+    ServerProcess second(first.dataFolder());
+    QVERIFY(!second.start());
+    QVERIFY(second.waitForExit());
+    QVERIFY(second.exitedNormally());
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY2(second.log().contains(QStringLiteral("is in use by another brivel-server")), qPrintable(second.log()));
+    TestClient client(first.certificateFile());
+    QCOMPARE(firstAnswerCode(client, first.evaluationPort()), OnlineError::NotSignedIn);
+
+    // A server that was killed leaves its lock behind; it does not keep the next one out.
+    first.kill();
+    ServerProcess third(first.dataFolder());
+    QVERIFY2(third.start(), qPrintable(third.log()));
+    TestClient next(third.certificateFile());
+    QCOMPARE(firstAnswerCode(next, third.evaluationPort()), OnlineError::NotSignedIn);
+}
+
+void ServerProcessTest::signalsStopTheServerCleanly_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void ServerProcessTest::signalsStopTheServerCleanly()
+{
+    QFETCH(int, signal);
+    ServerProcess server;
+    QVERIFY2(server.start(), qPrintable(server.log()));
+    ::kill(pid_t(server.processId()), signal);
+    QVERIFY(server.waitForExit());
+    QVERIFY(server.exitedNormally());
+    QCOMPARE(server.exitCode(), 0);
+    QVERIFY(server.log().contains(QStringLiteral("stopping")));
 }
 
 QTEST_GUILESS_MAIN(ServerProcessTest)

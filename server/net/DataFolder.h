@@ -3,20 +3,32 @@
 #include <QString>
 
 // The folder of the server's key, certificate and account store. It is for its owner only,
-// and so is the store with the journals SQLite keeps beside it.
+// and so is the store with the journals SQLite keeps beside it; one server at a time uses it,
+// as two would lock each other out of the store.
 class DataFolder
 {
 public:
     explicit DataFolder(const QString &path);
+    ~DataFolder();
+    DataFolder(const DataFolder &) = delete;
+    DataFolder &operator=(const DataFolder &) = delete;
 
     // Makes the folder and the store where they are missing (false with errorText() when it
     // cannot), and gives them their modes.
     bool prepare();
+    // Holds the folder for this process until it ends (the system lets go of the lock however
+    // it ends, so a killed server keeps no one out); false with errorText() when another
+    // process holds it.
+    bool lock();
 
     QString storeFile() const;
     QString errorText() const { return m_error; }
 
 private:
+    // " (process N)": the server that holds the lock, as it wrote itself down; empty when unknown.
+    QString holder() const;
+
     QString m_path;
+    int m_lock = -1;
     QString m_error;
 };

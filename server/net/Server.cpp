@@ -31,12 +31,12 @@ Server::~Server() = default;
 
 bool Server::start()
 {
-    // 1. TLS, the data folder (private), the identity and the store.
+    // 1. TLS, the data folder (private, and this server's alone), the identity and the store.
     if (!QSslSocket::supportsSsl()) {
         m_error = QStringLiteral("TLS is not available (OpenSSL missing)");
         return false;
     }
-    if (!m_folder.prepare()) {
+    if (!m_folder.prepare() || !m_folder.lock()) {
         m_error = m_folder.errorText();
         return false;
     }

@@ -31,7 +31,8 @@ public:
     explicit Server(const ServerConfig &config, QObject *parent = nullptr);
     ~Server() override;
 
-    // Makes or loads the TLS identity, opens the store and listens; false with errorText().
+    // Takes the data folder, makes or loads the TLS identity, opens the store and listens;
+    // false with errorText().
     bool start();
     QString errorText() const { return m_error; }
     quint16 evaluationPort() const;

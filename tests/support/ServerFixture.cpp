@@ -111,6 +111,13 @@ void ServerProcess::stop()
     m_log += QString::fromLocal8Bit(m_process.readAll());
 }
 
+bool ServerProcess::waitForExit(int timeoutMs)
+{
+    const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+    m_log += QString::fromLocal8Bit(m_process.readAll());
+    return ended;
+}
+
 void ServerProcess::suspend()
 {
     if (m_process.state() == QProcess::Running)

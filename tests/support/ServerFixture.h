@@ -37,6 +37,10 @@ public:
     // or a power cut would.
     void suspend();
     void kill();
+    // Waits until the server ends by itself; false on the time-out. Its end then says how it ended.
+    bool waitForExit(int timeoutMs = 10000);
+    bool exitedNormally() const { return m_process.exitStatus() == QProcess::NormalExit; }
+    int exitCode() const { return m_process.exitCode(); }
     qint64 processId() const { return m_process.processId(); }
     quint16 evaluationPort() const { return m_evaluationPort; }
     quint16 batchPort() const { return m_batchPort; }
