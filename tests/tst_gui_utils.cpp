@@ -1,11 +1,13 @@
-// Font sizes, layouts and the busy cursor.
+// Font sizes, layouts, the busy cursor and the message boxes.
 #include "GuiUtils.h"
+#include "UserMessage.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QtTest>
 
 class GuiUtilsTest : public QObject
@@ -18,6 +20,9 @@ private slots:
     void fontsAndStyles();
     void clearLayoutEmptiesNestedLayouts();
     void busyCursor();
+    void messageBoxes_data();
+    void messageBoxes();
+    void answerIsTheButtonClicked();
 };
 
 void GuiUtilsTest::pointSizes_data()
@@ -77,6 +82,66 @@ void GuiUtilsTest::busyCursor()
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     GuiUtils::setBusy(false);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void GuiUtilsTest::messageBoxes_data()
+{
+    QTest::addColumn<bool>("copyable");
+    QTest::addColumn<QStringList>("buttons"); // empty: the OK button
+    QTest::newRow("plain") << false << QStringList();
+    QTest::newRow("copyable") << true << QStringList();
+    QTest::newRow("copyable, two buttons") << true << QStringList{QStringLiteral("COPY"), QStringLiteral("CLOSE")};
+}
+
+void GuiUtilsTest::messageBoxes()
+{
+    QFETCH(bool, copyable);
+    QFETCH(QStringList, buttons);
+    UserMessage message;
+    message.title = QStringLiteral("Address");
+    message.text = QStringLiteral("Open this:\nhttps://example.org/a?b=1&amp;c=2");
+    message.copyable = copyable;
+    for (const QString &text : buttons)
+        message.buttons.append({text, QMessageBox::ActionRole});
+    // Shown over a window with a style sheet of its own, as the program's boxes are.
+    QWidget window;
+    window.setStyleSheet(QStringLiteral("QLabel { color: #34373c; }"));
+    std::unique_ptr<QMessageBox> box(UserMessages::newBox(message, &window));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QCOMPARE(box->windowTitle(), message.title);
+    QCOMPARE(box->text(), QStringLiteral("Open this:<br>https://example.org/a?b=1&amp;c=2"));
+    // A box with nothing to copy keeps what the style gives; some styles give no selecting.
+    const Qt::TextInteractionFlags selecting = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    if (copyable)
+        QCOMPARE(box->textInteractionFlags() & selecting, selecting);
+    else
+        QCOMPARE(box->textInteractionFlags(), QMessageBox().textInteractionFlags());
+    auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(text);
+    QCOMPARE(text->width() >= 500, copyable);
+    const QList<QAbstractButton *> shown = box->buttons();
+    QCOMPARE(shown.size(), qMax(1, int(buttons.size())));
+    for (QAbstractButton *button : shown)
+        QCOMPARE(button->property("answer").toInt(), buttons.isEmpty() ? 0 : int(buttons.indexOf(button->text())));
+}
+
+void GuiUtilsTest::answerIsTheButtonClicked()
+{
+    UserMessage message;
+    message.text = QStringLiteral("Which one?");
+    message.buttons = {{QStringLiteral("FIRST"), QMessageBox::YesRole},
+                       {QStringLiteral("SECOND"), QMessageBox::NoRole}};
+    // Once the box shows, the person in front of it clicks SECOND.
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QLatin1String("SECOND"))
+                button->click();
+        }
+    });
+    QCOMPARE(UserMessages::ask(message), 1);
 }
 
 QTEST_MAIN(GuiUtilsTest)

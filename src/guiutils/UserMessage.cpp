@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <memory>
+
 namespace UserMessages {
 
 namespace {
+
+// Room for a web address or a command line of the program's own.
+constexpr int CopyableTextWidth = 560;
 
 Answerer &answerer()
 {
@@ -35,22 +40,38 @@ int ask(const UserMessage &message)
     if (answerer())
         return answerer()(message);
 
-    QMessageBox box(QApplication::activeWindow());
-    box.setIcon(message.icon);
-    box.setWindowTitle(message.title);
-    box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    box.setWindowModality(Qt::WindowModal);
-    if (!message.styleSheet.isEmpty())
-        box.setStyleSheet(message.styleSheet);
-    box.setTextFormat(message.format);
-    box.setText(displayedText(message));
+    std::unique_ptr<QMessageBox> box(newBox(message, QApplication::activeWindow()));
+    box->exec();
+    const QAbstractButton *clicked = box->clickedButton();
+    return clicked ? clicked->property("answer").toInt() : -1;
+}
+
+QMessageBox *newBox(const UserMessage &message, QWidget *parent)
+{
+    auto *box = new QMessageBox(parent);
+    box->setIcon(message.icon);
+    box->setWindowTitle(message.title);
+    box->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    box->setWindowModality(Qt::WindowModal);
+    QString styleSheet = message.styleSheet;
+    // The box's own text label, by the name the box gives it.
+    if (message.copyable)
+        styleSheet += QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(CopyableTextWidth);
+    if (!styleSheet.isEmpty())
+        box->setStyleSheet(styleSheet);
+    // After the style sheet: a change of style gives the box the style's own interaction again.
+    if (message.copyable)
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setTextFormat(message.format);
+    box->setText(displayedText(message));
     QVector<QAbstractButton *> buttons;
     if (message.buttons.isEmpty())
-        buttons.append(box.addButton(QMessageBox::Ok));
+        buttons.append(box->addButton(QMessageBox::Ok));
     for (const UserMessage::Button &button : message.buttons)
-        buttons.append(box.addButton(button.text, button.role));
-    box.exec();
-    return int(buttons.indexOf(box.clickedButton()));
+        buttons.append(box->addButton(button.text, button.role));
+    for (int i = 0; i < buttons.size(); ++i)
+        buttons.at(i)->setProperty("answer", i);
+    return box;
 }
 
 void quitApplication()

@@ -22,6 +22,9 @@ struct UserMessage
     Qt::TextFormat format = Qt::RichText;
     // Empty: the application's style.
     QString styleSheet;
+    // The text holds something to take elsewhere, an address or a command: it can be selected,
+    // and the box is wide enough to keep a long line of it whole.
+    bool copyable = false;
     // None: a single OK button.
     QVector<Button> buttons;
 };
@@ -32,6 +35,8 @@ namespace UserMessages {
 // buttons, and waits for the answer: the index of the button clicked (0 for the OK button), -1
 // when the box was dismissed otherwise.
 int ask(const UserMessage &message);
+// The box ask() shows, not shown yet; each button carries its index in the property "answer".
+QMessageBox *newBox(const UserMessage &message, QWidget *parent);
 
 // Quits the application once control is back in its event loop.
 void quitApplication();
