@@ -11,6 +11,7 @@
 #include "ScriptedPeer.h"
 #include "SingletonOptions.h"
 #include "SocketConnection.h"
+#include "SystemBrowser.h"
 
 #include "Poker/ServiceMessage.pb.h"
 
@@ -143,29 +144,33 @@ void MainWindowTest::menuEntries_data()
     QTest::addColumn<QStringList>("urls");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<bool>("about");
+    QTest::addColumn<bool>("browserOpens");
     const QString site = QStringLiteral("https://www.pokerbrivel.app");
     QTest::newRow("help") << QStringLiteral("Help") << 0 << QStringList{site + QStringLiteral("/help/intro.html")}
-                          << QStringList() << false;
+                          << QStringList() << false << true;
     QTest::newRow("quick start") << QStringLiteral("Quick start guide") << 0
                                  << QStringList{site + QStringLiteral("/help/quickguide.html")} << QStringList()
-                                 << false;
-    QTest::newRow("what's new") << QStringLiteral("What's new") << 0
-                                << QStringList{site + QStringLiteral("/pokerbrivel-whatsnew.html")} << QStringList()
-                                << false;
+                                 << false << true;
+    const QString whatsNew = site + QStringLiteral("/pokerbrivel-whatsnew.html");
+    QTest::newRow("what's new") << QStringLiteral("What's new") << 0 << QStringList{whatsNew} << QStringList() << false
+                                << true;
+    QTest::newRow("what's new, no browser")
+        << QStringLiteral("What's new") << 1 << QStringList{whatsNew}
+        << QStringList{SystemBrowser::noBrowserMessage(QUrl(whatsNew)).text} << false << false;
     QTest::newRow("account") << QStringLiteral("My Account") << 0
                              << QStringList{site + QStringLiteral("/myaccount.html?__bvqtoken=peer-sid")}
-                             << QStringList() << false;
+                             << QStringList() << false << true;
     const QString question =
         QStringLiteral("By clicking on RESET, all the hands imported and any statistics information "
                        "like for example the error rate, will be deleted.");
     QTest::newRow("reset, cancelled") << QStringLiteral("Reset database") << 1 << QStringList() << QStringList{question}
-                                      << false;
+                                      << false << true;
     QTest::newRow("reset") << QStringLiteral("Reset database") << 0 << QStringList()
                            << QStringList{question,
                                           QStringLiteral("There is nothing to reset: no hands or statistics are "
                                                          "stored yet.")}
-                           << false;
-    QTest::newRow("about") << QStringLiteral("About") << 0 << QStringList() << QStringList() << true;
+                           << false << true;
+    QTest::newRow("about") << QStringLiteral("About") << 0 << QStringList() << QStringList() << true << true;
 }
 
 void MainWindowTest::menuEntries()
@@ -175,9 +180,11 @@ void MainWindowTest::menuEntries()
     QFETCH(QStringList, urls);
     QFETCH(QStringList, boxes);
     QFETCH(bool, about);
+    QFETCH(bool, browserOpens);
     m_person.clear();
     m_person.setChoice([answer](const UserMessage &) { return answer; });
     m_browser.urls.clear();
+    m_browser.opens = browserOpens;
     auto *menu = m_window->findChild<QMenu *>(QStringLiteral("extendedMenu"));
     QVERIFY(menu);
     QAction *action = nullptr;

@@ -1,4 +1,5 @@
-// Shared services of the screens: the picture cache, the web links and the tips panel.
+// Shared services of the screens: the picture cache, the web links (and the box that shows the
+// address where no browser opens) and the tips panel.
 #include "ClientFixture.h"
 #include "DebugLog.h"
 #include "ImageCache.h"
@@ -7,11 +8,13 @@
 #include "WebBrivel.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGraphicsSvgItem>
 #include <QSettings>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 class UiServicesTest : public QObject
@@ -23,6 +26,8 @@ private slots:
     void imageCacheSharesUnlessFresh();
     void webLinksFollowTheTestingSite();
     void accountPageKeepsTheTokenOutOfTheLog();
+    void withoutBrowserTheAddressIsShown_data();
+    void withoutBrowserTheAddressIsShown();
     void tips_data();
     void tips();
     void tipButtonToggles();
@@ -30,6 +35,7 @@ private slots:
 
 private:
     QTemporaryDir m_home;
+    MessageRecorder m_person;
 };
 
 void UiServicesTest::initTestCase()
@@ -92,6 +98,41 @@ void UiServicesTest::accountPageKeepsTheTokenOutOfTheLog()
     const QString log = QString::fromUtf8(file.readAll());
     QVERIFY2(log.contains(QStringLiteral("myaccount.html")), qPrintable(log));
     QVERIFY2(!log.contains(token), qPrintable(log));
+}
+
+void UiServicesTest::withoutBrowserTheAddressIsShown_data()
+{
+    QTest::addColumn<int>("link");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("answer"); // 0 copies the address
+    QTest::newRow("account page, copied")
+        << int(WebBrivel::MyAccount)
+        << QStringLiteral("https://test.example/site?lang=en/myaccount.html&__bvqtoken=s1d") << 0;
+    QTest::newRow("licence, closed") << int(WebBrivel::Eula)
+                                     << QStringLiteral("https://test.example/site?lang=en/eula-pokerbrivel.html") << 1;
+}
+
+void UiServicesTest::withoutBrowserTheAddressIsShown()
+{
+    QFETCH(int, link);
+    QFETCH(QString, address);
+    QFETCH(int, answer);
+    OpenedUrls browser;
+    browser.opens = false;
+    LoggedUser::instance()->setSid(QStringLiteral("s1d"));
+    m_person.clear();
+    m_person.setChoice([answer](const UserMessage &) { return answer; });
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    WebBrivel::instance()->open(WebBrivel::WebLink(link));
+    QCOMPARE(browser.urls, QStringList{address});
+    QCOMPARE(m_person.messages.size(), 1);
+    const UserMessage &box = m_person.messages.first();
+    QVERIFY(box.copyable);
+    // As the reader sees it: the address whole.
+    QVERIFY2(QTextDocumentFragment::fromHtml(box.text).toPlainText().contains(address), qPrintable(box.text));
+    QCOMPARE(box.buttons.size(), 2);
+    QCOMPARE(QGuiApplication::clipboard()->text(), answer == 0 ? address : QStringLiteral("before"));
 }
 
 void UiServicesTest::tips_data()

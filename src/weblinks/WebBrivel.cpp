@@ -1,9 +1,8 @@
 #include "WebBrivel.h"
 
-#include "DebugLog.h"
 #include "LoggedUser.h"
+#include "SystemBrowser.h"
 
-#include <QDesktopServices>
 #include <QMutex>
 #include <QSettings>
 #include <QUrl>
@@ -57,6 +56,5 @@ void WebBrivel::open(WebLink link) const
                       .arg(address, address.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?"),
                            LoggedUser::instance()->sid());
     }
-    if (!QDesktopServices::openUrl(QUrl(address)))
-        debugLog(QStringLiteral("no browser opened the page %1").arg(url(link)));
+    SystemBrowser::open(QUrl(address));
 }

@@ -4,7 +4,8 @@
 #include <QObject>
 #include <QString>
 
-// Pages of the product's web site, opened in the system's browser. One per process.
+// Pages of the product's web site, opened in the system's browser (SystemBrowser: a box shows
+// the address where no browser opens). One per process.
 class WebBrivel : public QObject
 {
     Q_OBJECT

@@ -2,8 +2,8 @@
 
 #include "ConnectionPresenter.h"
 #include "SocketConnection.h"
+#include "SystemBrowser.h"
 
-#include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
 
@@ -65,17 +65,13 @@ void presentConnectionReports()
 OpenedUrls::OpenedUrls(QObject *parent)
     : QObject(parent)
 {
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+    SystemBrowser::setOpener([this](const QUrl &url) {
+        urls.append(url.toString());
+        return opens;
+    });
 }
 
 OpenedUrls::~OpenedUrls()
 {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-}
-
-void OpenedUrls::open(const QUrl &url)
-{
-    urls.append(url.toString());
+    SystemBrowser::setOpener({});
 }

@@ -57,12 +57,12 @@ class OpenedUrls : public QObject
     Q_OBJECT
 
 public:
-    // Stands in for the browser for web addresses while it lives.
+    // Stands in for the browser for every address while it lives.
     explicit OpenedUrls(QObject *parent = nullptr);
     ~OpenedUrls() override;
 
+    // Every address given to the browser, whether it opened or not.
     QStringList urls;
-
-public slots:
-    void open(const QUrl &url);
+    // False plays a computer where no browser opens.
+    bool opens = true;
 };
