@@ -1,5 +1,6 @@
 // The sign-in form against the real brivel-server: accepted and refused logins, the remembered
-// digest in the secret store, the version check and the form's own refusals.
+// digest in the secret store, the version check, the form's own refusals, and what "Forgot
+// password?" offers with the server on this machine and with one elsewhere.
 #include "ClientFixture.h"
 #include "Envelope.h"
 #include "LoggedUser.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 namespace {
@@ -78,7 +80,8 @@ private slots:
     void outdatedClientIsStopped_data();
     void outdatedClientIsStopped();
     void unreadableAnswerAsksAgain();
-    void forgotPasswordOpensThePage();
+    void forgotPassword_data();
+    void forgotPassword();
 
 private:
     // Types into the form (a null password leaves the field as it is) and clicks LOGIN; true when
@@ -332,11 +335,45 @@ void LoginWindowTest::unreadableAnswerAsksAgain()
     QVERIFY(loggedIn.wait(15000));
 }
 
-void LoginWindowTest::forgotPasswordOpensThePage()
+void LoginWindowTest::forgotPassword_data()
 {
+    QTest::addColumn<QString>("host");  // of the evaluation service
+    QTest::addColumn<QString>("email"); // typed in the form
+    QTest::addColumn<QStringList>("urls");
+    QTest::addColumn<QString>("command"); // in the explanation; empty for none
+    const QString server = QCoreApplication::applicationDirPath() + QStringLiteral("/brivel-server");
+    QTest::newRow("this machine") << QStringLiteral("127.0.0.1") << Email << QStringList()
+                                  << server + QStringLiteral(" adduser ") + Email;
+    QTest::newRow("localhost, no e-mail typed")
+        << QStringLiteral("localhost") << QString() << QStringList() << server + QStringLiteral(" adduser YOUR-EMAIL");
+    // Only the setting changes, for the click: nothing is sent there.
+    QTest::newRow("another machine") << QStringLiteral("192.0.2.10") << Email
+                                     << QStringList{QStringLiteral("https://www.pokerbrivel.app/forgot-password.html")}
+                                     << QString();
+}
+
+void LoginWindowTest::forgotPassword()
+{
+    QFETCH(QString, host);
+    QFETCH(QString, email);
+    QFETCH(QStringList, urls);
+    QFETCH(QString, command);
     LoginWindow window(&m_secrets);
-    QTest::mouseClick(Form(window).forgot, Qt::LeftButton);
-    QCOMPARE(m_browser.urls, QStringList{QStringLiteral("https://www.pokerbrivel.app/forgot-password.html")});
+    Form form(window);
+    form.email->setText(email);
+    const QString serverHost = QSettings().value(QStringLiteral("EvalServerHost")).toString();
+    QSettings().setValue(QStringLiteral("EvalServerHost"), host);
+    QTest::mouseClick(form.forgot, Qt::LeftButton);
+    QSettings().setValue(QStringLiteral("EvalServerHost"), serverHost);
+    QCOMPARE(m_browser.urls, urls);
+    if (command.isEmpty()) {
+        QVERIFY(m_person.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(m_person.messages.size(), 1);
+    const UserMessage &box = m_person.messages.first();
+    QVERIFY(box.copyable);
+    QVERIFY2(QTextDocumentFragment::fromHtml(box.text).toPlainText().contains(command), qPrintable(box.text));
 }
 
 QTEST_MAIN(LoginWindowTest)

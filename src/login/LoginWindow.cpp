@@ -4,6 +4,7 @@
 #include "DebugLog.h"
 #include "Envelope.h"
 #include "GuiUtils.h"
+#include "LocalServices.h"
 #include "LoggedUser.h"
 #include "Options.h"
 #include "SecretStore.h"
@@ -199,7 +200,28 @@ void LoginWindow::loginClicked()
 
 void LoginWindow::forgotPasswordClicked()
 {
-    WebBrivel::instance()->open(WebBrivel::ForgotPassword);
+    // The server on this machine keeps its own accounts: the web site knows nothing of them.
+    if (!LocalServices::isThisMachine(m_options->value(QStringLiteral("EvalServerHost")))) {
+        WebBrivel::instance()->open(WebBrivel::ForgotPassword);
+        return;
+    }
+    const QString email = m_email->text().trimmed();
+    // As typed in a terminal: a folder with spaces in its name needs quotes.
+    QString server = LocalServices::serverExecutable();
+    if (server.contains(QLatin1Char(' ')))
+        server = QStringLiteral("\"%1\"").arg(server);
+    UserMessage message;
+    message.title = tr("Forgot password?");
+    message.icon = QMessageBox::Information;
+    message.copyable = true;
+    message.text =
+        tr("Your account is kept by the PokerBrivel server on this computer, not on the web site. To give it a new "
+           "password, run this command in a terminal and type the new password twice:")
+        + QStringLiteral("<br><br><b>%1 adduser %2</b><br><br>")
+              .arg(server.toHtmlEscaped(), email.isEmpty() ? tr("YOUR-EMAIL") : email.toHtmlEscaped())
+        + tr("Then sign in with the new password. If you run brivel-server yourself with --data, give "
+             "the command the same --data option.");
+    UserMessages::ask(message);
 }
 
 void LoginWindow::loginDone(const Brivel::Declaration &dec)

@@ -6,6 +6,7 @@
 #include "EngineSettings.h"
 #include "GuiUtils.h"
 #include "LocalServer.h"
+#include "LocalServices.h"
 #include "MainWindow.h"
 #include "Options.h"
 #include "PokerDeck.h"
@@ -41,7 +42,7 @@ QString ClientStartup::translationFile(int language)
 
 ClientStartup::Paths ClientStartup::defaultPaths()
 {
-    return {UpdateCheck::defaultTool(), LocalServer::defaultExecutable(), SingleInstance::keyForThisUser()};
+    return {UpdateCheck::defaultTool(), LocalServices::serverExecutable(), SingleInstance::keyForThisUser()};
 }
 
 ClientStartup::ClientStartup(const Paths &paths)

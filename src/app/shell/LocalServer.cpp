@@ -1,21 +1,16 @@
 #include "LocalServer.h"
 
 #include "DebugLog.h"
+#include "LocalServices.h"
 #include "Options.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QHostAddress>
 #include <QTcpSocket>
 
 namespace {
 
 constexpr int ListenTimeoutMs = 15000;
-
-bool isThisMachine(const QString &host)
-{
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
-}
 
 bool answers(const QString &host, quint16 port)
 {
@@ -38,16 +33,11 @@ LocalServer::~LocalServer()
     stop();
 }
 
-QString LocalServer::defaultExecutable()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/brivel-server");
-}
-
 LocalServer::Outcome LocalServer::startIfNeeded(Options &options)
 {
     const QString evalHost = options.value(QStringLiteral("EvalServerHost"));
     const QString batchHost = options.value(QStringLiteral("BatchServerHost"));
-    if (!isThisMachine(evalHost) || !isThisMachine(batchHost))
+    if (!LocalServices::isThisMachine(evalHost) || !LocalServices::isThisMachine(batchHost))
         return NotLocal;
     const quint16 evalPort = quint16(options.intValue(QStringLiteral("EvalServerPort")));
     const quint16 batchPort = quint16(options.intValue(QStringLiteral("BatchServerPort")));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalServices.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -16,16 +18,13 @@ class LocalServer : public QObject
 public:
     enum Outcome { NotLocal, AlreadyRunning, Started, Failed };
 
-    explicit LocalServer(const QString &executable = defaultExecutable(), QObject *parent = nullptr);
+    explicit LocalServer(const QString &executable = LocalServices::serverExecutable(), QObject *parent = nullptr);
     ~LocalServer() override;
 
     // Waits (at most a few seconds) until a started server listens.
     Outcome startIfNeeded(Options &options);
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     void stop();
-
-    // brivel-server next to the program.
-    static QString defaultExecutable();
 
 private:
     void forwardOutput();
