@@ -11,6 +11,7 @@
 #include "GuiUtils.h"
 #include "HandFixture.h"
 #include "HandStrengthWindow.h"
+#include "HelpShown.h"
 #include "LoggedUser.h"
 #include "Options.h"
 #include "ScriptedPeer.h"
@@ -153,7 +154,7 @@ private slots:
     void bettingCursors_data();
     void bettingCursors();
     void noBettingAction();
-    void helpOpensTheEvaluationPage();
+    void helpOpensTheBundledPages();
     void screenshots();
 
 private:
@@ -492,18 +493,22 @@ void EvaluationPanelsTest::noBettingAction()
     QCOMPARE(panel.currentPage(), int(HandStrengthWindow::UnavailablePage));
 }
 
-void EvaluationPanelsTest::helpOpensTheEvaluationPage()
+void EvaluationPanelsTest::helpOpensTheBundledPages()
 {
     OpenedUrls browser;
-    HandStrengthWindow panel{QString()};
-    for (QPushButton *help : panel.findChildren<QPushButton *>(QStringLiteral("helpBtn")))
+    QWidget screen; // the window the panels sit in
+    auto *panel = new HandStrengthWindow(QString(), &screen);
+    const QList<QPushButton *> helpButtons = panel->findChildren<QPushButton *>(QStringLiteral("helpBtn"));
+    QCOMPARE(helpButtons.size(), 2); // on the strength page and on the "No evaluation available" page
+    for (QPushButton *help : helpButtons) {
         help->click();
+        QCOMPARE(takeShownHelpPage(screen), HelpWindow::pageUrl(HelpWindow::HandStrength));
+    }
     Options options;
-    TripletEvaluationWindow window(&options);
-    window.help_clicked();
-    QCOMPARE(browser.urls.size(), 3);
-    for (const QString &url : browser.urls)
-        QVERIFY2(url.endsWith(QLatin1String("/help/evaluation-and-hand-strength.html")), qPrintable(url));
+    auto *advice = new TripletEvaluationWindow(&options, &screen);
+    advice->help_clicked();
+    QCOMPARE(takeShownHelpPage(screen), HelpWindow::pageUrl(HelpWindow::LiveAdvice));
+    QVERIFY(browser.urls.isEmpty()); // offline: nothing goes to the browser
 }
 
 void EvaluationPanelsTest::screenshots()

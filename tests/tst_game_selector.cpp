@@ -2,6 +2,7 @@
 // game's seat picker and open-raise rule, the ante choices that follow the blinds, and the
 // range label.
 #include "GameSelector.h"
+#include "HelpShown.h"
 #include "Options.h"
 
 #include <QButtonGroup>
@@ -32,6 +33,7 @@ private slots:
     void damagedPlayersSettingShowsTwo();
     void typedPlayers_data();
     void typedPlayers();
+    void helpButtonsOpenTheTrainingPage();
 
 private:
     QTemporaryDir m_home;
@@ -181,6 +183,23 @@ void GameSelectorTest::typedPlayers()
     if (mode == 2) {
         for (int seat = 0; seat < 10; ++seat)
             QCOMPARE(!selector.seats()->button(seat)->isHidden(), seat < players);
+    }
+}
+
+void GameSelectorTest::helpButtonsOpenTheTrainingPage()
+{
+    QWidget screen;
+    auto *selector = new GameSelector(&screen);
+    // "Learn more" on the first page, and the (?) in the header of each game's page.
+    QList<QPushButton *> buttons = selector->findChildren<QPushButton *>(QStringLiteral("btn_learn"));
+    for (QPushButton *header : selector->findChildren<QPushButton *>(QStringLiteral("header_button"))) {
+        if (header->toolTip() == QLatin1String("Help"))
+            buttons.append(header);
+    }
+    QCOMPARE(buttons.size(), 4);
+    for (QPushButton *button : buttons) {
+        button->click();
+        QCOMPARE(takeShownHelpPage(screen), HelpWindow::pageUrl(HelpWindow::Training));
     }
 }
 

@@ -1,10 +1,12 @@
 // The main window: signing in leads to the screens, each screen button and menu entry reaches
 // its slot, dark mode repaints the pages, and closing without tables closes at once. Set
-// BRIVEL_SCREENSHOTS to a folder to keep pictures of the window in both modes.
+// BRIVEL_SCREENSHOTS to a folder to keep pictures of the window in both modes, and of the help
+// window its menu opens.
 #include "AboutWidget.h"
 #include "ClientFixture.h"
 #include "Envelope.h"
 #include "GuiUtils.h"
+#include "HelpShown.h"
 #include "LoggedUser.h"
 #include "LoginWindow.h"
 #include "MainWindow.h"
@@ -38,7 +40,8 @@ private slots:
     void closesAtOnceWithoutTables();
 
 private:
-    void screenshot(const QString &name);
+    // Of the main window, or of another window of the program.
+    void screenshot(const QString &name, QWidget *window = nullptr);
     int usageCount(int code) const;
 
     QTemporaryDir m_home;
@@ -64,11 +67,11 @@ void MainWindowTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
 
-void MainWindowTest::screenshot(const QString &name)
+void MainWindowTest::screenshot(const QString &name, QWidget *window)
 {
     const QString folder = qEnvironmentVariable("BRIVEL_SCREENSHOTS");
     if (!folder.isEmpty())
-        m_window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        (window ? window : m_window)->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 int MainWindowTest::usageCount(int code) const
@@ -144,33 +147,35 @@ void MainWindowTest::menuEntries_data()
     QTest::addColumn<QStringList>("urls");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<bool>("about");
+    QTest::addColumn<int>("helpPage"); // the bundled page shown, -1 for none
     QTest::addColumn<bool>("browserOpens");
     const QString site = QStringLiteral("https://www.pokerbrivel.app");
-    QTest::newRow("help") << QStringLiteral("Help") << 0 << QStringList{site + QStringLiteral("/help/intro.html")}
-                          << QStringList() << false << true;
-    QTest::newRow("quick start") << QStringLiteral("Quick start guide") << 0
-                                 << QStringList{site + QStringLiteral("/help/quickguide.html")} << QStringList()
-                                 << false << true;
+    QTest::newRow("help") << QStringLiteral("Help") << 0 << QStringList() << QStringList() << false
+                          << int(HelpWindow::Contents) << true;
+    QTest::newRow("quick start") << QStringLiteral("Quick start guide") << 0 << QStringList() << QStringList() << false
+                                 << int(HelpWindow::QuickStart) << true;
+    QTest::newRow("help, no browser") << QStringLiteral("Help") << 0 << QStringList() << QStringList() << false
+                                      << int(HelpWindow::Contents) << false;
     const QString whatsNew = site + QStringLiteral("/pokerbrivel-whatsnew.html");
     QTest::newRow("what's new") << QStringLiteral("What's new") << 0 << QStringList{whatsNew} << QStringList() << false
-                                << true;
+                                << -1 << true;
     QTest::newRow("what's new, no browser")
         << QStringLiteral("What's new") << 1 << QStringList{whatsNew}
-        << QStringList{SystemBrowser::noBrowserMessage(QUrl(whatsNew)).text} << false << false;
+        << QStringList{SystemBrowser::noBrowserMessage(QUrl(whatsNew)).text} << false << -1 << false;
     QTest::newRow("account") << QStringLiteral("My Account") << 0
                              << QStringList{site + QStringLiteral("/myaccount.html?__bvqtoken=peer-sid")}
-                             << QStringList() << false << true;
+                             << QStringList() << false << -1 << true;
     const QString question =
         QStringLiteral("By clicking on RESET, all the hands imported and any statistics information "
                        "like for example the error rate, will be deleted.");
     QTest::newRow("reset, cancelled") << QStringLiteral("Reset database") << 1 << QStringList() << QStringList{question}
-                                      << false << true;
+                                      << false << -1 << true;
     QTest::newRow("reset") << QStringLiteral("Reset database") << 0 << QStringList()
                            << QStringList{question,
                                           QStringLiteral("There is nothing to reset: no hands or statistics are "
                                                          "stored yet.")}
-                           << false << true;
-    QTest::newRow("about") << QStringLiteral("About") << 0 << QStringList() << QStringList() << true << true;
+                           << false << -1 << true;
+    QTest::newRow("about") << QStringLiteral("About") << 0 << QStringList() << QStringList() << true << -1 << true;
 }
 
 void MainWindowTest::menuEntries()
@@ -180,6 +185,7 @@ void MainWindowTest::menuEntries()
     QFETCH(QStringList, urls);
     QFETCH(QStringList, boxes);
     QFETCH(bool, about);
+    QFETCH(int, helpPage);
     QFETCH(bool, browserOpens);
     m_person.clear();
     m_person.setChoice([answer](const UserMessage &) { return answer; });
@@ -200,6 +206,11 @@ void MainWindowTest::menuEntries()
     QCOMPARE(aboutBox && aboutBox->isVisible(), about);
     if (aboutBox)
         aboutBox->close();
+    if (auto *help = m_window->findChild<HelpWindow *>(); help && help->isVisible())
+        screenshot(QStringLiteral("help-from-menu-")
+                       + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')),
+                   help);
+    QCOMPARE(takeShownHelpPage(*m_window), helpPage >= 0 ? HelpWindow::pageUrl(HelpWindow::Page(helpPage)) : QUrl());
 }
 
 void MainWindowTest::darkModeRepaintsThePages()

@@ -5,7 +5,7 @@
 #include "EvaluationRecord.h"
 #include "EvaluationWindow.h"
 #include "GuiUtils.h"
-#include "WebBrivel.h"
+#include "HelpWindow.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -69,6 +69,7 @@ QPushButton *HandStrengthWindow::newHelpButton(QWidget *page)
     button->setFixedSize(20, 20);
     button->setIcon(QIcon(QStringLiteral(":/images/gameselector/help.svg")));
     button->setIconSize(QSize(20, 20));
+    button->setToolTip(tr("Help"));
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, &HandStrengthWindow::help_clicked);
     return button;
@@ -152,7 +153,7 @@ void HandStrengthWindow::clearEvaluation()
 
 void HandStrengthWindow::help_clicked()
 {
-    WebBrivel::instance()->open(WebBrivel::HelpEvaluation);
+    HelpWindow::showPage(HelpWindow::HandStrength, this);
 }
 
 void HandStrengthWindow::showShowdownStrength(float strength)

@@ -3,11 +3,11 @@
 #include "BetSizeTabs.h"
 #include "Conversions.h"
 #include "EvaluationRecord.h"
+#include "HelpWindow.h"
 #include "Options.h"
 #include "PokerHand.h"
 #include "PokerRound.h"
 #include "Triplet.h"
-#include "WebBrivel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -181,5 +181,5 @@ void TripletEvaluationWindow::btnContinueClicked()
 
 void TripletEvaluationWindow::help_clicked()
 {
-    WebBrivel::instance()->open(WebBrivel::HelpEvaluation);
+    HelpWindow::showPage(HelpWindow::LiveAdvice, this);
 }

@@ -2,6 +2,7 @@
 
 #include "DebugLog.h"
 #include "GuiUtils.h"
+#include "HelpWindow.h"
 #include "Options.h"
 #include "PokerMainWindow.h"
 #include "PokerUtils.h"
@@ -10,7 +11,6 @@
 #include "SingletonOptions.h"
 #include "SocketConnection.h"
 #include "UserMessage.h"
-#include "WebBrivel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -172,6 +172,7 @@ QBoxLayout *GameSelector::pageWithHeader(QWidget *page, const QString &title)
     auto *help = new QPushButton(page);
     help->setObjectName(QStringLiteral("header_button"));
     help->setIcon(QIcon(QStringLiteral(":/images/gameselector/help.svg")));
+    help->setToolTip(tr("Help"));
     help->setCursor(Qt::PointingHandCursor);
     connect(back, &QPushButton::clicked, this, &GameSelector::backClicked);
     connect(name, &QPushButton::clicked, this, &GameSelector::backClicked);
@@ -409,7 +410,7 @@ void GameSelector::backClicked()
 
 void GameSelector::help_clicked()
 {
-    WebBrivel::instance()->open(WebBrivel::HelpTraining);
+    HelpWindow::showPage(HelpWindow::Training, this);
 }
 
 void GameSelector::refillAnte(QComboBox *ante, int stakeIndex)

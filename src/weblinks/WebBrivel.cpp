@@ -28,14 +28,10 @@ WebBrivel::WebBrivel()
         m_baseAddress = testing;
     m_paths = {
         {Home, QStringLiteral("/")},
-        {HelpTraining, QStringLiteral("/help/training.html")},
         {ForgotPassword, QStringLiteral("/forgot-password.html")},
-        {HelpEvaluation, QStringLiteral("/help/evaluation-and-hand-strength.html")},
         {HelpScenarios, QStringLiteral("/help/scenarios.html")},
         {MyAccount, QStringLiteral("/myaccount.html")},
         {BlogTournamentImport, QStringLiteral("/blog/2020/04/28/tournaments-hands-import")},
-        {HelpIntro, QStringLiteral("/help/intro.html")},
-        {QuickGuide, QStringLiteral("/help/quickguide.html")},
         {WhatsNew, QStringLiteral("/pokerbrivel-whatsnew.html")},
         {Download, QStringLiteral("/download/index.html")},
         {Eula, QStringLiteral("/eula-pokerbrivel.html")},

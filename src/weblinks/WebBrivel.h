@@ -5,7 +5,8 @@
 #include <QString>
 
 // Pages of the product's web site, opened in the system's browser (SystemBrowser: a box shows
-// the address where no browser opens). One per process.
+// the address where no browser opens); the program's own help pages are bundled with it.
+// One per process.
 class WebBrivel : public QObject
 {
     Q_OBJECT
@@ -13,14 +14,10 @@ class WebBrivel : public QObject
 public:
     enum WebLink {
         Home,
-        HelpTraining,
         ForgotPassword,
-        HelpEvaluation,
         HelpScenarios,
         MyAccount,
         BlogTournamentImport,
-        HelpIntro,
-        QuickGuide,
         WhatsNew,
         Download,
         Eula,

@@ -5,6 +5,7 @@
 #include "ExtendedMenu.h"
 #include "FittedView.h"
 #include "GuiUtils.h"
+#include "HelpWindow.h"
 #include "ImageCache.h"
 #include "LoginWindow.h"
 #include "SingletonOptions.h"
@@ -243,12 +244,12 @@ void MainWindow::accountClicked()
 
 void MainWindow::helpClicked()
 {
-    WebBrivel::instance()->open(WebBrivel::HelpIntro);
+    HelpWindow::showPage(HelpWindow::Contents, this);
 }
 
 void MainWindow::quickStartClicked()
 {
-    WebBrivel::instance()->open(WebBrivel::QuickGuide);
+    HelpWindow::showPage(HelpWindow::QuickStart, this);
 }
 
 void MainWindow::whatsNewClicked()
