@@ -359,6 +359,10 @@ TRAINING</source>
         <source>No</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HandStrengthWindow</name>
@@ -400,6 +404,69 @@ TRAINING</source>
     </message>
     <message>
         <source>no betting action available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick start guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signing in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Training: choosing a game</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The table and the bet controls</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Live advice and the error page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The hand-strength panel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last hand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scenario (coming)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import and analyze (coming)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My evolution (coming)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BACK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FORWARD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PokerBrivel 4 Help - %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -459,6 +526,18 @@ TRAINING</source>
     </message>
     <message>
         <source>This computer has no secret store: only your email is remembered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your account is kept by the PokerBrivel server on this computer, not on the web site. To give it a new password, run this command in a terminal and type the new password twice:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>YOUR-EMAIL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Then sign in with the new password. If you run brivel-server yourself with --data, give the command the same --data option.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -991,6 +1070,25 @@ Please try again in a few minutes.</source>
     </message>
     <message>
         <source>The evaluation server could not prove its identity, so PokerBrivel does not use the connection:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Check that the certificate file &lt;b&gt;%2&lt;/b&gt; is the one of the server you connect to (setting ServerCertificate).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemBrowser</name>
+    <message>
+        <source>No web browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No web browser could be opened for this page. To see it, open this address in a web browser:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>COPY ADDRESS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLOSE</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
