@@ -232,8 +232,8 @@ void HelpWindowTest::screenshots()
         widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     };
     for (const bool dark : {false, true}) {
-        SingletonOptions::instance()->observe(QStringLiteral("UseDarkMode"), dark ? QStringLiteral("1")
-                                                                                  : QStringLiteral("0"));
+        SingletonOptions::instance()->observe(QStringLiteral("UseDarkMode"),
+                                              dark ? QStringLiteral("1") : QStringLiteral("0"));
         const QString scheme = dark ? QStringLiteral("dark") : QStringLiteral("light");
         HelpWindow window;
         window.resize(900, 640);
