@@ -22,6 +22,8 @@ constexpr int MaxSteps = 500;
 // No table holds a trillion units: beyond that (or not a number at all) an amount is garbled.
 // Up to it, its thousandths and the sum of ten stacks fit the engine's 64-bit integers.
 constexpr double MaxUnits = 1e12;
+// The moves a player makes; the engine's paybacks and empty moves are no part of the history.
+constexpr MoveSet PlayedMoves{MoveCode::Fold, MoveCode::Call, MoveCode::Raise};
 
 bool validAmount(double units)
 {
@@ -162,6 +164,14 @@ HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QStrin
         m_error = QStringLiteral("a recorded move's amount is not valid");
     else if (!runUntilDecision())
         m_error = QStringLiteral("the hand does not start");
+    // 7. The public history so far: the table, and what the engine dealt and played by itself.
+    {
+        QDataStream table(&m_publicDigest, QIODevice::WriteOnly);
+        table << m_slots << m_hand->smallBlind() << m_hand->bigBlind() << m_hand->ante();
+        for (const PokerPlayer *player : m_players)
+            table << player->stake();
+    }
+    followPublicHistory();
 }
 
 HandReplay::~HandReplay() = default;
@@ -221,19 +231,36 @@ std::array<strategy::Card, 2> HandReplay::holeCards(int seat) const
 quint64 HandReplay::publicKey(qint64 handId) const
 {
     QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << handId << m_slots << m_hand->smallBlind() << m_hand->bigBlind() << m_hand->ante();
-    for (const PokerPlayer *player : m_players)
-        out << player->stake();
-    for (const BettingAction *action : m_hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true))
-        out << m_players.indexOf(action->player()) << action->move() << action->added();
-    for (const Card *card : m_hand->boardCards())
-        out << card->rankValue() << card->suitValue();
+    QDataStream(&bytes, QIODevice::WriteOnly) << handId << m_publicDigest;
     const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
     quint64 key = 0;
     for (int i = 0; i < 8; ++i)
         key = key << 8 | quint8(hash.at(i));
     return key;
+}
+
+void HandReplay::followPublicHistory()
+{
+    // Each part is tagged, so that no two histories write the same bytes.
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << m_publicDigest;
+    for (const PokerRound *street; (street = m_hand->street(m_digestStreet));) {
+        const QVector<BettingAction *> &actions = street->bettingActions();
+        for (; m_digestActions < actions.size(); ++m_digestActions) {
+            const BettingAction *action = actions.at(m_digestActions);
+            if (PlayedMoves.contains(action->move()))
+                out << quint8('m') << m_players.indexOf(action->player()) << action->move() << action->added();
+        }
+        if (!m_hand->street(m_digestStreet + 1))
+            break;
+        ++m_digestStreet;
+        m_digestActions = 0;
+    }
+    const QList<Card *> board = m_hand->boardCards();
+    for (; m_digestBoard < board.size(); ++m_digestBoard)
+        out << quint8('c') << board.at(m_digestBoard)->rankValue() << board.at(m_digestBoard)->suitValue();
+    m_publicDigest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
 }
 
 double HandReplay::toBigBlinds(qint64 amount) const
@@ -290,14 +317,17 @@ bool HandReplay::play(int move, double amount)
         return false;
     // Fitted as the client fits every move it plays: a recorded raise beyond the stack is an
     // all-in, where the engine took it as it stood and left the stack below nothing.
-    const Move engineMove =
-        m_hand->latestStreet()->fitted(Move{move, move == MoveCode::Raise ? fromBigBlinds(amount) : 0});
-    const int before = m_hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true).size();
+    const PokerRound *street = m_hand->latestStreet();
+    const Move engineMove = street->fitted(Move{move, move == MoveCode::Raise ? fromBigBlinds(amount) : 0});
+    const int before = street->bettingActions().size();
     m_hand->moveSource()->takeMove(engineMove);
     m_hand->next();
     if (!runUntilDecision())
         return false;
-    return m_hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true).size() > before;
+    followPublicHistory();
+    // Taken: the street recorded it as its next action (a payback the engine adds is not it).
+    const QVector<BettingAction *> &actions = street->bettingActions();
+    return actions.size() > before && PlayedMoves.contains(actions.at(before)->move());
 }
 
 bool HandReplay::playRecorded(const Recorded &recorded)

@@ -74,6 +74,10 @@ private:
     bool recordMoves(const KVT::Papi::PokerSituation2 &situation);
     bool playRecorded(const Recorded &recorded);
     bool runUntilDecision();
+    // Adds what became public since the last call (the moves, then the board cards) to the
+    // digest of the public history: a key is asked for after every move, and hashing the whole
+    // history each time made a long hand cost the square of its length.
+    void followPublicHistory();
 
     std::unique_ptr<PokerHandNL> m_hand;
     QVector<PokerPlayer *> m_players; // dealing order
@@ -81,6 +85,10 @@ private:
     QVector<bool> m_known;
     QVector<std::array<strategy::Card, 2>> m_cards;
     QVector<Recorded> m_recorded;
+    QByteArray m_publicDigest;
+    int m_digestStreet = 0;  // the street the digest has got to,
+    int m_digestActions = 0; // the betting actions of that street in it
+    int m_digestBoard = 0;   // and the board cards in it
     double m_bigBlindUnits = 1;
     QString m_error;
 };

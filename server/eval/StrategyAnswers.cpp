@@ -92,8 +92,11 @@ public:
             const SpotModel model(spot, ranges, modelSeed(spot));
             const double raiseTo = spot.actorSeat().committed + amount;
             model.follow(ranges[std::size_t(spot.actor)], choiceOf(model, move, raiseTo));
-            RangeMemory::instance().keep(keys[std::size_t(decision + 1)], ranges);
         });
+        // Only the end is kept: the next request about the hand goes on from there, and a long
+        // history kept step by step would push every other hand out of the memory.
+        if (m_decisions > start)
+            RangeMemory::instance().keep(keys.back(), ranges);
         return true;
     }
 
