@@ -129,8 +129,11 @@ private:
 
 HandReplay::HandReplay(const KVT::Papi::PokerSituation2 &situation, const QString &handId)
 {
-    // 1. Two to ten players in ten slots, and blinds and antes the engine can count.
+    // 1. Two to ten players in ten slots, blinds and antes the engine can count, and no more
+    //    moves than a hand holds.
     m_error = tableError(situation);
+    if (m_error.isEmpty() && situation.action_size() > MaxMoves)
+        m_error = QStringLiteral("the history is too long");
     if (!m_error.isEmpty())
         return;
     const int n = situation.players();

@@ -25,6 +25,13 @@ class PokerSituation2;
 class HandReplay
 {
 public:
+    // The most moves a hand holds. One at a training table holds a few dozen at most: every seat
+    // acts once a street and once more after each raise, and the strategy's raises of a third of
+    // the pot or more put any stack a table plays all in within a handful. Two hundred leaves
+    // room for four streets of ten seats acting five times each, and following that many moves
+    // through the policy takes about a second; a longer history is refused before any of it.
+    static constexpr int MaxMoves = 200;
+
     explicit HandReplay(const KVT::Papi::PokerSituation2 &situation, const QString &handId);
     ~HandReplay();
 

@@ -22,8 +22,6 @@ using namespace strategy;
 
 namespace {
 
-// More computer moves than any hand can hold: a position that asks for more is broken.
-constexpr int MaxMoves = 400;
 constexpr double Epsilon = 1e-9;
 
 std::uint64_t mix(std::uint64_t a, std::uint64_t b)
@@ -357,11 +355,11 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
         return false;
     const std::uint32_t stop = request.has_stop() ? request.stop() : 0xFFFFFFFFu;
     const int stopSeat = stop < 10 ? reader.replay.seatOfSlot(int(stop)) : -1;
-    for (int moves = 0;; ++moves) {
+    for (;;) {
         const int actor = reader.replay.actorSeat();
         if (actor < 0 || actor == stopSeat)
             return true;
-        if (moves == MaxMoves) {
+        if (reader.decision() >= HandReplay::MaxMoves) { // more than a hand holds: the position is broken
             error = QStringLiteral("the hand does not end");
             return false;
         }
