@@ -3,6 +3,7 @@
 #include "ClientConnection.h"
 #include "Descriptions.h"
 #include "Envelope.h"
+#include "EvaluationQueue.h"
 #include "OnlineErrors.h"
 #include "StrategyAnswers.h"
 #include "WireCard.h"
@@ -22,8 +23,6 @@
 #include "Poker/Trans/Login.pb.h"
 
 #include <QDebug>
-#include <QFutureWatcher>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <iterator>
@@ -69,18 +68,13 @@ bool answerUnavailable(ClientConnection *connection, const Brivel::Declaration &
     return true;
 }
 
-// Works the answer out on a worker thread (a decision takes tens of milliseconds, and other
-// connections must not wait) and sends it from this thread, if the connection is still there.
+// The answer to an evaluation request of kind (Req, Res): the strategy's, or its reason for
+// refusing the position.
 template <typename ResponseExtension, typename Work>
-void answerLater(ClientConnection *connection, const ResponseExtension &extension, Work work)
+EvaluationQueue::Work evaluation(const ResponseExtension &extension, Work work)
 {
-    auto *watcher = new QFutureWatcher<Brivel::Declaration>(connection);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, connection, [watcher, connection] {
-        connection->answer(watcher->result());
-        watcher->deleteLater();
-    });
     const ResponseExtension *responseExtension = &extension; // a global of the generated code
-    watcher->setFuture(QtConcurrent::run([responseExtension, work] {
+    return [responseExtension, work] {
         Brivel::Declaration answer;
         auto *response = Envelope::setMessage(answer, *responseExtension);
         QString reason;
@@ -91,7 +85,7 @@ void answerLater(ClientConnection *connection, const ResponseExtension &extensio
             response->mutable_error()->set_message(reason.toStdString());
         }
         return answer;
-    }));
+    };
 }
 
 } // namespace
@@ -102,8 +96,10 @@ EvaluationService::EvaluationService(AccountStore &store, HandDealer &dealer, Lo
       m_store(store),
       m_dealer(dealer),
       m_login(login),
-      m_maxFrameBytes(maxFrameBytes)
+      m_maxFrameBytes(maxFrameBytes),
+      m_queue(new EvaluationQueue(EvaluationQueue::usableCores(), this))
 {
+    qInfo() << "evaluations worked out by" << m_queue->workers() << "workers";
 }
 
 void EvaluationService::serve(ClientConnection *connection, const Brivel::Declaration &request)
@@ -199,16 +195,18 @@ bool EvaluationService::answerEvaluation(ClientConnection *connection, const Bri
     using namespace KVT::Papi::Evaluate;
     if (Envelope::has(request, Consecutive::Req)) {
         const Consecutive::Request consecutive = Envelope::get(request, Consecutive::Req);
-        answerLater(connection, Consecutive::Res, [consecutive](Consecutive::Response *response, QString &reason) {
-            return StrategyAnswers::consecutive(consecutive, *response->mutable_evaluation(), reason);
-        });
+        m_queue->submit(connection,
+                        evaluation(Consecutive::Res, [consecutive](Consecutive::Response *response, QString &reason) {
+                            return StrategyAnswers::consecutive(consecutive, *response->mutable_evaluation(), reason);
+                        }));
         return true;
     }
     if (Envelope::has(request, Decision::Req)) {
         const Decision::Request decision = Envelope::get(request, Decision::Req);
-        answerLater(connection, Decision::Res, [decision](Decision::Response *response, QString &reason) {
-            return StrategyAnswers::decision(decision, *response->mutable_evaluation(), reason);
-        });
+        m_queue->submit(connection,
+                        evaluation(Decision::Res, [decision](Decision::Response *response, QString &reason) {
+                            return StrategyAnswers::decision(decision, *response->mutable_evaluation(), reason);
+                        }));
         return true;
     }
     return answerUnavailable(connection, request, PreflopTableNew::Req, PreflopTableNew::Res)

@@ -6,6 +6,7 @@
 
 class AccountStore;
 class ClientConnection;
+class EvaluationQueue;
 class HandDealer;
 class LoginService;
 
@@ -35,4 +36,5 @@ private:
     HandDealer &m_dealer;
     LoginService &m_login;
     qint64 m_maxFrameBytes;
+    EvaluationQueue *m_queue;
 };

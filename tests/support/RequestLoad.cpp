@@ -1,0 +1,99 @@
+#include "RequestLoad.h"
+
+#include "Envelope.h"
+
+#include "Poker/Trans/Login.pb.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+
+RequestLoad::RequestLoad(ServerProcess &server, Request request, QObject *parent)
+    : QObject(parent),
+      m_server(server),
+      m_request(std::move(request))
+{
+}
+
+RequestLoad::~RequestLoad() = default;
+
+bool RequestLoad::addClients(int count, const QStringList &accounts, int timeoutMs)
+{
+    // 1. Every connection first, then every sign-in at once: the server hashes them in parallel.
+    const std::size_t first = m_clients.size();
+    for (int i = 0; i < count; ++i) {
+        auto client = std::make_unique<Client>();
+        client->connection = std::make_unique<TestClient>(m_server.certificateFile());
+        if (!client->connection->connectTo(m_server.evaluationPort(), timeoutMs))
+            return false;
+        client->connection->send(
+            Requests::login(accounts.at(i % accounts.size()), Requests::digest(QStringLiteral("secret"))));
+        m_clients.push_back(std::move(client));
+    }
+    // 2. Each signed in, and from then on answered through take().
+    const QDeadlineTimer deadline(timeoutMs);
+    for (std::size_t i = first; i < m_clients.size(); ++i) {
+        Client *client = m_clients[i].get();
+        Brivel::Declaration answer;
+        if (!client->connection->receive(&answer, int(qMax<qint64>(1, deadline.remainingTime())))
+            || !Envelope::has(answer, KVT::Poker::Trans::Login::Res))
+            return false;
+        connect(client->connection.get(), &TestClient::answered, this, [this, client] { take(*client); });
+    }
+    return true;
+}
+
+void RequestLoad::start()
+{
+    m_running = true;
+    for (const auto &client : m_clients)
+        sendNext(*client);
+}
+
+bool RequestLoad::waitForAnswers(int count, int timeoutMs)
+{
+    return waitUntil([this, count] { return int(m_answers.size()) >= count; }, timeoutMs);
+}
+
+bool RequestLoad::stop(int timeoutMs)
+{
+    m_running = false;
+    return waitUntil(
+        [this] {
+            return std::none_of(m_clients.begin(), m_clients.end(), [](const auto &client) { return client->waiting; });
+        },
+        timeoutMs);
+}
+
+void RequestLoad::sendNext(Client &client)
+{
+    client.connection->send(m_request(m_serial++));
+    client.sent.start();
+    client.waiting = true;
+}
+
+void RequestLoad::take(Client &client)
+{
+    Brivel::Declaration answer;
+    while (client.connection->receive(&answer, 0)) {
+        m_answers.push_back({answer, client.sent.elapsed()});
+        client.waiting = false;
+        if (m_running)
+            sendNext(client);
+        emit answered();
+    }
+}
+
+bool RequestLoad::waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(qMax<qint64>(1, deadline.remainingTime()), &loop, &QEventLoop::quit);
+        connect(this, &RequestLoad::answered, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
