@@ -3,6 +3,7 @@
 #include "ClientConnection.h"
 #include "Descriptions.h"
 #include "Envelope.h"
+#include "EvaluationErrors.h"
 #include "EvaluationQueue.h"
 #include "OnlineErrors.h"
 #include "StrategyAnswers.h"
@@ -31,10 +32,6 @@ namespace {
 
 // The lowest client version this server accepts, as the client reads it from the login.
 const char *const AcceptedClient = "qtwin01=4.4.10";
-// Codes of Brivel.Poker.Evaluation.Error: a request no strategy answers yet, and a position
-// that cannot be played.
-constexpr int EvaluationUnavailable = 1;
-constexpr int PositionNotPlayable = 2;
 
 // The usage codes the client sends: automated clicking noticed, signed in, the scenario screen
 // opened, a game started in each of the three modes. Other codes are answered alike but not
@@ -53,39 +50,59 @@ void fillHandId(Brivel::Poker::Hand::Id *id, qint64 serial, const HandDealer::De
         setWireCard(cards->add_card(), card);
 }
 
-// Answers an evaluation request of kind (Req, Res) with an error in its response.
+// An answer to an evaluation request of kind (Req, Res) that carries an error in its response.
+template <typename ResponseExtension>
+Brivel::Declaration errorAnswer(const ResponseExtension &extension, int code, const QString &message)
+{
+    Brivel::Declaration answer;
+    auto *error = Envelope::setMessage(answer, extension)->mutable_error();
+    error->set_code(code);
+    error->set_message(message.toStdString());
+    return answer;
+}
+
 template <typename RequestExtension, typename ResponseExtension>
 bool answerUnavailable(ClientConnection *connection, const Brivel::Declaration &request,
                        const RequestExtension &requestExtension, const ResponseExtension &responseExtension)
 {
     if (!Envelope::has(request, requestExtension))
         return false;
-    Brivel::Declaration answer;
-    auto *error = Envelope::setMessage(answer, responseExtension)->mutable_error();
-    error->set_code(EvaluationUnavailable);
-    error->set_message("evaluation is not available");
-    connection->answer(answer);
+    connection->answer(
+        errorAnswer(responseExtension, EvaluationError::Unavailable, QStringLiteral("evaluation is not available")));
     return true;
 }
 
-// The answer to an evaluation request of kind (Req, Res): the strategy's, or its reason for
-// refusing the position.
-template <typename ResponseExtension, typename Work>
-EvaluationQueue::Work evaluation(const ResponseExtension &extension, Work work)
+template <typename ResponseExtension>
+Brivel::Declaration busyAnswer(const ResponseExtension &extension)
 {
-    const ResponseExtension *responseExtension = &extension; // a global of the generated code
-    return [responseExtension, work] {
-        Brivel::Declaration answer;
-        auto *response = Envelope::setMessage(answer, *responseExtension);
-        QString reason;
-        if (!work(response, reason)) {
+    return errorAnswer(extension, EvaluationError::Busy, QStringLiteral("the server is busy"));
+}
+
+// Where the request is of kind (Req, Res), works it out on a worker with `strategy` (one of
+// StrategyAnswers): its answer; or, where it gave up at the deadline, the busy answer; or its
+// reason for refusing the position.
+template <typename RequestExtension, typename ResponseExtension, typename Strategy>
+bool evaluateLater(EvaluationQueue &queue, ClientConnection *connection, const Brivel::Declaration &request,
+                   const RequestExtension &requestExtension, const ResponseExtension &responseExtension,
+                   Strategy strategy)
+{
+    if (!Envelope::has(request, requestExtension))
+        return false;
+    const ResponseExtension *response = &responseExtension; // a global of the generated code
+    queue.submit(
+        connection,
+        [asked = Envelope::get(request, requestExtension), response, strategy](const QDeadlineTimer &deadline) {
+            Brivel::Declaration answer;
+            QString reason;
+            if (strategy(asked, *Envelope::setMessage(answer, *response)->mutable_evaluation(), reason, deadline))
+                return answer;
+            if (deadline.hasExpired())
+                return busyAnswer(*response);
             qInfo().noquote() << "evaluation refused:" << reason;
-            response->Clear();
-            response->mutable_error()->set_code(PositionNotPlayable);
-            response->mutable_error()->set_message(reason.toStdString());
-        }
-        return answer;
-    };
+            return errorAnswer(*response, EvaluationError::PositionNotPlayable, reason);
+        },
+        busyAnswer(responseExtension));
+    return true;
 }
 
 } // namespace
@@ -193,23 +210,10 @@ void EvaluationService::serviceMessage(ClientConnection *connection, const Brive
 bool EvaluationService::answerEvaluation(ClientConnection *connection, const Brivel::Declaration &request)
 {
     using namespace KVT::Papi::Evaluate;
-    if (Envelope::has(request, Consecutive::Req)) {
-        const Consecutive::Request consecutive = Envelope::get(request, Consecutive::Req);
-        m_queue->submit(connection,
-                        evaluation(Consecutive::Res, [consecutive](Consecutive::Response *response, QString &reason) {
-                            return StrategyAnswers::consecutive(consecutive, *response->mutable_evaluation(), reason);
-                        }));
-        return true;
-    }
-    if (Envelope::has(request, Decision::Req)) {
-        const Decision::Request decision = Envelope::get(request, Decision::Req);
-        m_queue->submit(connection,
-                        evaluation(Decision::Res, [decision](Decision::Response *response, QString &reason) {
-                            return StrategyAnswers::decision(decision, *response->mutable_evaluation(), reason);
-                        }));
-        return true;
-    }
-    return answerUnavailable(connection, request, PreflopTableNew::Req, PreflopTableNew::Res)
+    return evaluateLater(*m_queue, connection, request, Consecutive::Req, Consecutive::Res,
+                         &StrategyAnswers::consecutive)
+           || evaluateLater(*m_queue, connection, request, Decision::Req, Decision::Res, &StrategyAnswers::decision)
+           || answerUnavailable(connection, request, PreflopTableNew::Req, PreflopTableNew::Res)
            || answerUnavailable(connection, request, SmartAdvice::Req, SmartAdvice::Res)
            || answerUnavailable(connection, request, HandRangeEvals::Req, HandRangeEvals::Res)
            || answerUnavailable(connection, request, HandRangeComplete::Req, HandRangeComplete::Res);

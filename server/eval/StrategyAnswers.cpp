@@ -23,6 +23,7 @@ using namespace strategy;
 namespace {
 
 constexpr double Epsilon = 1e-9;
+const QString OutOfTime = QStringLiteral("out of time");
 
 std::uint64_t mix(std::uint64_t a, std::uint64_t b)
 {
@@ -61,8 +62,9 @@ public:
             ranges.assign(std::size_t(replay.seatCount()), Range::full());
     }
 
-    // Follows the recorded moves, from the longest history a recent request left behind.
-    bool followRecordedMoves(QString &error)
+    // Follows the recorded moves, from the longest history a recent request left behind; stops
+    // at the deadline.
+    bool followRecordedMoves(QString &error, const QDeadlineTimer &deadline)
     {
         if (!replay.isValid()) {
             error = replay.error();
@@ -83,18 +85,25 @@ public:
             if (RangeMemory::instance().find(keys[std::size_t(k)], ranges))
                 start = k;
         }
+        int followed = start;
         replay.replayRecorded([&](const Spot &spot, int move, double amount) {
             const int decision = m_decisions++;
-            if (decision < start)
+            if (decision != followed || deadline.hasExpired())
                 return;
             const SpotModel model(spot, ranges, modelSeed(spot));
             const double raiseTo = spot.actorSeat().committed + amount;
             model.follow(ranges[std::size_t(spot.actor)], choiceOf(model, move, raiseTo));
+            followed = decision + 1;
         });
-        // Only the end is kept: the next request about the hand goes on from there, and a long
-        // history kept step by step would push every other hand out of the memory.
-        if (m_decisions > start)
-            RangeMemory::instance().keep(keys.back(), ranges);
+        // Only where it got to is kept: the next request about the hand goes on from there (also
+        // the same request asked again after running out of time), and a long history kept step
+        // by step would push every other hand out of the memory.
+        if (followed > start)
+            RangeMemory::instance().keep(keys[std::size_t(followed)], ranges);
+        if (followed < m_decisions) {
+            error = OutOfTime;
+            return false;
+        }
         return true;
     }
 
@@ -348,10 +357,10 @@ void moveOf(const SpotModel &model, int choice, int &move, double &raiseTo)
 namespace StrategyAnswers {
 
 bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::Papi::ConsecutiveEvalResult &out,
-                 QString &error)
+                 QString &error, const QDeadlineTimer &deadline)
 {
     HandReader reader(request.situation(), request.has_hand() ? request.hand().id() : 0);
-    if (!reader.followRecordedMoves(error))
+    if (!reader.followRecordedMoves(error, deadline))
         return false;
     const std::uint32_t stop = request.has_stop() ? request.stop() : 0xFFFFFFFFu;
     const int stopSeat = stop < 10 ? reader.replay.seatOfSlot(int(stop)) : -1;
@@ -361,6 +370,13 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
             return true;
         if (reader.decision() >= HandReplay::MaxMoves) { // more than a hand holds: the position is broken
             error = QStringLiteral("the hand does not end");
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            // The moves played so far stand: the client plays them and asks again for the rest.
+            if (out.evals_size() > 0)
+                return true;
+            error = OutOfTime;
             return false;
         }
         const Spot spot = reader.replay.spot();
@@ -386,10 +402,11 @@ bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::
     }
 }
 
-bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::EvalResult &out, QString &error)
+bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::EvalResult &out, QString &error,
+              const QDeadlineTimer &deadline)
 {
     HandReader reader(request.situation(), request.has_hand() ? request.hand().id() : 0);
-    if (!reader.followRecordedMoves(error))
+    if (!reader.followRecordedMoves(error, deadline))
         return false;
     const int actor = reader.replay.actorSeat();
     if (actor < 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QString>
 
 namespace KVT::Papi {
@@ -19,13 +20,18 @@ class Request;
 // hand number and the moves so far.
 namespace StrategyAnswers {
 
+// Both stop once the deadline has passed, between two moves they follow or play: false, unless
+// computer moves were played by then (those are the answer). The ranges followed so far are
+// remembered, so that the request asked again goes on from where this one stopped.
+
 // Plays the computer seats from the position up to the turn of the `stop` slot or the end of
 // the hand, one evaluation per move in playing order. False (with a reason) when the position
 // cannot be played.
 bool consecutive(const KVT::Papi::Evaluate::Consecutive::Request &request, KVT::Papi::ConsecutiveEvalResult &out,
-                 QString &error);
+                 QString &error, const QDeadlineTimer &deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 // Advice for the player to act, and the verdict on his move when the request carries one.
-bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::EvalResult &out, QString &error);
+bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::EvalResult &out, QString &error,
+              const QDeadlineTimer &deadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
 } // namespace StrategyAnswers

@@ -10,10 +10,11 @@
 
 #include <algorithm>
 
-RequestLoad::RequestLoad(ServerProcess &server, Request request, QObject *parent)
+RequestLoad::RequestLoad(ServerProcess &server, Request request, AskAgain askAgain, QObject *parent)
     : QObject(parent),
       m_server(server),
-      m_request(std::move(request))
+      m_request(std::move(request)),
+      m_askAgain(std::move(askAgain))
 {
 }
 
@@ -54,14 +55,15 @@ void RequestLoad::start()
 
 bool RequestLoad::waitForAnswers(int count, int timeoutMs)
 {
-    return waitUntil([this, count] { return int(m_answers.size()) >= count; }, timeoutMs);
+    return waitForAnswers([count](const std::vector<Answer> &answers) { return int(answers.size()) >= count; },
+                          timeoutMs);
 }
 
 bool RequestLoad::stop(int timeoutMs)
 {
     m_running = false;
-    return waitUntil(
-        [this] {
+    return waitForAnswers(
+        [this](const std::vector<Answer> &) {
             return std::none_of(m_clients.begin(), m_clients.end(), [](const auto &client) { return client->waiting; });
         },
         timeoutMs);
@@ -69,7 +71,14 @@ bool RequestLoad::stop(int timeoutMs)
 
 void RequestLoad::sendNext(Client &client)
 {
-    client.connection->send(m_request(m_serial++));
+    client.request = m_request(m_serial++);
+    client.resends = 0;
+    send(client);
+}
+
+void RequestLoad::send(Client &client)
+{
+    client.connection->send(client.request);
     client.sent.start();
     client.waiting = true;
 }
@@ -80,20 +89,24 @@ void RequestLoad::take(Client &client)
     while (client.connection->receive(&answer, 0)) {
         m_answers.push_back({answer, client.sent.elapsed()});
         client.waiting = false;
-        if (m_running)
+        if (m_running && m_askAgain && m_askAgain(answer) && client.resends < MaxResends) {
+            ++client.resends;
+            send(client);
+        } else if (m_running) {
             sendNext(client);
+        }
         emit answered();
     }
 }
 
-bool RequestLoad::waitUntil(const std::function<bool()> &done, int timeoutMs)
+bool RequestLoad::waitForAnswers(const std::function<bool(const std::vector<Answer> &)> &done, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    while (!done() && !deadline.hasExpired()) {
+    while (!done(m_answers) && !deadline.hasExpired()) {
         QEventLoop loop;
         QTimer::singleShot(qMax<qint64>(1, deadline.remainingTime()), &loop, &QEventLoop::quit);
         connect(this, &RequestLoad::answered, &loop, &QEventLoop::quit);
         loop.exec();
     }
-    return done();
+    return done(m_answers);
 }

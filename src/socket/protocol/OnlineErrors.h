@@ -1,6 +1,7 @@
 #pragma once
 
-// Codes of Brivel.Online.Error, and what the client does with each.
+// Codes of Brivel.Online.Error, and what the client does with each. None of them answers an
+// overloaded evaluation service: that answers in the evaluation's response (EvaluationErrors.h).
 namespace OnlineError {
 
 // The client treats these as a lost connection: it reconnects and signs in again.
