@@ -1,12 +1,12 @@
 // Round trips to brivel-server over TLS on loopback: sign-ins with hand numbers, and hand
 // numbers alone, from one client and from fifty at once.
 #include "Envelope.h"
+#include "ServerBenchmarks.h"
 #include "ServerFixture.h"
 
 #include "Poker/Hand/Ids.pb.h"
 #include "Poker/Trans/Login.pb.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -92,18 +92,8 @@ BENCHMARK(HandNumbers)->Arg(1)->Arg(50)->UseRealTime()->Unit(benchmark::kMillise
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ServerProcess process;
     // Every sign-in makes a new account, all from 127.0.0.1.
-    if (!process.start({QStringLiteral("--signup-limit"), QStringLiteral("1000000")})) {
-        fprintf(stderr, "the server did not start:\n%s\n", qPrintable(process.log()));
-        return 1;
-    }
-    server = &process;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runServerBenchmarks(argc, argv, server, [](ServerProcess &process) {
+        return process.start({QStringLiteral("--signup-limit"), QStringLiteral("1000000")});
+    });
 }

@@ -9,16 +9,21 @@
 // the server.
 
 // Advice for the player to act in a hand, asked before he moves.
-inline Brivel::Declaration decisionRequest(const TableSketch &table, qint64 handId)
+inline Brivel::Declaration decisionRequest(const KVT::Papi::PokerSituation2 &situation, qint64 handId)
 {
     Brivel::Declaration request;
     auto *decision = Envelope::setMessage(request, KVT::Papi::Evaluate::Decision::Req);
-    *decision->mutable_situation() = situationOf(table);
+    *decision->mutable_situation() = situation;
     decision->mutable_played()->set_move(-1);
     decision->mutable_played()->set_amount(-0.001f);
     decision->set_category(Brivel::Poker::Hand::Session);
     decision->mutable_hand()->set_id(handId);
     return request;
+}
+
+inline Brivel::Declaration decisionRequest(const TableSketch &table, qint64 handId)
+{
+    return decisionRequest(situationOf(table), handId);
 }
 
 // A hand of `players` seats with stacks no raise comes near, every seat's cards known, whose
