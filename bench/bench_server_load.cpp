@@ -92,14 +92,16 @@ cpu_set_t coresOf(const QString &list)
 // this process holds itself to the server's while it starts it, which inherits them.
 bool startServer(ServerProcess &process)
 {
+    // Every client's account signs up from 127.0.0.1.
+    const QStringList options{QStringLiteral("--signup-limit"), QStringLiteral("1000000")};
     const QString list = qEnvironmentVariable("BRIVEL_SERVER_CPUS");
     if (list.isEmpty())
-        return process.start();
+        return process.start(options);
     cpu_set_t all;
     sched_getaffinity(0, sizeof all, &all);
     const cpu_set_t serverCores = coresOf(list);
     sched_setaffinity(0, sizeof serverCores, &serverCores);
-    const bool started = process.start();
+    const bool started = process.start(options);
     cpu_set_t clientCores;
     CPU_XOR(&clientCores, &all, &serverCores);
     sched_setaffinity(0, sizeof clientCores, &clientCores);

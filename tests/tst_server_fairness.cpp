@@ -67,7 +67,8 @@ private:
 
 void ServerFairnessTest::initTestCase()
 {
-    QVERIFY2(m_server.start(), qPrintable(m_server.log()));
+    // Every account here signs up from 127.0.0.1.
+    QVERIFY2(m_server.start({QStringLiteral("--signup-limit"), QStringLiteral("1000")}), qPrintable(m_server.log()));
 }
 
 std::unique_ptr<TestClient> ServerFairnessTest::signedIn(const QString &email)

@@ -22,26 +22,33 @@ RequestLoad::~RequestLoad() = default;
 
 bool RequestLoad::addClients(int count, const QStringList &accounts, int timeoutMs)
 {
-    // 1. Every connection first, then every sign-in at once: the server hashes them in parallel.
-    const std::size_t first = m_clients.size();
-    for (int i = 0; i < count; ++i) {
-        auto client = std::make_unique<Client>();
-        client->connection = std::make_unique<TestClient>(m_server.certificateFile());
-        if (!client->connection->connectTo(m_server.evaluationPort(), timeoutMs))
-            return false;
-        client->connection->send(
-            Requests::login(accounts.at(i % accounts.size()), Requests::digest(QStringLiteral("secret"))));
-        m_clients.push_back(std::move(client));
-    }
-    // 2. Each signed in, and from then on answered through take().
+    // Honest clients sign in a few at a time: the server takes many sign-ins at once from one
+    // address, or for one account, for guessing and slows them down.
+    const int wave = qMin(int(accounts.size()) * MaxSignInsPerAccount, MaxSignInsPerAddress);
     const QDeadlineTimer deadline(timeoutMs);
-    for (std::size_t i = first; i < m_clients.size(); ++i) {
-        Client *client = m_clients[i].get();
-        Brivel::Declaration answer;
-        if (!client->connection->receive(&answer, int(qMax<qint64>(1, deadline.remainingTime())))
-            || !Envelope::has(answer, KVT::Poker::Trans::Login::Res))
-            return false;
-        connect(client->connection.get(), &TestClient::answered, this, [this, client] { take(*client); });
+    for (int signedIn = 0; signedIn < count;) {
+        // 1. A wave of connections, each sending its sign-in; the server hashes them in parallel.
+        const std::size_t first = m_clients.size();
+        for (int i = 0; i < wave && signedIn + i < count; ++i) {
+            auto client = std::make_unique<Client>();
+            client->connection = std::make_unique<TestClient>(m_server.certificateFile());
+            if (!client->connection->connectTo(m_server.evaluationPort(),
+                                               int(qMax<qint64>(1, deadline.remainingTime()))))
+                return false;
+            const QString &account = accounts.at((signedIn + i) % accounts.size());
+            client->connection->send(Requests::login(account, Requests::digest(QStringLiteral("secret"))));
+            m_clients.push_back(std::move(client));
+        }
+        // 2. Each signed in, and from then on answered through take().
+        for (std::size_t i = first; i < m_clients.size(); ++i) {
+            Client *client = m_clients[i].get();
+            Brivel::Declaration answer;
+            if (!client->connection->receive(&answer, int(qMax<qint64>(1, deadline.remainingTime())))
+                || !Envelope::has(answer, KVT::Poker::Trans::Login::Res))
+                return false;
+            connect(client->connection.get(), &TestClient::answered, this, [this, client] { take(*client); });
+        }
+        signedIn += int(m_clients.size() - first);
     }
     return true;
 }

@@ -30,11 +30,16 @@ public:
         qint64 millis;
     };
 
+    // Sign-ins at once within the free attempts of the server's LoginThrottle, per account and per
+    // address: more at once are slowed down as guessing.
+    static constexpr int MaxSignInsPerAccount = 3;
+    static constexpr int MaxSignInsPerAddress = 9;
+
     RequestLoad(ServerProcess &server, Request request, AskAgain askAgain = nullptr, QObject *parent = nullptr);
     ~RequestLoad() override;
 
     // Connects `count` more clients and signs them in, in turn with each of the accounts
-    // (password "secret"); false when one of them does not get in.
+    // (password "secret"), a few at a time; false when one of them does not get in.
     bool addClients(int count, const QStringList &accounts, int timeoutMs = 60000);
     int clientCount() const { return int(m_clients.size()); }
 
