@@ -16,6 +16,8 @@ private slots:
     void emptyInputMakesAValidStream();
     void damagedStreams_data();
     void damagedStreams();
+    void boundedInflate_data();
+    void boundedInflate();
 };
 
 void CompressionTest::roundTrip_data()
@@ -73,6 +75,42 @@ void CompressionTest::damagedStreams()
     QFETCH(QByteArray, data);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("(Incorrect zlib compressed data|Unknown error)"));
     QVERIFY(decompress(data, 1024).isEmpty());
+}
+
+void CompressionTest::boundedInflate_data()
+{
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QByteArray>("data"); // when inflated
+    const QByteArray text = QByteArray("Seat 1 A 100\n").repeated(5000);
+    QTest::newRow("exactly the bound") << compress(text, true) << qint64(text.size()) << int(Inflated::Done) << text;
+    QTest::newRow("gzip, exactly the bound")
+        << compress(text, false) << qint64(text.size()) << int(Inflated::Done) << text;
+    QTest::newRow("one byte over") << compress(text, true) << qint64(text.size() - 1) << int(Inflated::TooLarge)
+                                   << QByteArray();
+    QTest::newRow("well under, the buffer grows")
+        << compress(text, true) << qint64(1) << int(Inflated::TooLarge) << QByteArray();
+    // 64 MiB of zeros in some 64 KiB: refused once a mebibyte is out, not inflated whole.
+    QTest::newRow("a bomb") << compress(QByteArray(64 * 1024 * 1024, '\0'), true) << qint64(1024 * 1024)
+                            << int(Inflated::TooLarge) << QByteArray();
+    QTest::newRow("damaged") << compress(text, true).left(100) << qint64(1 << 20) << int(Inflated::Damaged)
+                             << QByteArray();
+    QTest::newRow("empty stream") << compress(QByteArray(), true) << qint64(0) << int(Inflated::Done) << QByteArray();
+}
+
+void CompressionTest::boundedInflate()
+{
+    QFETCH(QByteArray, stream);
+    QFETCH(qint64, maxBytes);
+    QFETCH(int, outcome);
+    QFETCH(QByteArray, data);
+    if (outcome != Inflated::Done)
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(outcome == Inflated::TooLarge ? "larger than" : "Incorrect zlib"));
+    const Inflated inflated = inflateAtMost(stream, maxBytes, 16);
+    QCOMPARE(int(inflated.outcome), outcome);
+    QCOMPARE(inflated.data, data);
 }
 
 QTEST_GUILESS_MAIN(CompressionTest)

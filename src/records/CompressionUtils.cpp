@@ -67,16 +67,25 @@ QByteArray compress(const QByteArray &data, bool zlibFormat)
 
 QByteArray decompress(const QByteArray &data, int initialSize)
 {
+    return inflateAtMost(data, MaxDecompressedBytes, initialSize).data;
+}
+
+Inflated inflateAtMost(const QByteArray &data, qint64 maxBytes, int initialSize)
+{
+    // One byte beyond the bound tells a stream of exactly maxBytes from a longer one.
+    const qint64 largest = qMin<qint64>(maxBytes + 1, std::numeric_limits<int>::max());
     z_stream stream{};
     stream.next_in = bytes(data);
     stream.avail_in = static_cast<uInt>(data.size());
     int result = inflateInit2(&stream, 47); // a zlib or a gzip header, recognised automatically
     if (result != Z_OK) {
         report(result);
-        return QByteArray();
+        return Inflated();
     }
 
-    QByteArray out(qMax(initialSize, 64), Qt::Uninitialized);
+    Inflated inflated;
+    QByteArray &out = inflated.data;
+    out.resize(static_cast<int>(qMin<qint64>(qMax(initialSize, 64), largest)));
     for (;;) {
         stream.next_out = reinterpret_cast<Bytef *>(out.data()) + stream.total_out;
         stream.avail_out = static_cast<uInt>(out.size() - static_cast<qint64>(stream.total_out));
@@ -85,7 +94,7 @@ QByteArray decompress(const QByteArray &data, int initialSize)
             if (stream.avail_in > 0) { // something follows the stream: not what was sent
                 inflateEnd(&stream);
                 report(Z_DATA_ERROR);
-                return QByteArray();
+                return Inflated();
             }
             break;
         }
@@ -97,22 +106,26 @@ QByteArray decompress(const QByteArray &data, int initialSize)
         if (result == Z_DATA_ERROR || result == Z_MEM_ERROR) {
             inflateEnd(&stream);
             report(result);
-            return QByteArray();
+            return Inflated();
         }
         if (stream.avail_out == 0) {
-            const qint64 grown = qint64(out.size()) * 2;
-            if (grown > MaxDecompressedBytes || grown > std::numeric_limits<int>::max()) {
+            if (out.size() >= largest) {
                 inflateEnd(&stream);
-                report(Z_MEM_ERROR);
-                return QByteArray();
+                debugLog(QStringLiteral("Inflated data larger than %1 bytes refused").arg(maxBytes));
+                return Inflated{Inflated::TooLarge, QByteArray()};
             }
-            out.resize(static_cast<int>(grown));
+            out.resize(static_cast<int>(qMin(qint64(out.size()) * 2, largest)));
         }
     }
     const qint64 produced = static_cast<qint64>(stream.total_out);
     inflateEnd(&stream);
+    if (produced > maxBytes) {
+        debugLog(QStringLiteral("Inflated data larger than %1 bytes refused").arg(maxBytes));
+        return Inflated{Inflated::TooLarge, QByteArray()};
+    }
     out.truncate(static_cast<int>(produced));
-    return out;
+    inflated.outcome = Inflated::Done;
+    return inflated;
 }
 
 } // namespace CompressionUtils

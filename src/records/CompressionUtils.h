@@ -15,4 +15,15 @@ QByteArray compress(const QByteArray &data, bool zlibFormat);
 // and doubles as needed. Trailing bytes after the stream are an error.
 QByteArray decompress(const QByteArray &data, int initialSize);
 
+// What a bounded inflate gave: the data, or why there is none.
+struct Inflated
+{
+    enum Outcome { Done, TooLarge, Damaged };
+    Outcome outcome = Damaged;
+    QByteArray data;
+};
+// As decompress, but it stops as soon as the output would pass maxBytes: a small stream that
+// inflates to far more costs no more memory than the bound.
+Inflated inflateAtMost(const QByteArray &data, qint64 maxBytes, int initialSize = 64 * 1024);
+
 } // namespace CompressionUtils
