@@ -118,7 +118,7 @@ struct ServerOptions
                                        QStringLiteral("Port of the import service (0: any)."), QStringLiteral("port"),
                                        QStringLiteral("14431")};
     const QCommandLineOption data{QStringLiteral("data"),
-                                  QStringLiteral("Folder of the key, certificate and account store."),
+                                  QStringLiteral("Folder of the key, certificate, account and job stores."),
                                   QStringLiteral("folder"),
                                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
     const QCommandLineOption listen{QStringLiteral("listen"), QStringLiteral("Address to listen on."),
@@ -143,6 +143,13 @@ struct ServerOptions
     const QCommandLineOption maxConnections{QStringLiteral("max-connections"),
                                             QStringLiteral("Most simultaneous connections."), QStringLiteral("count"),
                                             QStringLiteral("1000")};
+    const QCommandLineOption maxJobs{QStringLiteral("max-jobs"),
+                                     QStringLiteral("Import jobs one account may have before it takes their results."),
+                                     QStringLiteral("count"), QStringLiteral("20")};
+    const QCommandLineOption workers{QStringLiteral("workers"),
+                                     QStringLiteral("Threads of the import jobs, at a lower priority than the "
+                                                    "evaluations (default: the cores the process may use)."),
+                                     QStringLiteral("count")};
     const QCommandLineOption digestPrefix{QStringLiteral("digest-prefix"),
                                           QStringLiteral("What clients put before a password they digest (adduser)."),
                                           QStringLiteral("text"), QStringLiteral("Rq7PmVuTdKbYw")};
@@ -163,7 +170,7 @@ void describe(QCommandLineParser &parser, const ServerOptions &options)
     parser.addHelpOption();
     parser.addOptions({options.role, options.evalPort, options.batchPort, options.data, options.listen, options.signup,
                        options.signupLimit, options.sessionDays, options.maxFrame, options.idle, options.maxConnections,
-                       options.digestPrefix, options.stopWithInput});
+                       options.maxJobs, options.workers, options.digestPrefix, options.stopWithInput});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("adduser EMAIL, or bench"),
                                  QStringLiteral("[adduser EMAIL | bench]"));
 }
@@ -199,6 +206,9 @@ std::optional<ServerConfig> configFrom(const QCommandLineParser &parser, const S
     config.maxConnections = int(number(options.maxConnections, 1, 100000));
     config.signupsPerHour = int(number(options.signupLimit, 1, 1000000));
     config.sessionDays = int(number(options.sessionDays, 1, 36500));
+    config.maxJobsPerAccount = int(number(options.maxJobs, 1, 100000));
+    if (parser.isSet(options.workers))
+        config.batchWorkers = int(number(options.workers, 1, 1024));
     const QString role = parser.value(options.role);
     config.evaluationRole = role != QLatin1String("batch");
     config.batchRole = role != QLatin1String("eval");

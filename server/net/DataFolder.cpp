@@ -27,6 +27,11 @@ QString DataFolder::storeFile() const
     return QDir(m_path).filePath(QStringLiteral("server.sqlite"));
 }
 
+QString DataFolder::jobStoreFile() const
+{
+    return QDir(m_path).filePath(QStringLiteral("jobs.sqlite"));
+}
+
 bool DataFolder::prepare()
 {
     if (!FileModes::makePrivateFolder(m_path)) {
@@ -35,13 +40,14 @@ bool DataFolder::prepare()
     }
     // SQLite gives the journals it makes the store's own mode, so a store made here first
     // keeps them private whatever the umask.
-    const QString store = storeFile();
-    if (!QFileInfo::exists(store) && !FileModes::writeNewFile(store, QByteArray(), FileModes::PrivateFile)) {
-        m_error = QStringLiteral("cannot make the account store %1").arg(store);
-        return false;
+    for (const QString &store : {storeFile(), jobStoreFile()}) {
+        if (!QFileInfo::exists(store) && !FileModes::writeNewFile(store, QByteArray(), FileModes::PrivateFile)) {
+            m_error = QStringLiteral("cannot make the store %1").arg(store);
+            return false;
+        }
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            FileModes::setMode(store + QLatin1String(suffix), FileModes::PrivateFile);
     }
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        FileModes::setMode(store + QLatin1String(suffix), FileModes::PrivateFile);
     return true;
 }
 

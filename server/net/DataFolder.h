@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The folder of the server's key, certificate and account store. It is for its owner only,
-// and so is the store with the journals SQLite keeps beside it; one server at a time uses it,
+// The folder of the server's key, certificate, account store and job store. It is for its
+// owner only, and so are the stores with the journals SQLite keeps beside them; one server at a time uses it,
 // as two would lock each other out of the store.
 class DataFolder
 {
@@ -13,7 +13,7 @@ public:
     DataFolder(const DataFolder &) = delete;
     DataFolder &operator=(const DataFolder &) = delete;
 
-    // Makes the folder and the store where they are missing (false with errorText() when it
+    // Makes the folder and the stores where they are missing (false with errorText() when it
     // cannot), and gives them their modes.
     bool prepare();
     // Holds the folder for this process until it ends (the system lets go of the lock however
@@ -22,6 +22,8 @@ public:
     bool lock();
 
     QString storeFile() const;
+    // The import jobs with their uploads and results: large and many, so apart from the accounts.
+    QString jobStoreFile() const;
     QString errorText() const { return m_error; }
 
 private:

@@ -51,7 +51,11 @@ bool Server::start()
     // 2. The services and their listeners, with as many connections as there are files for.
     m_login = new LoginService(m_store, m_config, this);
     m_evaluation = new EvaluationService(m_store, m_dealer, *m_login, m_config.maxFrameBytes, this);
-    m_batch = new BatchService(*m_login, this);
+    m_batch = new BatchService(*m_login, m_config, this);
+    if (m_config.batchRole && !m_batch->open(m_folder.jobStoreFile())) {
+        m_error = QStringLiteral("cannot open the job store: %1").arg(m_batch->errorText());
+        return false;
+    }
     keepConnectionsBelowTheFileLimit();
     if (m_config.evaluationRole && !listen(m_evaluationListener, Role::Evaluation, m_config.evaluationPort))
         return false;

@@ -18,4 +18,6 @@ struct ServerConfig
     qint64 maxFrameBytes = 16 * 1024 * 1024;
     int idleTimeoutMs = 10 * 60 * 1000;
     int maxConnections = 1000;
+    int maxJobsPerAccount = 20; // import jobs not yet taken or cancelled; the client keeps at most 20
+    int batchWorkers = 0;       // threads of the import jobs; 0: the cores the process may use
 };

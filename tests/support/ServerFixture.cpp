@@ -4,9 +4,17 @@
 
 #include "Papi/Evaluate/Decision.pb.h"
 #include "Papi/PokerSituation2.pb.h"
+#include "Poker/AI/Type.pb.h"
+#include "Poker/Batch/Cancel.pb.h"
+#include "Poker/Batch/Downloaded.pb.h"
+#include "Poker/Batch/IdBatch.pb.h"
 #include "Poker/Batch/LoginBatch.pb.h"
+#include "Poker/Batch/Result.pb.h"
+#include "Poker/Batch/States.pb.h"
 #include "Poker/Hand/Ids.pb.h"
 #include "Poker/Hand/TrainIds.pb.h"
+#include "Poker/Import.pb.h"
+#include "Poker/Import/IdImport.pb.h"
 #include "Poker/ServiceMessage.pb.h"
 #include "Poker/Trans/Login.pb.h"
 
@@ -17,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTcpServer>
@@ -272,6 +281,64 @@ QByteArray digest(const QString &password)
 {
     return QCryptographicHash::hash(QByteArrayLiteral("Rq7PmVuTdKbYw") + password.toUtf8(), QCryptographicHash::Md5)
         .toHex();
+}
+
+QByteArray importDocument(int importId, const QString &path)
+{
+    return QStringLiteral("<?xml version=\"1.0\"?><import><name>%1</name><source>%2</source><id>%3</id>"
+                          "<encrypted>0</encrypted></import>")
+        .arg(QFileInfo(path).baseName(), path)
+        .arg(importId)
+        .toUtf8();
+}
+
+Brivel::Declaration jobId(const QByteArray &document)
+{
+    Brivel::Declaration request;
+    auto *import = Envelope::setMessage(request, Brivel::Poker::Batch::IdBatch::Req)
+                       ->MutableExtension(Brivel::Poker::Import::IdImport::Req);
+    import->set_data(document.toStdString());
+    import->mutable_aitype()->MutableExtension(Brivel::Poker::AI::autostake);
+    return request;
+}
+
+Brivel::Declaration upload(qint64 job, const QByteArray &compressed)
+{
+    Brivel::Declaration request;
+    auto *import = Envelope::setMessage(request, Brivel::Poker::Import::Req);
+    import->set_id(job);
+    import->mutable_source()->set_esize(quint32(compressed.size()));
+    import->mutable_source()->set_cdata(compressed.toStdString());
+    import->set_encrypted(false);
+    return request;
+}
+
+Brivel::Declaration jobStates()
+{
+    Brivel::Declaration request;
+    Envelope::setMessage(request, Brivel::Poker::Batch::States::Req);
+    return request;
+}
+
+Brivel::Declaration jobResult(qint64 job)
+{
+    Brivel::Declaration request;
+    Envelope::setMessage(request, Brivel::Poker::Batch::Result::Req)->set_id(job);
+    return request;
+}
+
+Brivel::Declaration jobDownloaded(qint64 job)
+{
+    Brivel::Declaration request;
+    Envelope::setMessage(request, Brivel::Poker::Batch::Downloaded::Req)->set_id(job);
+    return request;
+}
+
+Brivel::Declaration jobCancel(qint64 job)
+{
+    Brivel::Declaration request;
+    Envelope::setMessage(request, Brivel::Poker::Batch::Cancel::Req)->set_id(job);
+    return request;
 }
 
 } // namespace Requests

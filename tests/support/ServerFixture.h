@@ -105,4 +105,15 @@ Brivel::Declaration serviceMessage(quint32 code);
 Brivel::Declaration decision(const KVT::Papi::PokerSituation2 &situation);
 // The digest a client sends for a password.
 QByteArray digest(const QString &password);
+
+// The batch client's requests: a job for an import (its document exactly as the client writes
+// it), the job's compressed upload, the account's job states, a job's result, and the end of
+// a job taken or cancelled.
+QByteArray importDocument(int importId, const QString &path);
+Brivel::Declaration jobId(const QByteArray &document);
+Brivel::Declaration upload(qint64 job, const QByteArray &compressed);
+Brivel::Declaration jobStates();
+Brivel::Declaration jobResult(qint64 job);
+Brivel::Declaration jobDownloaded(qint64 job);
+Brivel::Declaration jobCancel(qint64 job);
 } // namespace Requests

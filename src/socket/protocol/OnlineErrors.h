@@ -21,4 +21,15 @@ constexpr int BadRequest = 0x30001;
 // A frame longer than the server accepts; the connection is closed after this answer.
 constexpr int FrameTooLarge = 0x30002;
 
+// Refusals of the batch service. Its client takes any answer as the end of its request and
+// learns what became of a job from the job's state; the codes and texts tell the rest.
+constexpr int UnknownJob = 0x40001;      // no job of this account has that id
+constexpr int TooManyJobs = 0x40002;     // the account has as many jobs as it may
+constexpr int JobNotFinished = 0x40003;  // no result yet
+constexpr int AlreadyUploaded = 0x40004; // the job has another file
+constexpr int BadUpload = 0x40005;       // the import request does not carry one file
+constexpr int UploadTooLarge = 0x40006;
+constexpr int NotCompressed = 0x40007;
+constexpr int InflatesTooLarge = 0x40008;
+
 } // namespace OnlineError
