@@ -256,11 +256,13 @@ void ServerProcessTest::dataFolderIsPrivateWhoeverMadeIt()
         QVERIFY2(wrongModes(server.dataFolder()).isEmpty(), qPrintable(wrongModes(server.dataFolder())));
     }
     QVERIFY2(server.start(), qPrintable(server.log()));
-    // A sign-up writes to the store, which then has its journal files open beside it.
+    // A sign-up writes to the store, which then has its journal files open beside it; the job
+    // store has them from the start.
     TestClient client(server.certificateFile());
     QVERIFY(signUp(client, server.evaluationPort(), QStringLiteral("lea@example.org")));
 
     QVERIFY(QFileInfo::exists(server.dataFolder() + QStringLiteral("/server.sqlite-wal")));
+    QVERIFY(QFileInfo::exists(server.dataFolder() + QStringLiteral("/jobs.sqlite-wal")));
     QVERIFY2(wrongModes(server.dataFolder()).isEmpty(), qPrintable(wrongModes(server.dataFolder())));
 }
 
