@@ -97,6 +97,10 @@ void JobStoreTest::aJobGoesThroughItsStates()
     QVERIFY(!m_store->result(Ann, refused));
     QVERIFY(m_store->remove(refused));
     QVERIFY(!m_store->job(Ann, refused));
+    // A job that is gone takes nothing more (a run that ends after its job was cancelled).
+    QVERIFY(!m_store->storeResult(refused, JobStore::Result{"h", "e", 1, 1}));
+    QVERIFY(!m_store->storeUpload(refused, "again"));
+    QVERIFY(!m_store->job(Ann, refused));
 }
 
 void JobStoreTest::anOpenedStoreHoldsWhatWasWritten()

@@ -1,9 +1,10 @@
 #include "JobStore.h"
 
+#include "SqliteFile.h"
+
 #include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <QVariant>
 
 namespace {
@@ -27,22 +28,16 @@ const QString JobColumns = QStringLiteral("id, account_id, document, state, crea
 
 JobStore::~JobStore()
 {
-    m_db = QSqlDatabase();
-    if (!m_connection.isEmpty())
-        QSqlDatabase::removeDatabase(m_connection);
+    SqliteFile::close(m_db);
 }
 
 bool JobStore::open(const QString &file)
 {
-    m_connection = QStringLiteral("jobs-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    m_db.setDatabaseName(file);
-    if (!m_db.open()) {
-        m_error = m_db.lastError().text();
+    m_db = SqliteFile::open(QStringLiteral("jobs"), file, &m_error);
+    if (!m_db.isOpen())
         return false;
-    }
     // FULL: a write is on disk, not only in the system's cache, before the client hears of it.
-    return exec(QStringLiteral("PRAGMA journal_mode=WAL")) && exec(QStringLiteral("PRAGMA synchronous=FULL"))
+    return exec(QStringLiteral("PRAGMA synchronous=FULL"))
            && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS jobs (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                   "account_id INTEGER NOT NULL, document BLOB NOT NULL, state INTEGER NOT NULL, "
                                   "created TEXT NOT NULL, completed TEXT, reason TEXT, upload BLOB, "
@@ -53,11 +48,7 @@ bool JobStore::open(const QString &file)
 
 bool JobStore::exec(const QString &statement)
 {
-    QSqlQuery query(m_db);
-    if (query.exec(statement))
-        return true;
-    m_error = query.lastError().text();
-    return false;
+    return SqliteFile::exec(m_db, statement, &m_error);
 }
 
 QByteArray JobStore::hashOf(const QByteArray &upload)
@@ -142,17 +133,8 @@ QList<JobStore::Job> JobStore::queued()
 
 bool JobStore::storeUpload(qint64 id, const QByteArray &compressed)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("UPDATE jobs SET upload = ?, upload_hash = ?, state = ? WHERE id = ?"));
-    query.addBindValue(compressed);
-    query.addBindValue(hashOf(compressed));
-    query.addBindValue(int(State::Queued));
-    query.addBindValue(id);
-    if (!query.exec() || query.numRowsAffected() != 1) {
-        m_error = query.lastError().text();
-        return false;
-    }
-    return true;
+    return update(id, QStringLiteral("upload = ?, upload_hash = ?, state = ?"),
+                  {compressed, hashOf(compressed), int(State::Queued)});
 }
 
 QByteArray JobStore::upload(qint64 id)
@@ -166,21 +148,11 @@ QByteArray JobStore::upload(qint64 id)
 bool JobStore::storeResult(qint64 id, const Result &result)
 {
     // The upload has served its purpose once its result is kept.
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("UPDATE jobs SET state = ?, completed = ?, history = ?, errors = ?, hands_found = ?, "
-                                 "hands_imported = ?, upload = NULL WHERE id = ?"));
-    query.addBindValue(int(State::Done));
-    query.addBindValue(storedTime(QDateTime::currentDateTimeUtc()));
-    query.addBindValue(result.history);
-    query.addBindValue(result.errors);
-    query.addBindValue(result.handsFound);
-    query.addBindValue(result.handsImported);
-    query.addBindValue(id);
-    if (!query.exec()) {
-        m_error = query.lastError().text();
-        return false;
-    }
-    return true;
+    return update(id,
+                  QStringLiteral("state = ?, completed = ?, history = ?, errors = ?, hands_found = ?, "
+                                 "hands_imported = ?, upload = NULL"),
+                  {int(State::Done), storedTime(QDateTime::currentDateTimeUtc()), result.history, result.errors,
+                   result.handsFound, result.handsImported});
 }
 
 std::optional<JobStore::Result> JobStore::result(qint64 account, qint64 id)
@@ -199,17 +171,8 @@ std::optional<JobStore::Result> JobStore::result(qint64 account, qint64 id)
 
 bool JobStore::finish(qint64 id, State state, const QString &reason)
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("UPDATE jobs SET state = ?, completed = ?, reason = ?, upload = NULL WHERE id = ?"));
-    query.addBindValue(int(state));
-    query.addBindValue(storedTime(QDateTime::currentDateTimeUtc()));
-    query.addBindValue(reason);
-    query.addBindValue(id);
-    if (!query.exec()) {
-        m_error = query.lastError().text();
-        return false;
-    }
-    return true;
+    return update(id, QStringLiteral("state = ?, completed = ?, reason = ?, upload = NULL"),
+                  {int(state), storedTime(QDateTime::currentDateTimeUtc()), reason});
 }
 
 bool JobStore::remove(qint64 id)
@@ -219,6 +182,24 @@ bool JobStore::remove(qint64 id)
     query.addBindValue(id);
     if (!query.exec()) {
         m_error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool JobStore::update(qint64 id, const QString &assignments, const QVariantList &values)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("UPDATE jobs SET %1 WHERE id = ?").arg(assignments));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    query.addBindValue(id);
+    if (!query.exec()) {
+        m_error = query.lastError().text();
+        return false;
+    }
+    if (query.numRowsAffected() != 1) {
+        m_error = QStringLiteral("no job %1").arg(id);
         return false;
     }
     return true;

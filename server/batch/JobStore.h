@@ -69,9 +69,10 @@ public:
 
 private:
     bool exec(const QString &statement);
+    // Sets the columns of one job ("a = ?, b = ?" with their values); false when there is no such job.
+    bool update(qint64 id, const QString &assignments, const QVariantList &values);
     QList<Job> jobsWhere(const QString &condition, const QVariantList &values);
 
-    QString m_connection;
     QSqlDatabase m_db;
     QString m_error;
 };

@@ -1,11 +1,12 @@
 #include "AccountStore.h"
 
+#include "SqliteFile.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 #include <QVariant>
 
 namespace {
@@ -30,24 +31,17 @@ QString storedNow()
 
 AccountStore::~AccountStore()
 {
-    m_db = QSqlDatabase();
-    if (!m_connection.isEmpty())
-        QSqlDatabase::removeDatabase(m_connection);
+    SqliteFile::close(m_db);
 }
 
 bool AccountStore::open(const QString &file)
 {
-    m_connection = QStringLiteral("accounts-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    m_db.setDatabaseName(file);
-    if (!m_db.open()) {
-        m_error = m_db.lastError().text();
+    m_db = SqliteFile::open(QStringLiteral("accounts"), file, &m_error);
+    if (!m_db.isOpen())
         return false;
-    }
-    return exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-           && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY, "
-                                  "email TEXT NOT NULL UNIQUE, salt BLOB NOT NULL, hash BLOB NOT NULL, "
-                                  "iterations INTEGER NOT NULL, created TEXT NOT NULL)"))
+    return exec(QStringLiteral("CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY, "
+                               "email TEXT NOT NULL UNIQUE, salt BLOB NOT NULL, hash BLOB NOT NULL, "
+                               "iterations INTEGER NOT NULL, created TEXT NOT NULL)"))
            && exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sessions (sid_hash BLOB PRIMARY KEY, "
                                   "account_id INTEGER NOT NULL REFERENCES accounts(id), created TEXT NOT NULL, "
                                   "used TEXT NOT NULL)"))
@@ -76,11 +70,7 @@ bool AccountStore::addSessionUse()
 
 bool AccountStore::exec(const QString &statement)
 {
-    QSqlQuery query(m_db);
-    if (query.exec(statement))
-        return true;
-    m_error = query.lastError().text();
-    return false;
+    return SqliteFile::exec(m_db, statement, &m_error);
 }
 
 QString AccountStore::normalizedEmail(const QString &email)

@@ -53,7 +53,6 @@ private:
     void endSurplusSessions(qint64 accountId);
     bool exec(const QString &statement);
 
-    QString m_connection;
     QSqlDatabase m_db;
     QString m_error;
 };
