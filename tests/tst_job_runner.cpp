@@ -3,7 +3,9 @@
 // job until the test lets it go.
 #include "CompressionUtils.h"
 #include "JobRunner.h"
+#include "ParallelFor.h"
 
+#include <QDir>
 #include <QMutex>
 #include <QSignalSpy>
 #include <QWaitCondition>
@@ -143,6 +145,7 @@ private slots:
     void jobsTakeTurnsByAccount();
     void runningJobsShareTheWorkers();
     void jobThreadsRunAtTheBackgroundPriority();
+    void threadsSharedWithTheEvaluationsKeepTheirPriority();
     void cancelledJobsAreNotReported();
     void failuresAreReported_data();
     void failuresAreReported();
@@ -223,6 +226,29 @@ void JobRunnerTest::jobThreadsRunAtTheBackgroundPriority()
     QCOMPARE(::getpriority(PRIO_PROCESS, ::gettid()), own);
     f.pipeline.release("A1");
     QTRY_COMPARE(f.finished.count(), 1);
+}
+
+void JobRunnerTest::threadsSharedWithTheEvaluationsKeepTheirPriority()
+{
+    // The strategy's helper thread outlives the job that first used it.
+    const int own = ::getpriority(PRIO_PROCESS, ::gettid());
+    JobRunner runner(
+        1,
+        [](const QByteArray &, QThreadPool &, const std::function<void(int, int)> &, const std::atomic_bool &) {
+            strategy::parallelFor(100, [](std::size_t) {});
+            return ImportPipeline::Outcome();
+        },
+        [](qint64) { return CompressionUtils::compress("file", true); });
+    QSignalSpy finished(&runner, &JobRunner::finished);
+    runner.enqueue(1, 1);
+    QTRY_COMPARE(finished.count(), 1);
+    // Once the job is reported its own threads are gone: every thread left has the normal priority.
+    QStringList lowered;
+    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &thread : threads)
+        if (::getpriority(PRIO_PROCESS, id_t(thread.toInt())) != own)
+            lowered << thread;
+    QVERIFY2(lowered.isEmpty(), qPrintable(lowered.join(QLatin1Char(' '))));
 }
 
 void JobRunnerTest::cancelledJobsAreNotReported()

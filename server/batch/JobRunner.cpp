@@ -1,6 +1,7 @@
 #include "JobRunner.h"
 
 #include "CompressionUtils.h"
+#include "ParallelFor.h"
 #include "Upload.h"
 
 #include <QDebug>
@@ -45,6 +46,9 @@ JobRunner::JobRunner(int workers, Pipeline pipeline, Uploads uploads, QObject *p
       m_uploads(std::move(uploads))
 {
     qRegisterMetaType<JobRunner::Finished>();
+    // The strategy's helper thread is made by its first user and inherits its priority: made
+    // here, it keeps the normal one even when an import is the first to evaluate.
+    strategy::parallelFor(2, [](std::size_t) {});
 }
 
 JobRunner::~JobRunner()
