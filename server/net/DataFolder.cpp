@@ -40,9 +40,10 @@ bool DataFolder::prepare()
     }
     // SQLite gives the journals it makes the store's own mode, so a store made here first
     // keeps them private whatever the umask.
-    for (const QString &store : {storeFile(), jobStoreFile()}) {
+    const QPair<QString, const char *> stores[] = {{storeFile(), "account"}, {jobStoreFile(), "job"}};
+    for (const auto &[store, kind] : stores) {
         if (!QFileInfo::exists(store) && !FileModes::writeNewFile(store, QByteArray(), FileModes::PrivateFile)) {
-            m_error = QStringLiteral("cannot make the store %1").arg(store);
+            m_error = QStringLiteral("cannot make the %1 store %2").arg(QLatin1String(kind), store);
             return false;
         }
         for (const char *suffix : {"", "-wal", "-shm", "-journal"})
