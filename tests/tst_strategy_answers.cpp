@@ -143,6 +143,9 @@ private slots:
     void rememberedRangesGiveTheSameAnswers();
     void spotsCountWhatEachSeatPutIn();
     void movesThePolicyPlaysAreNoErrors();
+    void aFoldWhereCheckingIsFreeLosesTheCheck_data();
+    void aFoldWhereCheckingIsFreeLosesTheCheck();
+    void aFoldWhereCheckingIsFreeLeavesTheHand();
     void sizesThePolicyLeavesOutAreJudgedByTheirValue_data();
     void sizesThePolicyLeavesOutAreJudgedByTheirValue();
     void obviousSpots();
@@ -366,6 +369,71 @@ void StrategyAnswersTest::movesThePolicyPlaysAreNoErrors()
         ++judged;
     }
     QVERIFY(judged > 0);
+}
+
+void StrategyAnswersTest::aFoldWhereCheckingIsFreeLosesTheCheck_data()
+{
+    QTest::addColumn<TableSketch>("table");
+    QTest::addColumn<double>("leastError"); // big blinds
+    // The button opens, the big blind calls and holds a set on the flop, first to act.
+    TableSketch set = sixHanded();
+    set.holes[1] = QStringLiteral("8h 8d");
+    set.moves = {{0, 0}, {0, 0}, {0, 0}, {2, 2.5}, {0, 0}, {1, 1.5}};
+    QTest::newRow("a set on the flop, first to act") << set << 3.0;
+    // Heads-up, checked down to the river, where the nuts are checked to.
+    TableSketch nuts;
+    nuts.stacks = {100, 100};
+    nuts.holes = QStringList{QStringLiteral("Qd Jd"), QStringLiteral("7h 2s")};
+    nuts.board = QStringLiteral("Ad Kd Td 3c 2c");
+    nuts.moves = {{1, 0.5}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 0}};
+    QTest::newRow("the nuts on the river, checked to") << nuts << 1.5;
+}
+
+void StrategyAnswersTest::aFoldWhereCheckingIsFreeLosesTheCheck()
+{
+    // A check is sent as a call of nothing; a fold with nothing to call gives up the pot for
+    // real, and is worth nothing: read as a check, folding a set passed as correct.
+    QFETCH(TableSketch, table);
+    QFETCH(double, leastError);
+    const Eval advice = decide(table);
+    for (int b = 0; b < 5; ++b) {
+        QCOMPARE(advice.value(3 * b).equity(), 0.0f);
+        QCOMPARE(advice.value(3 * b).pwin(), 0.0f);
+        QCOMPARE(advice.value(3 * b).prob(), 0.0f);
+    }
+    const double check = advice.value(1).equity();
+    const Eval folded = decide(table, MoveCode::Fold, 0);
+    const double error = folded.level().error().action();
+    QVERIFY2(error >= leastError, qPrintable(QString::number(error)));
+    QVERIFY2(error >= check - 1e-4, qPrintable(QStringLiteral("error %1, check %2").arg(error).arg(check)));
+    QVERIFY(folded.level().error().rate() > 0);
+    // The check itself is judged as it was.
+    QVERIFY(decide(table, MoveCode::Call, 0).level().error().action() < error);
+}
+
+void StrategyAnswersTest::aFoldWhereCheckingIsFreeLeavesTheHand()
+{
+    // Three players see the flop; the big blind (the user, slot 1) folds where he could check.
+    // The computer seats play on without him, and the hand ends without his turn coming back:
+    // replayed as a check, the server waited for his next move while the client's hand had
+    // him out.
+    TableSketch table = sixHanded();
+    table.moves = {{2, 2.5}, {0, 0}, {0, 0}, {1, 2.5}, {0, 0}, {1, 1.5}, {0, 0}};
+    RangeMemory::instance().clear();
+    ConsecutiveEvalResult result;
+    QString error;
+    QVERIFY2(StrategyAnswers::consecutive(consecutiveRequest(table, 1), result, error), qPrintable(error));
+    HandReplay replay(situationOf(table), QStringLiteral("42"));
+    QVERIFY(replay.isValid());
+    QVERIFY(replay.replayRecorded([](const strategy::Spot &, int, double) {}));
+    QVERIFY(replay.spot().seats[1].folded);
+    for (const Eval &eval : result.evals()) {
+        const int seat = replay.actorSeat();
+        QVERIFY(seat == 2 || seat == 5);
+        QVERIFY(isLegal(replay.spot(), table, eval.random().move(), eval.random().amount()));
+        QVERIFY(replay.play(eval.random().move(), clientRead(eval.random().amount(), table)));
+    }
+    QCOMPARE(replay.actorSeat(), -1);
 }
 
 void StrategyAnswersTest::sizesThePolicyLeavesOutAreJudgedByTheirValue_data()

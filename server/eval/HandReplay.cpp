@@ -319,9 +319,13 @@ bool HandReplay::play(int move, double amount)
     if (actor < 0)
         return false;
     // Fitted as the client fits every move it plays: a recorded raise beyond the stack is an
-    // all-in, where the engine took it as it stood and left the stack below nothing.
+    // all-in, where the engine took it as it stood and left the stack below nothing. A fold
+    // stands as it is: the client checks with a call of nothing, so a fold where checking is
+    // free is the user's own, and he is out of the hand.
     const PokerRound *street = m_hand->latestStreet();
-    const Move engineMove = street->fitted(Move{move, move == MoveCode::Raise ? fromBigBlinds(amount) : 0});
+    const Move engineMove = move == MoveCode::Fold
+                                ? Move{MoveCode::Fold, 0}
+                                : street->fitted(Move{move, move == MoveCode::Raise ? fromBigBlinds(amount) : 0});
     const int before = street->bettingActions().size();
     m_hand->moveSource()->takeMove(engineMove);
     m_hand->next();

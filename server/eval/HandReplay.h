@@ -57,7 +57,8 @@ public:
 
     strategy::Spot spot() const;
     // A move with a raise as its street total, in big blinds, fitted to what the player may do
-    // as the client fits the moves it plays; false if the hand did not take it.
+    // as the client fits the moves it plays (a fold stands: a check is a call of nothing);
+    // false if the hand did not take it.
     bool play(int move, double amount);
 
     // A digest of everything public so far: the hand number, seats, stacks, blinds, antes,

@@ -438,7 +438,8 @@ bool decision(const KVT::Papi::Evaluate::Decision::Request &request, KVT::Papi::
             played.choice = CallChoice;
         }
     } else if (move == MoveCode::Fold) {
-        played.choice = spot.toCall > Epsilon ? FoldChoice : CallChoice;
+        // A check comes as a call of nothing: a fold is one, also where checking is free.
+        played.choice = FoldChoice;
     } else if (move == MoveCode::Call) {
         played.choice = CallChoice;
     }

@@ -286,14 +286,10 @@ Advice SpotModel::adviseWith(int holding, bool leftOutValues) const
     } else {
         answeredValues(holding, advice);
     }
-    // 2. Folding when nothing is to be called is a check.
-    if (m_spot.toCall > Epsilon) {
-        advice.value[FoldChoice] = 0;
-        advice.winChance[FoldChoice] = 0;
-    } else {
-        advice.value[FoldChoice] = advice.value[CallChoice];
-        advice.winChance[FoldChoice] = advice.winChance[CallChoice];
-    }
+    // 2. Folding gives up the pot and costs nothing more, also where checking is free (the
+    //    policy never folds there; a player who does loses what the check was worth).
+    advice.value[FoldChoice] = 0;
+    advice.winChance[FoldChoice] = 0;
     // 3. The strength against all opponents' ranges combined.
     double odds = 0;
     int live = 1;
