@@ -135,6 +135,8 @@ EvalResult strength(float showdown, const Possible &possible, int player, int be
 
 } // namespace
 
+Q_DECLARE_METATYPE(Verdict)
+
 class EvaluationPanelsTest : public QObject
 {
     Q_OBJECT
@@ -145,6 +147,8 @@ private slots:
     void adviceTabs();
     void tabsSwitchTheFigures_data();
     void tabsSwitchTheFigures();
+    void errorPageShowsTheMoveMade_data();
+    void errorPageShowsTheMoveMade();
     void tripletRows_data();
     void tripletRows();
     void tripletFigures_data();
@@ -159,8 +163,9 @@ private slots:
 
 private:
     // A training panel at `level` whose user has asked for a decision (the advice levels) or
-    // played a call (the error levels), and got the verdict's page.
-    void reachVerdict(TripletEvaluationWindow &window, HandFixture &table, const Verdict &verdict);
+    // played a move (the error levels; a call unless told), and got the verdict's page.
+    void reachVerdict(TripletEvaluationWindow &window, HandFixture &table, const Verdict &verdict,
+                      const Move &played = Move{MoveCode::Call, units(2)});
 
     QTemporaryDir m_home;
     ScriptedPeer *m_peer = nullptr;
@@ -188,14 +193,15 @@ void EvaluationPanelsTest::initTestCase()
     QVERIFY(requester.waitForAnswers(1));
 }
 
-void EvaluationPanelsTest::reachVerdict(TripletEvaluationWindow &window, HandFixture &table, const Verdict &verdict)
+void EvaluationPanelsTest::reachVerdict(TripletEvaluationWindow &window, HandFixture &table, const Verdict &verdict,
+                                        const Move &played)
 {
     m_verdict = verdict;
     if (!table.hand()->currentPlayer())
         QVERIFY(table.play({{MoveCode::Raise, units(3)}, {MoveCode::Call, units(2.5)}}));
     QSignalSpy evaluations(&window, &EvaluationWindow::newEvaluation);
     if (verdict.error > 0) {
-        window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)});
+        window.updateEvaluation(table.hand(), played);
     } else {
         window.updateEvaluation(table.hand());
     }
@@ -302,6 +308,55 @@ void EvaluationPanelsTest::tabsSwitchTheFigures()
     QCOMPARE(fold.probability, QStringLiteral("50%"));
     QCOMPARE(fold.bar, 50);
     QCOMPARE(row(triplet, Triplet::RaiseRow).move, QStringLiteral("RAISE"));
+}
+
+void EvaluationPanelsTest::errorPageShowsTheMoveMade_data()
+{
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<Move>("played");
+    QTest::addColumn<int>("moveRow");    // of the move made
+    QTest::addColumn<QString>("value");  // shown in that row
+    QTest::addColumn<int>("checkedTab"); // -1: the level has no tab
+    QTest::addColumn<QString>("size");   // of the error
+    // The best size is a third of the pot (its raise worth 1); the all-in (level 4) is worth 5
+    // and has no tab of its own.
+    QTest::newRow("an over-sized shove") << Verdict{{1, 1, 1, 1, 2}, 0, 4, 2.3f} << Move{MoveCode::Raise, units(100)}
+                                         << int(Triplet::RaiseRow) << "5.00 EV" << -1 << "Error: 2.3 BB";
+    QTest::newRow("a raise of another size") << Verdict{{1, 1, 1, 1, 2}, 0, 2, 0.75f} << Move{MoveCode::Raise, units(6)}
+                                             << int(Triplet::RaiseRow) << "3.00 EV" << 2 << "Error: 0.75 BB";
+    QTest::newRow("a call") << Verdict{{1, 1, 1, 1, 2}, 1, 1, 1.5f} << Move{MoveCode::Call, units(2)}
+                            << int(Triplet::CallRow) << "1.50 EV" << 1 << "Error: 1.5 BB";
+}
+
+void EvaluationPanelsTest::errorPageShowsTheMoveMade()
+{
+    // The error page values the move made: a raise at its own size, with how large the error is.
+    // Valued at the best size, a shove of 99 big blinds into a pot of 4 showed the best raise's
+    // small loss.
+    Options options;
+    setLiveAdvice(options, TripletEvaluationWindow::Errors);
+    TripletEvaluationWindow window(&options);
+    HandFixture table(threeHanded());
+    QFETCH(Verdict, verdict);
+    QFETCH(Move, played);
+    reachVerdict(window, table, verdict, played);
+    QTRY_COMPARE(window.currentPage(), int(EvaluationWindow::ErrorPage));
+    QWidget *page = shownPage(&window);
+    QFETCH(int, moveRow);
+    QFETCH(QString, value);
+    QCOMPARE(row(page->findChild<Triplet *>(), moveRow).value, value);
+    QFETCH(int, checkedTab);
+    const QList<QPushButton *> tabs = tabsOf(page);
+    for (int index = 0; index < tabs.size(); ++index) {
+        QCOMPARE(tabs.at(index)->isChecked(), index == checkedTab);
+        // The best size stays the green one.
+        if (!tabs.at(index)->isHidden())
+            QCOMPARE(tabs.at(index)->styleSheet() == QLatin1String("color: #4cbb17;"), index == verdict.best);
+    }
+    const auto *summary = page->findChild<QLabel *>(QStringLiteral("preEvalTitle"));
+    QVERIFY(summary);
+    QFETCH(QString, size);
+    QVERIFY2(summary->text().contains(size), qPrintable(summary->text()));
 }
 
 void EvaluationPanelsTest::tripletRows_data()

@@ -28,6 +28,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -319,6 +320,33 @@ void TrainingWindowTest::screenshots()
             120000));
         QTest::qWait(100);
         screen.grab().save(folder + "/table-error" + colour + ".png");
+
+        // An over-sized raise judged: go all-in until the panel stops on one.
+        TripletEvaluationWindow *panel = window->advicePanel();
+        bool shoved = false;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (panel->currentPage() == EvaluationWindow::ErrorPage) {
+                    if (shoved)
+                        return true;
+                    panel->btnContinueClicked();
+                    return false;
+                }
+                PokerButtons *buttons = window->table()->betControls();
+                if (!buttons->isWaiting())
+                    return false;
+                shoved = !buttons->betButton()->isHidden();
+                if (shoved)
+                    buttons->amountField()->setText(QStringLiteral("100000"));
+                QTest::mouseClick(shoved                              ? buttons->betButton()
+                                  : buttons->callButton()->isHidden() ? buttons->foldButton()
+                                                                      : buttons->callButton(),
+                                  Qt::LeftButton);
+                return false;
+            },
+            120000));
+        QTest::qWait(100);
+        screen.grab().save(folder + "/table-error-shove" + colour + ".png");
         m_person.setChoice([](const UserMessage &) { return 0; });
         window->askEndSession();
     }

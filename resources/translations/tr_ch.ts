@@ -1143,6 +1143,10 @@ Please try again in a few minutes.</source>
         <source>BLUNDER DETECTED</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Error: %1 BB</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UpdateCheck</name>

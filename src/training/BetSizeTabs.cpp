@@ -30,10 +30,10 @@ BetSizeTabs::BetSizeTabs(QWidget *parent)
     connect(m_group, &QButtonGroup::idClicked, this, &BetSizeTabs::tabClicked);
 }
 
-void BetSizeTabs::showLevels(const EvalResult &evaluation)
+void BetSizeTabs::showLevels(const EvalResult &evaluation, int shown)
 {
     const int best = evaluation.integer(EvalSlot::BestLevel);
-    // An exclusive group keeps one tab checked: release it, the best level may have no tab.
+    // An exclusive group keeps one tab checked: release it, the level shown may have no tab.
     m_group->setExclusive(false);
     int index = 0;
     for (int level = 0; level < EvalSlot::LevelCount && index < TabCount; ++level) {
@@ -46,7 +46,7 @@ void BetSizeTabs::showLevels(const EvalResult &evaluation)
         QAbstractButton *tab = m_group->button(index);
         tab->setText(text.toUpper());
         tab->setStyleSheet(captionStyle(level == best));
-        tab->setChecked(level == best);
+        tab->setChecked(level == shown);
         tab->show();
         m_levels[index++] = level;
     }

@@ -19,9 +19,9 @@ public:
 
     explicit BetSizeTabs(QWidget *parent = nullptr);
 
-    // Gives the possible levels, in order, to the tabs; levels beyond the last tab are left out,
-    // and the row hides when no level is possible.
-    void showLevels(const EvalResult &evaluation);
+    // Gives the possible levels, in order, to the tabs, and checks the tab of level `shown`;
+    // levels beyond the last tab are left out, and the row hides when no level is possible.
+    void showLevels(const EvalResult &evaluation, int shown);
     // Checks tab `index` and returns its level, -1 for an unused tab.
     int select(int index);
     // The best size's caption is green, the others are dark (here and in the hand strength panel).

@@ -186,11 +186,11 @@ void EvaluationWindow::requestDecision(PokerHand *hand, int move, qint64 amount)
     resendDecision();
 }
 
-void EvaluationWindow::showFigures(const Figures &page)
+void EvaluationWindow::showFigures(const Figures &page, int level)
 {
     page.cards->showCardsOf(m_hand);
-    page.tabs->showLevels(m_evaluation);
-    page.triplet->fill(m_evaluation, m_hand, raiseLevel(m_evaluation, EvalSlot::BestLevel));
+    page.tabs->showLevels(m_evaluation, level);
+    page.triplet->fill(m_evaluation, m_hand, level);
 }
 
 void EvaluationWindow::setErrorSummary(const QString &text)
@@ -209,7 +209,7 @@ void EvaluationWindow::setUserToMove(bool toMove)
 
 void EvaluationWindow::showAdvice()
 {
-    showFigures(m_advice);
+    showFigures(m_advice, raiseLevel(m_evaluation, EvalSlot::BestLevel));
     showPage(AdvicePage);
 }
 

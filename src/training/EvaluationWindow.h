@@ -76,8 +76,8 @@ protected:
     static bool canEvaluate(const PokerHand *hand);
     // Asks about a new decision and remembers it for a resend; move -1 asks for advice only.
     void requestDecision(PokerHand *hand, int move, qint64 amount);
-    // Fills a page's figures from the evaluation, at its best bet size.
-    void showFigures(const Figures &page);
+    // Fills a page's figures from the evaluation, at the bet size of `level`.
+    void showFigures(const Figures &page, int level);
     void setErrorSummary(const QString &text);
     // The waiting page asks the user to move only while it is his turn; otherwise it is blank.
     void setUserToMove(bool toMove);

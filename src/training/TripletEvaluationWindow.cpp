@@ -99,6 +99,11 @@ QString TripletEvaluationWindow::bestMoves(QString text, const PokerRound *stree
     return text;
 }
 
+QString TripletEvaluationWindow::errorSize(const EvalResult &evaluation)
+{
+    return tr("Error: %1 BB").arg(Conversions::decimalText(evaluation.real(EvalSlot::Error), 2));
+}
+
 void TripletEvaluationWindow::updateEvaluation(PokerHand *hand)
 {
     showPage(WaitingPage);
@@ -149,8 +154,11 @@ void TripletEvaluationWindow::showEvaluation()
         }
         emit showTip(m_evaluation.integer(EvalSlot::Description));
         if (m_hand)
-            setErrorSummary(errorSummary(m_hand->latestStreet(), m_evaluation, m_playedMove));
-        showFigures(m_error);
+            setErrorSummary(
+                QStringLiteral("%1<p>%2</p>")
+                    .arg(errorSummary(m_hand->latestStreet(), m_evaluation, m_playedMove), errorSize(m_evaluation)));
+        // The figures of the move made: a raise at its own size, not at the best one.
+        showFigures(m_error, raiseLevel(m_evaluation, EvalSlot::PlayerLevel));
         showPage(ErrorPage);
         break;
     default:

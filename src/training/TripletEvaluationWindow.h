@@ -18,6 +18,8 @@ public:
     static QString errorSummary(const PokerRound *street, const EvalResult &evaluation, int playedMove);
     // Appends the recommended moves at the best size: "<b>CALL (70%)</b> or <b>RAISE 0.75 POT (30%)</b>".
     static QString bestMoves(QString text, const PokerRound *street, const EvalResult &evaluation);
+    // How much the played move gave away against the best one: "Error: 2.3 BB".
+    static QString errorSize(const EvalResult &evaluation);
 
     bool updateEvaluation(PokerHand *hand, Move move) override;
 
