@@ -67,6 +67,8 @@ private slots:
     void verdictLine();
     void askedToMoveOnlyOnHisTurn_data();
     void askedToMoveOnlyOnHisTurn();
+    void adviceSwitchedOnDuringADecision_data();
+    void adviceSwitchedOnDuringADecision();
 
 private:
     int decisionRequests() const;
@@ -301,6 +303,64 @@ void EvaluationWindowTest::askedToMoveOnlyOnHisTurn()
     QVERIFY(!asksToMove()); // the move waits for its verdict
     QVERIFY(released.wait(5000));
     QVERIFY(!asksToMove());
+}
+
+void EvaluationWindowTest::adviceSwitchedOnDuringADecision_data()
+{
+    QTest::addColumn<bool>("on");         // live advice, at the user's turn
+    QTest::addColumn<int>("level");       // at the user's turn
+    QTest::addColumn<QString>("key");     // then set
+    QTest::addColumn<QString>("value");   // to
+    QTest::addColumn<int>("page");        // shown after
+    QTest::addColumn<int>("newRequests"); // after the switch
+    QTest::newRow("live advice switched on") << false << 0 << "LiveAdvice"
+                                             << "1" << int(EvaluationWindow::AdvicePage) << 1;
+    QTest::newRow("errors to always on") << true << 2 << "LiveAdviceLevel"
+                                         << "0" << int(EvaluationWindow::AdvicePage) << 1;
+    QTest::newRow("blunders only to on demand") << true << 3 << "LiveAdviceLevel"
+                                                << "1" << int(EvaluationWindow::OnDemandPage) << 1;
+    QTest::newRow("always on to on demand, the advice in") << true << 0 << "LiveAdviceLevel"
+                                                           << "1" << int(EvaluationWindow::OnDemandPage) << 0;
+    QTest::newRow("on demand to always on, the advice in") << true << 1 << "LiveAdviceLevel"
+                                                           << "0" << int(EvaluationWindow::AdvicePage) << 0;
+}
+
+void EvaluationWindowTest::adviceSwitchedOnDuringADecision()
+{
+    // The user changes the live advice while it is his turn: the advice for this decision comes
+    // at once, and the bet controls he has are not offered again. It came only at his next turn.
+    HandFixture table(threeHanded());
+    reachTheUsersTurn(table);
+    QFETCH(bool, on);
+    QFETCH(int, level);
+    Options options;
+    setLiveAdvice(options, on, level);
+    TripletEvaluationWindow window(&options);
+    QSignalSpy processed(&window, &EvaluationWindow::decisionProcessed);
+    QSignalSpy evaluations(&window, &EvaluationWindow::newEvaluation);
+    window.updateEvaluation(table.hand());
+    QTRY_COMPARE(processed.size(), 1);
+    const int before = decisionRequests();
+    const int answers = evaluations.size();
+
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(int, page);
+    QFETCH(int, newRequests);
+    window.clear(); // as the training window does before it changes the setting
+    options.setValue(key, value, true);
+    if (newRequests > 0)
+        QTRY_COMPARE(evaluations.size(), answers + 1);
+    QCOMPARE(window.currentPage(), page);
+    QCOMPARE(decisionRequests(), before + newRequests);
+    if (newRequests > 0) {
+        const auto &request = Envelope::get(m_peer->requests().last().declaration, KVT::Papi::Evaluate::Decision::Req);
+        QCOMPARE(request.played().move(), -1);
+    }
+    QTest::qWait(50);
+    QCOMPARE(processed.size(), 1);
+    // His move then goes on at once: the advice was given before it.
+    QVERIFY(window.updateEvaluation(table.hand(), Move{MoveCode::Call, units(2)}));
 }
 
 void EvaluationWindowTest::verdictLine()

@@ -61,8 +61,9 @@ std::array<qint8, 4> Options::extraButtons()
 void Options::setValue(const QString &key, const QString &value, bool cacheOnly)
 {
     m_cache.insert(key, value);
-    if (cacheOnly)
-        return;
-    QSettings().setValue(key, value);
-    SingletonOptions::instance()->observe(key, value);
+    if (!cacheOnly) {
+        QSettings().setValue(key, value);
+        SingletonOptions::instance()->observe(key, value);
+    }
+    emit valueSet(key);
 }

@@ -33,6 +33,10 @@ public:
     // off for anything else, "false" and "0" among it.
     static bool isOn(const QString &text);
 
+signals:
+    // A preference was set, in the store or in this copy: for owners that follow it as it changes.
+    void valueSet(const QString &key);
+
 private:
     QMap<QString, QString> m_cache;
 };

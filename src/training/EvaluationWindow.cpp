@@ -204,7 +204,16 @@ void EvaluationWindow::setErrorSummary(const QString &text)
 
 void EvaluationWindow::setUserToMove(bool toMove)
 {
+    m_userToMove = toMove;
     m_waitingText->setText(toMove ? tr("Waiting for you to move...") : QString());
+}
+
+void EvaluationWindow::offerMoves()
+{
+    if (m_movesOffered || !m_hand)
+        return;
+    m_movesOffered = true;
+    emit decisionProcessed(m_hand);
 }
 
 void EvaluationWindow::showAdvice()
@@ -249,6 +258,6 @@ void EvaluationWindow::getDecisionProto(const Brivel::Declaration &dec)
     m_pages->setCurrentIndex(WaitingPage);
     if (m_playedMove >= 0)
         emit continueHand(1);
-    else if (m_hand)
-        emit decisionProcessed(m_hand);
+    else
+        offerMoves();
 }

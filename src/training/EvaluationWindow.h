@@ -81,6 +81,9 @@ protected:
     void setErrorSummary(const QString &text);
     // The waiting page asks the user to move only while it is his turn; otherwise it is blank.
     void setUserToMove(bool toMove);
+    // Hands the bet controls to the user (decisionProcessed), once a decision: advice asked for
+    // again while he decides must not offer them anew.
+    void offerMoves();
     void showAdvice();
 
     Options *m_options;
@@ -97,6 +100,8 @@ protected:
     QPushButton *m_evaluateButton;
     Figures m_advice;
     Figures m_error;
+    bool m_userToMove = false;
+    bool m_movesOffered = false;
 
 private:
     QWidget *buildWaitingPage();

@@ -48,6 +48,25 @@ TripletEvaluationWindow::TripletEvaluationWindow(Options *options, QWidget *pare
     connect(m_evaluateButton, &QPushButton::clicked, this, &TripletEvaluationWindow::showEvalOnDemand);
     for (const Figures *page : {&m_advice, &m_error})
         connect(page->tabs, &BetSizeTabs::tabClicked, this, &TripletEvaluationWindow::buttonClicked);
+    connect(m_options, &Options::valueSet, this, &TripletEvaluationWindow::followAdviceSetting);
+}
+
+void TripletEvaluationWindow::followAdviceSetting(const QString &key)
+{
+    if (key != QLatin1String("LiveAdvice") && key != QLatin1String("LiveAdviceLevel"))
+        return;
+    if (!m_userToMove || !m_hand || !liveAdvice() || holdsMoves())
+        return;
+    if (m_adviceState == AdviceNotAsked)
+        askAdvice();
+    else if (m_adviceState == AdviceIn)
+        showEvaluation(); // as the new level shows it
+}
+
+void TripletEvaluationWindow::askAdvice()
+{
+    m_adviceState = AdviceAsked;
+    requestDecision(m_hand, -1, -1);
 }
 
 bool TripletEvaluationWindow::liveAdvice() const
@@ -108,11 +127,14 @@ void TripletEvaluationWindow::updateEvaluation(PokerHand *hand)
 {
     showPage(WaitingPage);
     setUserToMove(true);
+    m_hand = hand;
+    m_movesOffered = false;
+    m_adviceState = AdviceNotAsked;
     if (!liveAdvice() || holdsMoves()) {
-        emit decisionProcessed(hand);
+        offerMoves();
         return;
     }
-    requestDecision(hand, -1, -1);
+    askAdvice();
 }
 
 bool TripletEvaluationWindow::updateEvaluation(PokerHand *hand, Move move)
@@ -140,14 +162,23 @@ bool TripletEvaluationWindow::updateEvaluation(PokerHand *hand, Move move)
 
 void TripletEvaluationWindow::showEvaluation()
 {
+    if (m_playedMove < 0) {
+        if (!m_userToMove)
+            return; // asked for as the level changed, and he moved before it came
+        m_adviceState = AdviceIn;
+    }
     switch (level()) {
     case AlwaysOn:
         showEvalOnDemand();
-        if (m_hand)
-            emit decisionProcessed(m_hand);
+        offerMoves();
         break;
     case Errors:
     case BlundersOnly:
+        if (m_playedMove < 0) {
+            // Advice asked for before the level changed to one that judges the move instead.
+            offerMoves();
+            break;
+        }
         if (!isError()) {
             emit continueHand(1);
             break;
@@ -163,8 +194,7 @@ void TripletEvaluationWindow::showEvaluation()
         break;
     default:
         showPage(OnDemandPage);
-        if (m_hand)
-            emit decisionProcessed(m_hand);
+        offerMoves();
         break;
     }
 }

@@ -36,8 +36,16 @@ protected:
     void showEvaluation() override;
 
 private:
+    enum AdviceState { AdviceNotAsked, AdviceAsked, AdviceIn }; // for the decision at hand
+
+    // Live advice switched on, or its level changed, while the user decides: the advice for this
+    // decision is asked for (or shown) at once.
+    void followAdviceSetting(const QString &key);
+    void askAdvice();
     bool liveAdvice() const;
     int level() const;
     // Levels "Errors" and "Blunders only": the user's moves wait for their verdict.
     bool holdsMoves() const;
+
+    AdviceState m_adviceState = AdviceNotAsked;
 };

@@ -186,8 +186,9 @@ void PokerMainWindow::liveadvicetoggleclick(bool checked)
 
 void PokerMainWindow::liveadviceLevelClick(int id)
 {
-    m_options->setValue(LiveAdviceLevelKey, QString::number(id));
+    // Cleared first: the panel shows what the new level shows of the decision at hand.
     m_panel->clear();
+    m_options->setValue(LiveAdviceLevelKey, QString::number(id));
     updateTipsVisibility();
 }
 
