@@ -9,6 +9,8 @@
 #include "HandFixture.h"
 #include "LoggedUser.h"
 #include "Options.h"
+#include "PokerButton.h"
+#include "PokerButtons.h"
 #include "PokerRound.h"
 #include "ScriptedPeer.h"
 #include "SocketConnection.h"
@@ -61,6 +63,8 @@ private slots:
     void heldMoveVerdicts_data();
     void heldMoveVerdicts();
     void raiseIsJudgedByTheChipsItAdds();
+    void clickedMovesReachTheServerAsPlayed_data();
+    void clickedMovesReachTheServerAsPlayed();
     void liveAdviceOffAsksNothing();
     void onDemandShowsTheButtonsOnceTheAdviceIsIn();
     void answersThatNeverComeReleaseTheMove();
@@ -211,6 +215,46 @@ void EvaluationWindowTest::raiseIsJudgedByTheChipsItAdds()
     QCOMPARE(request.played().move(), 2);
     QCOMPARE(request.played().amount(), 8.0f);
     QCOMPARE(request.situation().action_size(), 2); // the position before his move
+}
+
+void EvaluationWindowTest::clickedMovesReachTheServerAsPlayed_data()
+{
+    QTest::addColumn<QVector<Move>>("before"); // the others' moves up to the big blind's turn
+    QTest::addColumn<bool>("fold");            // the button clicked: FOLD, or CHECK / CALL
+    QTest::addColumn<int>("move");             // as sent
+    QTest::addColumn<float>("amount");
+    const QVector<Move> option{{MoveCode::Call, units(1)}, {MoveCode::Call, units(0.5)}};
+    const QVector<Move> raised{{MoveCode::Raise, units(3)}, {MoveCode::Call, units(2.5)}};
+    QTest::newRow("a fold where checking is free") << option << true << 0 << 0.0f;
+    QTest::newRow("a check") << option << false << 1 << 0.0f;
+    QTest::newRow("a fold facing a raise") << raised << true << 0 << 0.0f;
+    QTest::newRow("a call") << raised << false << 1 << 2.0f;
+}
+
+void EvaluationWindowTest::clickedMovesReachTheServerAsPlayed()
+{
+    // The server tells a fold from a check by its code alone: a fold with nothing to call is the
+    // user giving up the pot, and judged so, only as long as a check goes out as a call of nothing.
+    QFETCH(QVector<Move>, before);
+    QFETCH(bool, fold);
+    Options options;
+    setLiveAdvice(options, true, 2);
+    TripletEvaluationWindow window(&options);
+    QSignalSpy released(&window, &EvaluationWindow::continueHand);
+    HandFixture table(threeHanded());
+    QVERIFY(table.play(before));
+    QCOMPARE(table.hand()->currentPlayer(), table.player(1));
+    PokerButtons buttons;
+    connect(&buttons, &PokerButtons::newMove, &window,
+            [&](Move move) { QVERIFY(!window.updateEvaluation(table.hand(), move)); });
+    buttons.offerMoves(table.hand());
+    QTest::mouseClick(fold ? buttons.foldButton() : buttons.callButton(), Qt::LeftButton);
+    QVERIFY(released.wait(5000));
+    QFETCH(int, move);
+    QFETCH(float, amount);
+    const auto &request = Envelope::get(m_peer->requests().last().declaration, KVT::Papi::Evaluate::Decision::Req);
+    QCOMPARE(request.played().move(), move);
+    QCOMPARE(request.played().amount(), amount);
 }
 
 void EvaluationWindowTest::liveAdviceOffAsksNothing()
