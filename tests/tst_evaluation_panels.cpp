@@ -326,6 +326,10 @@ void EvaluationPanelsTest::errorPageShowsTheMoveMade_data()
                                              << int(Triplet::RaiseRow) << "3.00 EV" << 2 << "Error: 0.75 BB";
     QTest::newRow("a call") << Verdict{{1, 1, 1, 1, 2}, 1, 1, 1.5f} << Move{MoveCode::Call, units(2)}
                             << int(Triplet::CallRow) << "1.50 EV" << 1 << "Error: 1.5 BB";
+    // A move other than a raise is shown at the best size, the one the verdict line names.
+    QTest::newRow("a call, whatever size the answer gives")
+        << Verdict{{1, 1, 1, 1, 2}, 1, 3, 1.5f} << Move{MoveCode::Call, units(2)} << int(Triplet::CallRow) << "1.50 EV"
+        << 1 << "Error: 1.5 BB";
 }
 
 void EvaluationPanelsTest::errorPageShowsTheMoveMade()

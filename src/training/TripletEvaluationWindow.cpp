@@ -189,7 +189,8 @@ void TripletEvaluationWindow::showEvaluation()
                 QStringLiteral("%1<p>%2</p>")
                     .arg(errorSummary(m_hand->latestStreet(), m_evaluation, m_playedMove), errorSize(m_evaluation)));
         // The figures of the move made: a raise at its own size, not at the best one.
-        showFigures(m_error, raiseLevel(m_evaluation, EvalSlot::PlayerLevel));
+        showFigures(m_error, raiseLevel(m_evaluation,
+                                        m_playedMove == MoveCode::Raise ? EvalSlot::PlayerLevel : EvalSlot::BestLevel));
         showPage(ErrorPage);
         break;
     default:
