@@ -1,7 +1,8 @@
 // The table scene: seat layouts, a scripted hand followed from the blinds to the payout with the
-// user's moves clicked on the bet controls, animations on and off, the deck colours, sounds
-// and the viewer's still pictures of a hand. Set BRIVEL_SCREENSHOTS to a folder to keep
-// pictures of the table (light and dark) at the flop, at an all-in showdown and heads-up.
+// user's moves clicked on the bet controls, animations on and off, the shown hands' names and the
+// winners at a showdown, the deck colours, sounds and the viewer's still
+// pictures of a hand. Set BRIVEL_SCREENSHOTS to a folder to keep pictures of the table (light and
+// dark) at the flop, at an all-in showdown, after its payout and heads-up.
 #include "AccountBox.h"
 #include "ChipStack.h"
 #include "Conversions.h"
@@ -104,6 +105,9 @@ HandFixture::Table sixSeats()
     return {{units(100), units(100), units(30), units(100), units(100), units(100)}, 0, units(0.5), units(1), 0, 3};
 }
 
+// A checks, heads-up: A (the button) completes the small blind and both check to the end.
+const QVector<Move> CheckedDown{call(0.5), check(), check(), check(), check(), check(), check(), check()};
+
 // Dealt from B round to A, then the board. Aces (C) beat kings (D) beat queens (F).
 const QStringList AllInDeck{"2C", "3D", "AH", "AD", "KH", "KD", "4C", "5D", "QS",
                             "QC", "7C", "8D", "2H", "9S", "JC", "3S", "6H"};
@@ -133,6 +137,8 @@ private slots:
     void soundsFollowTheSetting();
     void soundOutputIsReportedOnlyOnce();
     void autoStartBoxWritesTheSetting();
+    void showdownNamesHandsAndWinners_data();
+    void showdownNamesHandsAndWinners();
     void fastFoldPlaysOnAtTheUsersTurn();
     void tipsStayOnTheBottomEdge();
     void viewerShowsAStage();
@@ -491,6 +497,68 @@ void TableSceneTest::autoStartBoxWritesTheSetting()
     QCOMPARE(QSettings().value(QStringLiteral("AutoStartNextHand")).toString(), QStringLiteral("0"));
 }
 
+void TableSceneTest::showdownNamesHandsAndWinners_data()
+{
+    QTest::addColumn<QStringList>("deck"); // B's cards, A's, then the board
+    QTest::addColumn<QString>("handOfA");
+    QTest::addColumn<QString>("handOfB");
+    QTest::addColumn<QStringList>("winners");
+    QTest::newRow("two pairs beat a pair")
+        << QStringList{"KH", "7D", "AS", "AC", "KS", "7C", "3D", "9H", "4S"} << "One pair aces"
+        << "Two pairs, kings and sevens" << QStringList{"B"};
+    QTest::newRow("a flush beats a straight")
+        << QStringList{"AH", "3H", "8D", "9C", "5H", "6H", "7S", "KH", "2C"} << "Straight, five to nine"
+        << "Flush, ace high" << QStringList{"B"};
+    QTest::newRow("a full house beats three of a kind")
+        << QStringList{"9S", "8D", "QC", "QD", "QS", "9H", "9C", "4D", "2S"} << "Full house, queens full of nines"
+        << "Three of a kind, nines" << QStringList{"A"};
+    QTest::newRow("the board plays: both win")
+        << QStringList{"4H", "5S", "2C", "3D", "AS", "KD", "QH", "JC", "TS"} << "Straight, ten to ace"
+        << "Straight, ten to ace" << QStringList{"A", "B"};
+}
+
+void TableSceneTest::showdownNamesHandsAndWinners()
+{
+    QFETCH(QStringList, deck);
+    QFETCH(QString, handOfA);
+    QFETCH(QString, handOfB);
+    QFETCH(QStringList, winners);
+    HandFixture fixture({{units(100), units(100)}, 0});
+    fixture.arrangeDeck(deck);
+    PokerHand *hand = fixture.hand();
+    auto table = makeTable(false);
+    connectTable(hand, table.get());
+    scriptComputerMoves(hand, CheckedDown);
+    const QList<AccountBox *> &boxes = table->accountBoxes();
+    // The names come with the cards turned up; the winners stand out only once they are paid.
+    bool shownChecked = false;
+    connect(hand, &PokerHand::finalShowDown, this, [&] {
+        QCOMPARE(boxes.at(0)->handName(), handOfA);
+        QCOMPARE(boxes.at(1)->handName(), handOfB);
+        QVERIFY(!boxes.at(0)->isWinner() && !boxes.at(1)->isWinner());
+        shownChecked = true;
+    });
+    hand->next();
+    QVERIFY(QTest::qWaitFor([&] { return hand->winners() && !table->isAnimating(); }, 20000));
+    QVERIFY(shownChecked);
+    QCOMPARE(boxes.at(0)->handName(), handOfA);
+    QCOMPARE(boxes.at(1)->handName(), handOfB);
+    QCOMPARE(boxes.at(0)->isWinner(), winners.contains("A"));
+    QCOMPARE(boxes.at(1)->isWinner(), winners.contains("B"));
+    // The tag under the box is part of what the box draws.
+    QVERIFY(boxes.at(0)->boundingRect().height() > AccountBox::Height);
+
+    // The next hand starts with plain seats.
+    HandFixture next({{units(100), units(100)}, 1});
+    connectTable(next.hand(), table.get());
+    next.hand()->next();
+    for (const AccountBox *box : boxes) {
+        QCOMPARE(box->handName(), QString());
+        QVERIFY(!box->isWinner());
+        QCOMPARE(box->boundingRect(), QRectF(0, 0, AccountBox::Width, AccountBox::Height));
+    }
+}
+
 void TableSceneTest::fastFoldPlaysOnAtTheUsersTurn()
 {
     HandFixture::Table seats = sixSeats();
@@ -611,6 +679,29 @@ void TableSceneTest::screenshots()
             fixture.hand()->next();
             QVERIFY(QTest::qWaitFor([&] { return shown; }, 20000));
             table->grab().save(folder + "/table-showdown" + colour + ".png");
+
+            // After the payout, the winners marked.
+            QVERIFY(QTest::qWaitFor([&] { return fixture.hand()->winners() && !table->isAnimating(); }, 20000));
+            QTest::qWait(50);
+            table->grab().save(folder + "/table-result" + colour + ".png");
+        }
+        {
+            // Four hands shown, the winner at a top seat whose winnings lie under his box.
+            HandFixture fixture(sixSeats());
+            fixture.arrangeDeck(
+                {"2C", "3D", "4H", "4D", "KH", "KD", "5C", "6D", "QS", "QC", "AH", "AD", "7C", "8D", "2H", "9S", "JC"});
+            auto table = makeTable(false);
+            connectTable(fixture.hand(), table.get());
+            // E folds, F and A call, B folds, C checks; then everyone checks to the end.
+            scriptComputerMoves(fixture.hand(),
+                                QVector<Move>{fold(), call(1), call(1), fold(), check()} + QVector<Move>(9, check()));
+            playUserTurns(fixture.hand(), table.get(),
+                          QVector<UserTurn>(4, [](PokerButtons *b) { click(b->callButton()); }));
+            table->show();
+            fixture.hand()->next();
+            QVERIFY(QTest::qWaitFor([&] { return fixture.hand()->winners() && !table->isAnimating(); }, 20000));
+            QTest::qWait(50);
+            table->grab().save(folder + "/table-result-top-seat" + colour + ".png");
         }
         {
             // The hand viewer just before the user's call on the flop.

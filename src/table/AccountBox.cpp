@@ -7,10 +7,29 @@
 #include "TableGeometry.h"
 #include "TableLayers.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+
+// The ring around a winner's box, outside the box.
+constexpr qreal WinnerRing = 3;
+const QColor WinnerColour(255, 194, 0);
+constexpr qreal HandNameGap = 3;
+constexpr qreal HandNameHeight = 18;
+constexpr qreal HandNameMaxWidth = 200;
+
+QFont handNameFont()
+{
+    QFont font(QStringLiteral("Montserrat SemiBold"), 8);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
 
 AccountBox::AccountBox(QGraphicsScene *scene, const AccountCoordinates *place)
     : m_place(place),
@@ -37,6 +56,7 @@ AccountBox::AccountBox(QGraphicsScene *scene, const AccountCoordinates *place)
 
 void AccountBox::setPlace(const AccountCoordinates *place)
 {
+    prepareGeometryChange(); // the hand's name is placed by the seat
     m_place = place;
     setPos(place->box());
     m_bet->setAnchor(place->bet(), place->betSide());
@@ -60,6 +80,8 @@ void AccountBox::clear()
     m_stack = 0;
     m_moveText.clear();
     m_state = Waiting;
+    setHandName(QString());
+    setWinner(false);
     m_bet->setAmount(0);
     m_winnings->setAmount(0);
     for (GraphicHoleCard *card : m_cards) {
@@ -87,6 +109,24 @@ void AccountBox::setMove(const QString &text, const QColor &colour)
     update();
 }
 
+void AccountBox::setHandName(const QString &name)
+{
+    if (name == m_handName)
+        return;
+    prepareGeometryChange();
+    m_handName = name;
+    update();
+}
+
+void AccountBox::setWinner(bool winner)
+{
+    if (winner == m_winner)
+        return;
+    prepareGeometryChange();
+    m_winner = winner;
+    update();
+}
+
 void AccountBox::setState(int state)
 {
     if (state < Waiting || state > Out)
@@ -105,12 +145,43 @@ void AccountBox::setStatusAnimation(double value)
 
 QRectF AccountBox::boundingRect() const
 {
-    return QRectF(0, 0, Width, Height);
+    QRectF area(0, 0, Width, Height);
+    if (m_winner)
+        area.adjust(-WinnerRing, -WinnerRing, WinnerRing, WinnerRing);
+    if (!m_handName.isEmpty())
+        area = area.united(handNameRect());
+    return area;
 }
 
 QRectF AccountBox::textArea() const
 {
-    return boundingRect();
+    return QRectF(0, 0, Width, Height);
+}
+
+QRectF AccountBox::handNameRect() const
+{
+    const qreal textWidth = QFontMetricsF(handNameFont()).horizontalAdvance(m_handName);
+    const qreal width = qBound(qreal(Width), textWidth + 16, HandNameMaxWidth);
+    // Under the box, unless the seat's bet, winnings and dealer button lie there (the seats at
+    // the top of the table): then above its cards.
+    const bool above = m_place->bet().y() > m_place->box().y() + Height / 2;
+    const qreal cardsTop = qMin(m_place->holeCard(0).y(), m_place->holeCard(1).y()) - m_place->box().y();
+    const qreal top = above ? cardsTop - HandNameGap - HandNameHeight : Height + HandNameGap;
+    return QRectF((Width - width) / 2, top, width, HandNameHeight);
+}
+
+void AccountBox::paintHandName(QPainter *painter, bool dark) const
+{
+    // The winner's tag takes the ring's colour; the others are dark, outlined on the dark page
+    // as a waiting box is.
+    const QRectF tag = handNameRect();
+    painter->setPen(m_winner || !dark ? QPen(Qt::NoPen) : QPen(QColor(132, 132, 132), 1));
+    painter->setBrush(m_winner ? WinnerColour : dark ? QColor(39, 40, 42) : QColor(52, 55, 60));
+    painter->drawRoundedRect(tag.adjusted(0.5, 0.5, -0.5, -0.5), HandNameHeight / 2, HandNameHeight / 2);
+    painter->setFont(handNameFont());
+    painter->setPen(m_winner ? QColor(52, 55, 60) : QColor(Qt::white));
+    painter->drawText(tag, Qt::AlignCenter,
+                      painter->fontMetrics().elidedText(m_handName, Qt::ElideRight, int(tag.width()) - 12));
 }
 
 void AccountBox::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -136,8 +207,17 @@ void AccountBox::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
     }
     painter->setPen(pen);
     painter->setBrush(fill);
+    const QRectF box(0, 0, Width, Height);
     const qreal inset = pen.style() == Qt::NoPen ? 0 : pen.widthF() / 2;
-    painter->drawRoundedRect(boundingRect().adjusted(inset, inset, -inset, -inset), 2, 2);
+    painter->drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), 2, 2);
+    if (m_winner) {
+        painter->setPen(QPen(WinnerColour, WinnerRing));
+        painter->setBrush(Qt::NoBrush);
+        const qreal ring = WinnerRing / 2;
+        painter->drawRoundedRect(box.adjusted(-ring, -ring, ring, ring), 3, 3);
+    }
+    if (!m_handName.isEmpty())
+        paintHandName(painter, dark);
 
     // Light text on the dark fills, dark text on the white box of a waiting seat in light mode.
     const QColor text = (m_state == Waiting && !dark) ? QColor(52, 55, 60) : QColor(Qt::white);

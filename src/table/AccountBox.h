@@ -12,7 +12,8 @@ class PotChipsStack;
 class QGraphicsScene;
 
 // One seat of the table: the player's name and stack, whether he is to act, the move he just
-// made, or that he is out of the hand. It owns the seat's bet chips, winnings and hole cards,
+// made, or that he is out of the hand; at the end of a hand the name of the hand he showed, on
+// a tag next to the box, and whether he won chips. It owns the seat's bet chips, winnings and hole cards,
 // which lie on the table around it (scene items of their own, placed by the seat's layout).
 class AccountBox : public QGraphicsObject
 {
@@ -41,6 +42,12 @@ public:
     // The move text and its colour, shown in state 2.
     void setMove(const QString &text, const QColor &colour);
     QString moveText() const { return m_moveText; }
+    // The shown hand's name ("Two pairs, kings and sevens"); empty for none.
+    void setHandName(const QString &name);
+    QString handName() const { return m_handName; }
+    // A seat that won chips in this hand stands out until the next hand.
+    void setWinner(bool winner);
+    bool isWinner() const { return m_winner; }
 
     int state() const { return m_state; }
     void setState(int state);
@@ -60,12 +67,18 @@ protected:
     virtual QRectF textArea() const;
 
 private:
+    // Where the hand's name is drawn, as wide as the name needs.
+    QRectF handNameRect() const;
+    void paintHandName(QPainter *painter, bool dark) const;
+
     const AccountCoordinates *m_place;
     QString m_name;
     qint64 m_stack = 0;
     int m_currency = 1;
     QString m_moveText;
     QColor m_moveColour = Qt::white;
+    QString m_handName;
+    bool m_winner = false;
     int m_state = Waiting;
     ChipStack *m_bet;
     PotChipsStack *m_winnings;

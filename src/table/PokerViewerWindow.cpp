@@ -34,7 +34,7 @@ ViewerAccountBox::ViewerAccountBox(QGraphicsScene *scene, const AccountCoordinat
 
 QRectF ViewerAccountBox::textArea() const
 {
-    return boundingRect().adjusted(0, 0, -(ToolButtonSize + 4), 0);
+    return AccountBox::textArea().adjusted(0, 0, -(ToolButtonSize + 4), 0);
 }
 
 PokerViewerWindow::PokerViewerWindow(QWidget *parent)

@@ -80,6 +80,15 @@ QString moveLabel(const PokerRound *round, const BettingAction *action, int curr
     return QStringLiteral("%1 %2").arg(name, Conversions::moneyText(action->amount(), currency));
 }
 
+// A shown hand's name as a label: the engine's words, the first letter a capital.
+QString handLabel(const PlayerRank *rank)
+{
+    QString name = rank->describe();
+    if (!name.isEmpty())
+        name[0] = name.at(0).toUpper();
+    return name;
+}
+
 QString potLabelHtml(bool dark)
 {
     return QStringLiteral("<p align=\"center\" style=\"font-family:'Montserrat SemiBold'; font-size:8pt; "
@@ -278,6 +287,8 @@ void PokerWindow::newHand(PokerHand *hand, bool enableConnections, bool donext)
         box->setPlayer(player->name(), hand->remainingStack(player), hand->currency());
         box->winnings()->setAmount(0);
         box->setState(AccountBox::Waiting);
+        box->setHandName(QString());
+        box->setWinner(false);
         box->betChips()->setAmount(hand->blindsOf(player));
         for (int i = 0; i < 2; ++i) {
             GraphicHoleCard *card = box->holeCard(i);
@@ -595,6 +606,7 @@ void PokerWindow::finalShowDown(PokerHand *, ShowDown *showDown)
                 box->holeCard(i)->setOpacity(1);
                 box->holeCard(i)->showCard();
             }
+            box->setHandName(handLabel(rank));
         }
     }
     continueHand(ShowDownPauseMs); // a pause to read the hands, animations or not
@@ -637,6 +649,7 @@ void PokerWindow::finalWinners(PokerHand *hand, Winners *winners)
             const qint64 won = winners->winningsOf(player);
             box->winnings()->setAmount(won);
             box->setStack(hand->remainingStack(player) + won);
+            box->setWinner(won > 0);
         }
     });
     runStep(payout, false);
