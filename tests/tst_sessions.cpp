@@ -77,6 +77,7 @@ public:
     void showPlayerButtons(PokerHand *) override { note("showPlayerButtons"); }
     void continueHand(int) override { note("continueHand"); }
     void showTip(int) override { note("showTip"); }
+    void offerDeal() override { note("offerDeal"); }
 
 private:
     void note(const char *call) { *m_log << QStringLiteral("table ") + QLatin1String(call); }

@@ -1,6 +1,6 @@
 // The table scene: seat layouts, a scripted hand followed from the blinds to the payout with the
 // user's moves clicked on the bet controls, animations on and off, the shown hands' names and the
-// winners at a showdown, the deck colours, sounds and the viewer's still
+// winners at a showdown, DEAL between hands, the deck colours, sounds and the viewer's still
 // pictures of a hand. Set BRIVEL_SCREENSHOTS to a folder to keep pictures of the table (light and
 // dark) at the flop, at an all-in showdown, after its payout and heads-up.
 #include "AccountBox.h"
@@ -139,6 +139,8 @@ private slots:
     void autoStartBoxWritesTheSetting();
     void showdownNamesHandsAndWinners_data();
     void showdownNamesHandsAndWinners();
+    void dealOfferedBetweenHands_data();
+    void dealOfferedBetweenHands();
     void fastFoldPlaysOnAtTheUsersTurn();
     void tipsStayOnTheBottomEdge();
     void viewerShowsAStage();
@@ -559,6 +561,53 @@ void TableSceneTest::showdownNamesHandsAndWinners()
     }
 }
 
+void TableSceneTest::dealOfferedBetweenHands_data()
+{
+    QTest::addColumn<bool>("onTheButton"); // or anywhere on the felt
+    QTest::newRow("DEAL") << true;
+    QTest::newRow("a click on the table") << false;
+}
+
+void TableSceneTest::dealOfferedBetweenHands()
+{
+    QFETCH(bool, onTheButton);
+    auto table = makeTable(false);
+    table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+    QSignalSpy dealt(table.get(), &PokerWindow::dealRequested);
+    QPushButton *deal = table->dealButton();
+    // Below the board, where no seat, card or chip lies at a table of two.
+    const QPoint felt = table->mapFromScene(QPointF(400, 450));
+    auto clickTable = [&] { QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, felt); };
+
+    QVERIFY(deal->isHidden());
+    clickTable(); // during a hand a click on the table does nothing
+    QCOMPARE(dealt.size(), 0);
+
+    table->offerDeal();
+    QVERIFY(!deal->isHidden());
+    QCOMPARE(deal->text(), QStringLiteral("DEAL"));
+    if (onTheButton)
+        click(deal);
+    else
+        clickTable();
+    QCOMPARE(dealt.size(), 1);
+    QVERIFY(deal->isHidden());
+    clickTable(); // once dealt, the offer is gone
+    QCOMPARE(dealt.size(), 1);
+
+    // Turning auto-start on deals by itself and takes the offer back, and so does a new hand.
+    table->offerDeal();
+    table->autoStartBox()->setChecked(true);
+    QVERIFY(deal->isHidden());
+    table->offerDeal();
+    HandFixture fixture({{units(100), units(100)}, 0});
+    connectTable(fixture.hand(), table.get());
+    fixture.hand()->next();
+    QVERIFY(deal->isHidden());
+    QCOMPARE(dealt.size(), 1);
+}
+
 void TableSceneTest::fastFoldPlaysOnAtTheUsersTurn()
 {
     HandFixture::Table seats = sixSeats();
@@ -680,8 +729,9 @@ void TableSceneTest::screenshots()
             QVERIFY(QTest::qWaitFor([&] { return shown; }, 20000));
             table->grab().save(folder + "/table-showdown" + colour + ".png");
 
-            // After the payout, the winners marked.
+            // After the payout, the winners marked, DEAL offered as without auto-start.
             QVERIFY(QTest::qWaitFor([&] { return fixture.hand()->winners() && !table->isAnimating(); }, 20000));
+            table->offerDeal();
             QTest::qWait(50);
             table->grab().save(folder + "/table-result" + colour + ".png");
         }

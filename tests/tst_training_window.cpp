@@ -1,8 +1,9 @@
 // Training end to end against the real server: the game selector starts a game, the training
 // window runs its session, and the user plays hands by clicking the bet controls, with live
 // advice judging his moves. Also the session column: live-advice switches, the freezeout's
-// score, one table at a time, and ending a session. Set BRIVEL_SCREENSHOTS to a folder to keep
-// pictures of the selector and of a table with the advice and error pages, light and dark.
+// score, one table at a time, and ending a session; hands that follow by themselves after a
+// held result, or wait for the user's DEAL. Set BRIVEL_SCREENSHOTS to a folder to keep pictures
+// of the selector and of a table with the advice and error pages, light and dark.
 #include "ClientFixture.h"
 #include "Conversions.h"
 #include "EngineSettings.h"
@@ -22,6 +23,7 @@
 #include "TipsWidget.h"
 #include "TrainingWidget.h"
 #include "TripletEvaluationWindow.h"
+#include "Winners.h"
 
 #include "Poker/Trans/Login.pb.h"
 
@@ -111,10 +113,13 @@ private slots:
     void sessionColumn();
     void everyGameAndAdviceLevel_data();
     void everyGameAndAdviceLevel();
+    void handsFollowAfterTheResultIsHeld();
+    void nextHandWithoutAutoStart_data();
+    void nextHandWithoutAutoStart();
     void screenshots();
 
 private:
-    // Opens the game page of the mode and starts it; the training window it made.
+    // Shows the screen, opens the game page of the mode and starts it; the training window it made.
     PokerMainWindow *start(TrainingWidget &screen, int mode, int players);
 
     QTemporaryDir m_home;
@@ -156,6 +161,8 @@ void TrainingWindowTest::init()
 
 PokerMainWindow *TrainingWindowTest::start(TrainingWidget &screen, int mode, int players)
 {
+    screen.resize(1100, 760);
+    screen.show();
     GameSelector *selector = screen.selector();
     QTest::mouseClick(selector->gameButton(mode), Qt::LeftButton);
     selector->playersBox(mode)->setValue(players);
@@ -167,8 +174,6 @@ void TrainingWindowTest::cashGamePlayedByClicking()
 {
     constexpr int Hands = 20;
     TrainingWidget screen;
-    screen.resize(1100, 760);
-    screen.show();
     PokerMainWindow *window = start(screen, PokerMainWindow::Cash, 2);
     QVERIFY(window);
     QCOMPARE(screen.openTables(), 1);
@@ -207,8 +212,6 @@ void TrainingWindowTest::cashGamePlayedByClicking()
 void TrainingWindowTest::sessionColumn()
 {
     TrainingWidget screen;
-    screen.resize(1100, 760);
-    screen.show();
     PokerMainWindow *window = start(screen, PokerMainWindow::Freezeout, 3);
     QVERIFY(window);
     QCOMPARE(window->scoreLabel()->text(), QStringLiteral("This session's score: n/a"));
@@ -263,8 +266,6 @@ void TrainingWindowTest::everyGameAndAdviceLevel()
     constexpr int Hands = 3;
     Options().setValue(QStringLiteral("LiveAdviceLevel"), QString::number(level));
     TrainingWidget screen;
-    screen.resize(1100, 760);
-    screen.show();
     PokerMainWindow *window = start(screen, mode, players);
     QVERIFY(window);
     QVERIFY(window->adviceLevels()->button(level)->isChecked());
@@ -276,6 +277,85 @@ void TrainingWindowTest::everyGameAndAdviceLevel()
     m_person.setChoice([](const UserMessage &) { return 0; });
     QVERIFY(window->askEndSession());
     QCOMPARE(screen.openTables(), 0);
+}
+
+void TrainingWindowTest::handsFollowAfterTheResultIsHeld()
+{
+    // Heads-up the user sees every hand to its end, so each result is held.
+    TrainingWidget screen;
+    PokerMainWindow *window = start(screen, PokerMainWindow::Cash, 2);
+    QVERIFY(window);
+    SessionManager *session = window->session();
+    auto *hold = session->findChild<QTimer *>(QStringLiteral("resultHold"));
+    QVERIFY(hold);
+    int holdsEnded = 0, resultsChecked = 0;
+    connect(hold, &QTimer::timeout, this, [&] { ++holdsEnded; });
+    connect(session, &SessionManager::updateHandsPlayed, this, [&](int hands) {
+        // Each hand comes only once the result before it has been held to the end.
+        QCOMPARE(holdsEnded, hands - 1);
+        connect(session->currentHand(), &PokerHand::finalWinners, this, [&] {
+            QVERIFY(hold->isActive());
+            // The payout flies for half a second; then 2.5 s to read who won.
+            QVERIFY(hold->interval() >= 500 + 2500);
+            QVERIFY(window->table()->dealButton()->isHidden()); // nothing to deal by hand
+            ++resultsChecked;
+        });
+    });
+    ClickingUser user(window);
+    QVERIFY(QTest::qWaitFor([&] { return session->handsPlayed() >= 3; }, 120000));
+    QVERIFY(resultsChecked >= 2);
+    m_person.setChoice([](const UserMessage &) { return 0; });
+    QVERIFY(window->askEndSession());
+}
+
+void TrainingWindowTest::nextHandWithoutAutoStart_data()
+{
+    QTest::addColumn<bool>("onTheButton"); // or anywhere on the felt
+    QTest::addColumn<bool>("duringTheHold");
+    QTest::newRow("DEAL once the result is kept") << true << false;
+    QTest::newRow("DEAL while the result is held") << true << true;
+    QTest::newRow("a click on the table") << false << false;
+}
+
+void TrainingWindowTest::nextHandWithoutAutoStart()
+{
+    QFETCH(bool, onTheButton);
+    QFETCH(bool, duringTheHold);
+    Options().setValue(QStringLiteral("AutoStartNextHand"), QStringLiteral("0"));
+    TrainingWidget screen;
+    PokerMainWindow *window = start(screen, PokerMainWindow::Cash, 2);
+    QVERIFY(window);
+    SessionManager *session = window->session();
+    PokerWindow *table = window->table();
+    auto *hold = session->findChild<QTimer *>(QStringLiteral("resultHold"));
+    QVERIFY(hold);
+    int kept = 0, holdsEnded = 0;
+    connect(session, &SessionManager::lastHandKept, this, [&] { ++kept; });
+    connect(hold, &QTimer::timeout, this, [&] { ++holdsEnded; });
+    ClickingUser user(window);
+
+    // The first hand is over: DEAL is offered at once, while the result is up.
+    QVERIFY(QTest::qWaitFor([&] { return session->currentHand() && session->currentHand()->winners(); }, 60000));
+    QVERIFY(!table->dealButton()->isHidden());
+    QVERIFY(hold->isActive());
+    if (!duringTheHold) {
+        // The hand is kept when the hold ends; nothing deals the next one.
+        QVERIFY(QTest::qWaitFor([&] { return kept == 1; }, 10000));
+        QCOMPARE(session->handsPlayed(), 1);
+        QVERIFY(!table->dealButton()->isHidden());
+    }
+    if (onTheButton)
+        QTest::mouseClick(table->dealButton(), Qt::LeftButton);
+    else
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->mapFromScene(QPointF(400, 450)));
+    // The user's deal waits for nothing: the hand is kept at once and the next one asked for.
+    QCOMPARE(kept, 1);
+    QVERIFY(!hold->isActive());
+    QVERIFY(table->dealButton()->isHidden());
+    QVERIFY(QTest::qWaitFor([&] { return session->handsPlayed() == 2; }, 20000));
+    QCOMPARE(holdsEnded, duringTheHold ? 0 : 1);
+    m_person.setChoice([](const UserMessage &) { return 0; });
+    QVERIFY(window->askEndSession());
 }
 
 void TrainingWindowTest::screenshots()

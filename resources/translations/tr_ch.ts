@@ -920,6 +920,10 @@ TRAINING</source>
         <source>AUTO START NEXT HAND</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>DEAL</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PreFlop</name>

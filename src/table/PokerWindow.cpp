@@ -9,6 +9,7 @@
 #include "LoggedUser.h"
 #include "MoveSource.h"
 #include "Options.h"
+#include "PokerButton.h"
 #include "PokerButtons.h"
 #include "PokerHand.h"
 #include "PokerRound.h"
@@ -25,6 +26,7 @@
 #include <QDebug>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsTextItem>
+#include <QMouseEvent>
 #include <QParallelAnimationGroup>
 #include <QPauseAnimation>
 #include <QPropertyAnimation>
@@ -123,6 +125,18 @@ PokerWindow::PokerWindow(QWidget *parent)
     strip->setGeometry(QRectF(36, 587, 727, 60));
     connect(m_buttons, &PokerButtons::newMove, this, &PokerWindow::newMoveSlot);
     connect(m_buttons, &PokerButtons::setFastFold, this, &PokerWindow::setFastFold);
+
+    // Where the move buttons were, between hands without auto-start.
+    m_dealButton = new PokerButton(QColor(76, 187, 23));
+    m_dealButton->setObjectName(QStringLiteral("deal"));
+    m_dealButton->setText(tr("DEAL"));
+    m_dealButton->setAttribute(Qt::WA_TranslucentBackground);
+    m_dealButton->resize(120, 50);
+    m_dealButton->hide();
+    QGraphicsProxyWidget *deal = m_scene->addWidget(m_dealButton);
+    deal->setZValue(TableLayers::Controls);
+    deal->setPos((TableScene::Width - m_dealButton->width()) / 2, 587);
+    connect(m_dealButton, &QPushButton::clicked, this, &PokerWindow::dealClicked);
 
     m_mainPot = new PotChipsStack(m_coordinates->mainPot(), AccountCoordinates::StartsAtPoint);
     m_mainPot->setZValue(TableLayers::Chips);
@@ -264,6 +278,7 @@ void PokerWindow::newHand(PokerHand *hand, bool enableConnections, bool donext)
     m_hand = hand;
     m_zipped = false;
     m_buttons->hideAll();
+    m_dealButton->hide();
     m_buttons->updateFastFold(hand, autoStartCached());
     for (GraphicCard *card : qAsConst(m_board)) {
         card->hideCard();
@@ -757,8 +772,31 @@ void PokerWindow::autoStartChecked(int newState)
     const bool checked = newState == Qt::Checked;
     m_options->setValue(AutoStartKey, checked ? QStringLiteral("1") : QStringLiteral("0"));
     m_buttons->updateFastFold(m_hand, checked);
-    if (checked)
+    if (checked) {
+        m_dealButton->hide();
         emit setAutoStart();
+    }
+}
+
+void PokerWindow::offerDeal()
+{
+    m_dealButton->show();
+}
+
+void PokerWindow::dealClicked()
+{
+    m_dealButton->hide();
+    emit dealRequested();
+}
+
+void PokerWindow::mousePressEvent(QMouseEvent *event)
+{
+    QGraphicsView::mousePressEvent(event);
+    // Between hands a click on the table, away from its controls, deals as DEAL does.
+    if (!event->isAccepted() && event->button() == Qt::LeftButton && !m_dealButton->isHidden()) {
+        event->accept();
+        dealClicked();
+    }
 }
 
 void PokerWindow::resizeEvent(QResizeEvent *event)

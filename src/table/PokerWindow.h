@@ -15,6 +15,7 @@ class Coordinates;
 class GraphicCard;
 class MovablePixmapItem;
 class Options;
+class PokerButton;
 class PokerButtons;
 class PokerHand;
 class PokerPlayer;
@@ -53,6 +54,8 @@ public:
     MovablePixmapItem *dealerButton() const { return m_dealer; }
     QPushButton *scenarioButton() const { return m_scenarioButton; }
     QCheckBox *autoStartBox() const { return m_autoStart; }
+    // Shown between hands when the user deals them himself.
+    PokerButton *dealButton() const { return m_dealButton; }
     TipsWidget *tips() const { return m_tips; }
     TableSounds *sounds() const { return m_sounds; }
     Options *options() const { return m_options; }
@@ -96,10 +99,12 @@ public slots:
     void showTip(int tipId, bool preFlop);
     void copyScenarioClick();
     void autoStartChecked(int newState);
+    void offerDeal() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     virtual AccountBox *createAccountBox(const AccountCoordinates *place);
     // Whether a player's cards turn face up when they are dealt.
     virtual bool cardsVisible(const PokerPlayer *player) const;
@@ -112,6 +117,7 @@ private:
     void runStep(QAbstractAnimation *animation, bool donext);
     void playOn(PokerHand *hand);
     void stopSteps();
+    void dealClicked();
 
     void drawAccountBoxes(PokerHand *hand);
     AccountBox *boxOf(const PokerPlayer *player) const;
@@ -141,6 +147,7 @@ private:
     QList<GraphicCard *> m_board;
     Coordinates *m_coordinates = nullptr;
     QCheckBox *m_autoStart = nullptr;
+    PokerButton *m_dealButton = nullptr;
     QGraphicsTextItem *m_potLabel = nullptr;
     QGraphicsTextItem *m_potAmount = nullptr;
     MovablePixmapItem *m_dealer = nullptr;

@@ -70,10 +70,8 @@ void FreezeoutManager::dealNewHand(const QString &handId, const PokerDeck &deck)
               true, deck);
 }
 
-void FreezeoutManager::handTerminated()
+bool FreezeoutManager::closeHand()
 {
-    if (!m_hand)
-        return;
     storeHand();
     int opponentsWithChips = 0;
     const PokerPlayer *hero = m_hand->heroPlayer();
@@ -83,11 +81,8 @@ void FreezeoutManager::handTerminated()
                 ++opponentsWithChips;
         }
     }
-    if (opponentsWithChips > 0) {
-        if (autoStart())
-            requestNextHand();
-        return;
-    }
+    if (opponentsWithChips > 0)
+        return true;
     UserMessage box;
     box.text = tr("The PokerBrivel Training Freezeout is over. Close the table to start another one.");
     box.buttons = {{tr("REMATCH"), QMessageBox::YesRole}, {tr("CLOSE"), QMessageBox::NoRole}};
@@ -97,4 +92,5 @@ void FreezeoutManager::handTerminated()
     } else if (m_main) {
         emit m_main->exitGame();
     }
+    return false;
 }

@@ -28,11 +28,9 @@ public:
     void updateTitle() override;
     int level() const { return m_level; }
 
-public slots:
-    void handTerminated() override;
-
 protected:
     void dealNewHand(const QString &handId, const PokerDeck &deck) override;
+    bool closeHand() override;
     QString gameName() const override;
     bool showsScore() const override { return false; }
 

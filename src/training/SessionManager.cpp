@@ -31,14 +31,22 @@ SessionManager::SessionManager(TableView *tableWindow, EvaluationWindow *evaluat
       m_options(options),
       m_main(mainWindow),
       m_random(quint32(QDateTime::currentMSecsSinceEpoch())),
+      m_resultHold(new QTimer(this)),
       m_liveFolder(LoggedUser::instance()->userFolder() + QStringLiteral("/liveHH"))
 {
+    m_resultHold->setObjectName(QStringLiteral("resultHold"));
+    m_resultHold->setSingleShot(true);
+    m_resultHold->setInterval(ResultHoldMs);
+    m_resultHold->setTimerType(Qt::PreciseTimer); // a coarse timer may end a hold early
+    connect(m_resultHold, &QTimer::timeout, this, &SessionManager::handTerminated);
     if (m_main) {
         connect(m_main, &SessionView::exitGame, this, &SessionManager::onExitGame);
         connect(m_main, &QObject::destroyed, this, &SessionManager::onExitGame);
     }
-    if (m_table)
+    if (m_table) {
         connect(m_table, &TableView::setAutoStart, this, &SessionManager::setAutoStart);
+        connect(m_table, &TableView::dealRequested, this, &SessionManager::dealNextHand);
+    }
     if (m_table && m_evaluation) {
         m_table->setEvaluationWindow(m_evaluation);
         connect(m_evaluation, &EvaluationWindow::continueHand, m_table, &TableView::continueHand);
@@ -79,19 +87,23 @@ void SessionManager::requestNextHand()
 
 bool SessionManager::handInProgress() const
 {
-    return m_hand && (!m_hand->winners() || m_closePending);
+    return m_hand && (!m_hand->winners() || m_resultHold->isActive());
 }
 
 void SessionManager::closeAfterPayout()
 {
     if (m_hand->autoContinues())
         return; // the hand announces its end itself
-    m_closePending = true;
-    QTimer::singleShot(PayoutPauseMs, this, [this, hand = m_hand] {
-        m_closePending = false;
-        if (hand && hand == m_hand)
-            handTerminated();
-    });
+    // Without auto-start the user may deal while the result is still up.
+    if (!autoStart())
+        offerDeal();
+    m_resultHold->start();
+}
+
+void SessionManager::offerDeal()
+{
+    if (m_table)
+        m_table->offerDeal();
 }
 
 bool SessionManager::autoStart() const
@@ -103,6 +115,16 @@ void SessionManager::setAutoStart()
 {
     if (!handInProgress())
         requestNextHand();
+}
+
+void SessionManager::dealNextHand()
+{
+    if (m_resultHold->isActive()) {
+        m_resultHold->stop();
+        if (!closeHand())
+            return;
+    }
+    setAutoStart();
 }
 
 void SessionManager::getHandIdProto(const Brivel::Declaration &dec)
@@ -276,15 +298,22 @@ void SessionManager::dealNewHand(const QString &handId, const PokerDeck &deck)
 
 void SessionManager::handTerminated()
 {
-    if (!m_hand)
+    if (!m_hand || !closeHand())
         return;
+    if (autoStart())
+        requestNextHand();
+    else
+        offerDeal();
+}
+
+bool SessionManager::closeHand()
+{
     if (const PokerPlayer *hero = m_hand->heroPlayer()) {
         m_score += finalStack(m_hand, hero) - hero->stake();
         emit updateMoneyScore(m_score);
     }
     storeHand();
-    if (autoStart())
-        requestNextHand();
+    return true;
 }
 
 void SessionManager::storeHand()

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -24,7 +25,7 @@ class TableView;
 // A cash-game training session, and the base of the freezeout and the custom game: an endless
 // series of hands against computer players. It asks the server for each hand's number and
 // deck, seats the players, starts the hand, wires it to the table, and when it ends stores it,
-// scores it and (with auto-start) asks for the next one.
+// scores it and asks for the next one: by itself with auto-start, else when the user deals.
 class SessionManager : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,11 @@ public:
     // The rebuy thresholds of the cash game, in percent of the buy-in.
     static constexpr int RebuyThresholds[8] = {100, 90, 80, 70, 60, 50, 25, 0};
 
+    // How long the result of a hand the user watched to its end stays on the table before the
+    // next hand, when hands follow by themselves: the table's half-second payout, then time to
+    // read it.
+    static constexpr int ResultHoldMs = 3000;
+
 signals:
     void updateMoneyScore(qint64 amount);
     void updateHandsPlayed(int hands);
@@ -61,10 +67,13 @@ signals:
     void sessionFilesReady(QStringList paths);
 
 public slots:
-    virtual void handTerminated();
+    // The current hand is over: it is closed and, with auto-start, the next one is asked for.
+    void handTerminated();
     virtual void getHandIdProto(const Brivel::Declaration &dec);
     void onExitGame();
     void setAutoStart();
+    // The user deals the next hand: at once, even while the last result is still held.
+    void dealNextHand();
 
 protected:
     // A cash or custom game's settings: "Ring" or "Custom" keys.
@@ -90,6 +99,8 @@ protected:
     virtual void dealNewHand(const QString &handId, const PokerDeck &deck);
     // The game's name in the session files: "Cash", "Freezeout", "Custom".
     virtual QString gameName() const;
+    // Scores and stores the finished hand; false when the session has ended with it.
+    virtual bool closeHand();
 
     bool handInProgress() const;
     bool autoStart() const;
@@ -122,13 +133,13 @@ protected:
 private:
     static constexpr int MaxQuickRetries = 3;
     static constexpr int RetryDelayMs = 2000;
-    // How long the user sees the payout of a hand he played to the end before it is closed.
-    static constexpr int PayoutPauseMs = 2000;
 
     // A hand that does not play on by itself to its end announces no end of its own: the
-    // session closes it after a pause that lets the user see the payout.
+    // session closes it once its result has been held for the user to read.
     void closeAfterPayout();
-    bool m_closePending = false;
+    void offerDeal();
+    // Runs while a finished hand's result is held; named for tests.
+    QTimer *m_resultHold;
 
     int m_handIdFailures = 0;
     QString m_liveFolder;

@@ -13,7 +13,8 @@ class Winners;
 
 // The table a session plays its hands on, as the session knows it (the table itself lives in a
 // library above the sessions): it shows each step of a hand, offers the user his moves, has
-// them judged by the evaluation window, and asks for the next hand when auto-start is turned on.
+// them judged by the evaluation window, and asks for the next hand when auto-start is turned on
+// or, without auto-start, when the user deals it.
 class TableView : public QGraphicsView
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
 
 signals:
     void setAutoStart();
+    // The user deals the next hand himself (auto-start is off).
+    void dealRequested();
 
 public slots:
     virtual void newHand(PokerHand *hand, bool enableConnections, bool donext) = 0;
@@ -48,6 +51,8 @@ public slots:
     // The hand plays on after interval milliseconds.
     virtual void continueHand(int interval) = 0;
     virtual void showTip(int tipId) = 0;
+    // Between hands without auto-start: the user is offered the next hand.
+    virtual void offerDeal() = 0;
 
 private:
     QPointer<EvaluationWindow> m_evaluation;
