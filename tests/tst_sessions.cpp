@@ -1,7 +1,7 @@
 // Training sessions against the real server: a cash session played on by a random user, stacks
-// carried over with rebuys, hands written to the live file; the freezeout's levels, its end and
-// the rematch; the custom game's range deals; what each kind of session tells its table and
-// window.
+// carried over with rebuys, hands written to the live file; the freezeout's levels, its end won
+// or lost and the rematch; the custom game's range deals; what each kind of session tells its
+// table and window.
 #include "ClientFixture.h"
 #include "CustomManager.h"
 #include "EngineSettings.h"
@@ -99,6 +99,37 @@ private:
     QStringList *m_log;
 };
 
+// A heads-up freezeout whose every hand gives the user either aces or seven-deuce against the
+// other, on a board that helps neither: shoving every hand, he surely wins or surely loses.
+class DealtFreezeout : public FreezeoutManager
+{
+public:
+    DealtFreezeout(bool userHoldsAces, Options *options)
+        : FreezeoutManager(nullptr, nullptr, options, nullptr),
+          m_userHoldsAces(userHoldsAces)
+    {
+    }
+
+protected:
+    void prepareHand(PokerHand *hand) override
+    {
+        const QStringList aces{"AH", "AD"}, sevenDeuce{"7C", "2D"};
+        const bool userFirst = hand->nextPlayer(hand->button())->playerType() == PokerPlayer::User;
+        const QStringList &first = userFirst == m_userHoldsAces ? aces : sevenDeuce;
+        const QStringList &second = userFirst == m_userHoldsAces ? sevenDeuce : aces;
+        // Two cards each from the player after the button, then the board.
+        const QStringList cards{first.at(0), first.at(1), second.at(0), second.at(1), "3C", "4D", "8S", "9H", "KD"};
+        for (int i = 0; i < cards.size(); ++i) {
+            Card card;
+            QVERIFY(card.setFromText(cards.at(i)));
+            hand->deck().setCard(i, card.rankValue(), card.suitValue());
+        }
+    }
+
+private:
+    bool m_userHoldsAces;
+};
+
 enum class Game { Cash, Freezeout, Custom };
 
 } // namespace
@@ -114,6 +145,7 @@ private slots:
     void cashSessionPlaysOn();
     void freezeoutLevels_data();
     void freezeoutLevels();
+    void freezeoutEndsAndStartsOver_data();
     void freezeoutEndsAndStartsOver();
     void rangeCells_data();
     void rangeCells();
@@ -245,11 +277,22 @@ void SessionsTest::freezeoutLevels()
     QCOMPARE(FreezeoutManager::levelFor(level, 500, 5), FreezeoutManager::LevelCount - 1);
 }
 
+void SessionsTest::freezeoutEndsAndStartsOver_data()
+{
+    QTest::addColumn<bool>("userHoldsAces");
+    QTest::addColumn<QString>("outcome");
+    // 10 big blinds of 20 chips each: 200 chips won or lost.
+    QTest::newRow("won") << true << "You won the freezeout. Your result: +200 chips.";
+    QTest::newRow("lost") << false << "You are out of the freezeout. Your result: -200 chips.";
+}
+
 void SessionsTest::freezeoutEndsAndStartsOver()
 {
+    QFETCH(bool, userHoldsAces);
+    QFETCH(QString, outcome);
     // Heads-up at 10 big blinds; the user goes all-in every time, so someone busts soon.
     Options *options = settings({{"PlayersFreezeout", "2"}, {"StartingAmountFreezeout", "0"}, {"FreezoutSpeed", "0"}});
-    FreezeoutManager session(nullptr, nullptr, options, nullptr);
+    DealtFreezeout session(userHoldsAces, options);
     session.setLiveFolder(m_home.path() + QStringLiteral("/liveHH"));
     RandomUser user(&session, 9);
     user.move = [](PokerHand *hand) {
@@ -266,7 +309,8 @@ void SessionsTest::freezeoutEndsAndStartsOver()
     session.requestNextHand();
     QVERIFY(QTest::qWaitFor([&] { return !m_person.messages.isEmpty(); }, 60000));
     QCOMPARE(m_person.texts().first(),
-             QStringLiteral("The PokerBrivel Training Freezeout is over. Close the table to start another one."));
+             outcome + "\n"
+                 + QStringLiteral("The PokerBrivel Training Freezeout is over. Close the table to start another one."));
     // The rematch starts over: first hand, first level, starting stacks.
     QVERIFY(QTest::qWaitFor([&] { return session.handsPlayed() == 1; }, 20000));
     QCOMPARE(session.level(), 0);

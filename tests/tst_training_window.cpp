@@ -1,13 +1,15 @@
 // Training end to end against the real server: the game selector starts a game, the training
 // window runs its session, and the user plays hands by clicking the bet controls, with live
 // advice judging his moves. Also the session column: live-advice switches, the freezeout's
-// score, one table at a time, and ending a session; hands that follow by themselves after a
-// held result, or wait for the user's DEAL. Set BRIVEL_SCREENSHOTS to a folder to keep pictures
-// of the selector and of a table with the advice and error pages, light and dark.
+// score, one table at a time, and ending a session with its summary; hands that follow by
+// themselves after a held result, or wait for the user's DEAL. Set BRIVEL_SCREENSHOTS to a
+// folder to keep pictures of the selector and of a table with the advice and error pages, light
+// and dark.
 #include "ClientFixture.h"
 #include "Conversions.h"
 #include "EngineSettings.h"
 #include "Envelope.h"
+#include "EvaluationRecord.h"
 #include "GameSelector.h"
 #include "GuiUtils.h"
 #include "LoggedUser.h"
@@ -15,6 +17,7 @@
 #include "PokerButton.h"
 #include "PokerButtons.h"
 #include "PokerMainWindow.h"
+#include "PokerPlayer.h"
 #include "PokerWindow.h"
 #include "ServerFixture.h"
 #include "SessionManager.h"
@@ -92,6 +95,37 @@ private:
     PokerMainWindow *m_window;
     bool m_askedAdvice = false;
 };
+
+// What the evaluation window has judged of the user's moves, counted from its verdicts as they
+// come. At the levels that advise before a move (judging false) nothing is judged.
+struct VerdictCount
+{
+    VerdictCount(EvaluationWindow *panel, bool judging)
+    {
+        QObject::connect(panel, &EvaluationWindow::newEvaluation, panel, [this, judging](const EvalResult &verdict) {
+            if (!judging)
+                return;
+            const float error = verdict.real(EvalSlot::Error);
+            ++judged;
+            errors += error > 0;
+            blunders += error >= 2.0f; // the default blunder threshold
+        });
+    }
+    int judged = 0;
+    int errors = 0;
+    int blunders = 0;
+};
+
+QString summaryText(int hands, const QString &result, const VerdictCount &verdicts)
+{
+    return QStringLiteral("<b>Session summary</b>\nHands played: %1\nResult: %2\nDecisions judged: %3\nErrors: "
+                          "%4\nBlunders: %5")
+        .arg(hands)
+        .arg(result)
+        .arg(verdicts.judged)
+        .arg(verdicts.errors)
+        .arg(verdicts.blunders);
+}
 
 // A radio button takes clicks on its dot and its text only.
 void chooseLevel(PokerMainWindow *window, int level)
@@ -183,6 +217,7 @@ void TrainingWindowTest::cashGamePlayedByClicking()
     int kept = 0;
     connect(session, &SessionManager::lastHandKept, this, [&] { ++kept; });
     ClickingUser user(window);
+    const VerdictCount verdicts(window->advicePanel(), true);
     QVERIFY2(QTest::qWaitFor([&] { return kept >= Hands; }, 240000),
              qPrintable(QStringLiteral("%1 hands kept, %2 decisions").arg(kept).arg(user.decisions)));
 
@@ -201,10 +236,15 @@ void TrainingWindowTest::cashGamePlayedByClicking()
     QCOMPARE(m_person.texts().last(), QStringLiteral("You can only play 1 tables at the same time."));
     QCOMPARE(screen.trainingWindow(), window);
 
-    // END SESSION, confirmed: back to the selector, no table left.
+    // END SESSION, confirmed: the session's summary, then back to the selector, no table left.
+    QVERIFY(verdicts.judged > 0); // level "Errors" judges every move
+    const QString summary =
+        summaryText(session->handsPlayed(),
+                    Conversions::moneyText(session->score(), SingletonOptions::instance()->mainCurrencyId()), verdicts);
     m_person.setChoice([](const UserMessage &) { return 0; });
+    const int asked = m_person.messages.size();
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("exit")), Qt::LeftButton);
-    QCOMPARE(m_person.texts().last(), QStringLiteral("Do you really want to end this session?"));
+    QCOMPARE(m_person.texts().mid(asked), (QStringList{"Do you really want to end this session?", summary}));
     QCOMPARE(screen.openTables(), 0);
     QCOMPARE(screen.selector()->isVisible(), true);
 }
@@ -269,11 +309,27 @@ void TrainingWindowTest::everyGameAndAdviceLevel()
     PokerMainWindow *window = start(screen, mode, players);
     QVERIFY(window);
     QVERIFY(window->adviceLevels()->button(level)->isChecked());
+    // The user's result from the hands kept: money, or chips won or lost in a freezeout.
     int kept = 0;
-    connect(window->session(), &SessionManager::lastHandKept, this, [&] { ++kept; });
+    qint64 result = 0, startingChips = -1;
+    SessionManager *session = window->session();
+    connect(session, &SessionManager::lastHandKept, this, [&](const QString &, PokerHand *hand) {
+        ++kept;
+        const PokerPlayer *hero = hand->heroPlayer();
+        const qint64 ended = hand->remainingStack(hero) + hand->winners()->winningsOf(hero);
+        if (startingChips < 0)
+            startingChips = hero->stake();
+        result = mode == PokerMainWindow::Freezeout ? ended - startingChips : result + ended - hero->stake();
+    });
     ClickingUser user(window);
+    const VerdictCount verdicts(window->advicePanel(), level >= TripletEvaluationWindow::Errors);
     QVERIFY2(QTest::qWaitFor([&] { return kept >= Hands; }, 120000),
              qPrintable(QStringLiteral("%1 hands kept, %2 decisions").arg(kept).arg(user.decisions)));
+    const QString resultText =
+        mode == PokerMainWindow::Freezeout
+            ? QStringLiteral("%1%2 chips").arg(result > 0 ? "+" : "", Conversions::amountText(result))
+            : Conversions::moneyText(result, SingletonOptions::instance()->mainCurrencyId());
+    QCOMPARE(window->sessionSummary(), summaryText(session->handsPlayed(), resultText, verdicts));
     m_person.setChoice([](const UserMessage &) { return 0; });
     QVERIFY(window->askEndSession());
     QCOMPARE(screen.openTables(), 0);

@@ -227,6 +227,18 @@
         <source>CLOSE</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 chips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You won the freezeout. Your result: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You are out of the freezeout. Your result: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GameSelector</name>
@@ -737,6 +749,15 @@ TRAINING</source>
     </message>
     <message>
         <source>Hands played: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Session summary&lt;/b&gt;
+Hands played: %1
+Result: %2
+Decisions judged: %3
+Errors: %4
+Blunders: %5</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

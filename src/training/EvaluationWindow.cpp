@@ -230,10 +230,24 @@ void EvaluationWindow::resendDecision()
                                                       m_playedAmount, false);
 }
 
+bool EvaluationWindow::exceeds(float error, float threshold)
+{
+    return error > 0 && (threshold <= 0 || error >= threshold);
+}
+
 bool EvaluationWindow::isError() const
 {
+    return exceeds(m_evaluation.real(EvalSlot::Error), m_threshold);
+}
+
+void EvaluationWindow::countVerdict()
+{
     const float error = m_evaluation.real(EvalSlot::Error);
-    return error > 0 && (m_threshold <= 0 || error >= m_threshold);
+    ++m_verdicts.judged;
+    if (exceeds(error, 0))
+        ++m_verdicts.errors;
+    if (exceeds(error, m_options->floatValue(QStringLiteral("BlunderThreshold"), true)))
+        ++m_verdicts.blunders;
 }
 
 void EvaluationWindow::getDecisionProto(const Brivel::Declaration &dec)
@@ -243,6 +257,8 @@ void EvaluationWindow::getDecisionProto(const Brivel::Declaration &dec)
     if (Envelope::has(dec, Decision::Res) && !Envelope::get(dec, Decision::Res).has_error()) {
         m_failures = 0;
         fillEvaluationRecord(m_evaluation, Envelope::get(dec, Decision::Res).evaluation());
+        if (m_playedMove >= 0)
+            countVerdict();
         emit newEvaluation(m_evaluation);
         showEvaluation();
         return;

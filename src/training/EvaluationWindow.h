@@ -34,9 +34,19 @@ public:
     // goes on without it.
     static constexpr int MaxResends = 3;
 
+    // The verdicts on the user's moves so far: moves judged, errors among them, and blunders
+    // (errors of at least the blunder threshold) among those.
+    struct Verdicts
+    {
+        int judged = 0;
+        int errors = 0;
+        int blunders = 0;
+    };
+
     explicit EvaluationWindow(Options *options, QWidget *parent = nullptr);
 
     const EvalResult &evaluation() const { return m_evaluation; }
+    const Verdicts &verdicts() const { return m_verdicts; }
     int currentPage() const;
     // Back to the waiting page; a move held on the error page is let go.
     void clear() { showPage(WaitingPage); }
@@ -109,6 +119,10 @@ private:
     QWidget *buildErrorPage();
     QWidget *buildOnDemandPage();
     static Figures newFigures(QWidget *page);
+    // Whether a move's error counts at the threshold; a threshold of 0 counts any error.
+    static bool exceeds(float error, float threshold);
+    void countVerdict();
 
     int m_failures = 0;
+    Verdicts m_verdicts;
 };

@@ -1,5 +1,6 @@
 #include "FreezeoutManager.h"
 
+#include "Conversions.h"
 #include "Options.h"
 #include "PokerHand.h"
 #include "PokerPlayer.h"
@@ -45,6 +46,7 @@ void FreezeoutManager::dealNewHand(const QString &handId, const PokerDeck &deck)
         m_rematch = false;
         m_handsPlayed = 0;
         m_level = 0;
+        m_score = 0;
     }
     const int speed = qBound(0, m_options->intValue(QStringLiteral("FreezoutSpeed"), true), 2);
     m_level = levelFor(m_level, m_handsPlayed, HandsPerLevel[speed]);
@@ -55,9 +57,11 @@ void FreezeoutManager::dealNewHand(const QString &handId, const PokerDeck &deck)
         PokerUtils::BuyInList[std::size_t(qBound(0, startIndex, int(PokerUtils::BuyInList.size()) - 1))];
 
     auto *hand = new PokerHandNL(this);
-    const Table table = m_hand ? nextTable(hand, [](qint64 stack) { return stack; })
-                               : firstTable(hand, m_options->intValue(QStringLiteral("PlayersFreezeout"), true),
-                                            startingChips * Levels[0].bigBlind * 1000);
+    if (!m_hand)
+        m_startingStack = startingChips * Levels[0].bigBlind * 1000;
+    const Table table =
+        m_hand ? nextTable(hand, [](qint64 stack) { return stack; })
+               : firstTable(hand, m_options->intValue(QStringLiteral("PlayersFreezeout"), true), m_startingStack);
 
     QString text = tr("<b>FREEZEOUT</b><br><b>Starting Chips</b> %1 BB").arg(startingChips);
     if (anteOn)
@@ -70,12 +74,21 @@ void FreezeoutManager::dealNewHand(const QString &handId, const PokerDeck &deck)
               true, deck);
 }
 
+QString FreezeoutManager::chipsResultText(qint64 chips)
+{
+    const QString sign = chips > 0 ? QStringLiteral("+") : QString();
+    return tr("%1 chips").arg(sign + Conversions::amountText(chips));
+}
+
 bool FreezeoutManager::closeHand()
 {
     storeHand();
-    int opponentsWithChips = 0;
     const PokerPlayer *hero = m_hand->heroPlayer();
-    if (!hero || finalStack(m_hand, hero) > 0) {
+    const bool heroHasChips = hero && finalStack(m_hand, hero) > 0;
+    if (hero)
+        m_score = finalStack(m_hand, hero) - m_startingStack;
+    int opponentsWithChips = 0;
+    if (!hero || heroHasChips) {
         for (const PokerPlayer *player : m_hand->seats()) {
             if (player && player->playerType() == PokerPlayer::Computer && finalStack(m_hand, player) > 0)
                 ++opponentsWithChips;
@@ -84,7 +97,10 @@ bool FreezeoutManager::closeHand()
     if (opponentsWithChips > 0)
         return true;
     UserMessage box;
-    box.text = tr("The PokerBrivel Training Freezeout is over. Close the table to start another one.");
+    const QString outcome = heroHasChips ? tr("You won the freezeout. Your result: %1.")
+                                         : tr("You are out of the freezeout. Your result: %1.");
+    box.text = outcome.arg(chipsResultText(m_score)) + QLatin1Char('\n')
+               + tr("The PokerBrivel Training Freezeout is over. Close the table to start another one.");
     box.buttons = {{tr("REMATCH"), QMessageBox::YesRole}, {tr("CLOSE"), QMessageBox::NoRole}};
     if (UserMessages::ask(box) == 0) {
         m_rematch = true;

@@ -3,7 +3,7 @@
 #include "SessionManager.h"
 
 // A freezeout: stacks are never refilled, the blinds rise every few hands, and the session
-// ends (or starts over) once someone holds every chip.
+// ends (or starts over) once someone holds every chip. Its score is the user's chips won or lost.
 class FreezeoutManager : public SessionManager
 {
     Q_OBJECT
@@ -27,6 +27,8 @@ public:
 
     void updateTitle() override;
     int level() const { return m_level; }
+    // A result in chips, signed: "+200 chips", "-200 chips".
+    static QString chipsResultText(qint64 chips);
 
 protected:
     void dealNewHand(const QString &handId, const PokerDeck &deck) override;
@@ -37,4 +39,5 @@ protected:
 private:
     bool m_rematch = false;
     int m_level = 0;
+    qint64 m_startingStack = 0;
 };

@@ -42,6 +42,7 @@ public:
     virtual void updateTitle();
 
     PokerHand *currentHand() const { return m_hand; }
+    // The user's result over the finished hands: money in a cash or custom game, chips in a freezeout.
     qint64 score() const { return m_score; }
     int handsPlayed() const { return m_handsPlayed; }
     // The base names of the session's hand-history files, oldest first.

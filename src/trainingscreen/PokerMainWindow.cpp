@@ -192,7 +192,7 @@ void PokerMainWindow::liveadviceLevelClick(int id)
     updateTipsVisibility();
 }
 
-bool PokerMainWindow::askEndSession()
+bool PokerMainWindow::askEndSession(bool withSummary)
 {
     UserMessage box;
     box.icon = QMessageBox::Question;
@@ -200,13 +200,30 @@ bool PokerMainWindow::askEndSession()
     box.buttons = {{tr("Yes"), QMessageBox::YesRole}, {tr("Cancel"), QMessageBox::RejectRole}};
     if (UserMessages::ask(box) != 0)
         return false;
+    if (withSummary && m_session) {
+        UserMessage summary;
+        summary.icon = QMessageBox::Information;
+        summary.text = sessionSummary();
+        UserMessages::ask(summary);
+    }
     emit exitGame();
     return true;
 }
 
+QString PokerMainWindow::sessionSummary() const
+{
+    const qint64 score = m_session->score();
+    const QString result = m_gameMode == Freezeout ? FreezeoutManager::chipsResultText(score) : scoreText(score);
+    const EvaluationWindow::Verdicts &verdicts = m_panel->verdicts();
+    return tr("<b>Session summary</b>\nHands played: %1\nResult: %2\nDecisions judged: %3\nErrors: %4\n"
+              "Blunders: %5")
+        .arg(Conversions::integerText(m_session->handsPlayed()), result, Conversions::integerText(verdicts.judged),
+             Conversions::integerText(verdicts.errors), Conversions::integerText(verdicts.blunders));
+}
+
 void PokerMainWindow::confirmClose(bool)
 {
-    askEndSession();
+    askEndSession(true);
 }
 
 void PokerMainWindow::updateSessionTitle(const QString &text)
@@ -220,12 +237,15 @@ void PokerMainWindow::darkModeChanged(bool dark)
                                    : QStringLiteral("QWidget { background-color : #eaeaea; }"));
 }
 
+QString PokerMainWindow::scoreText(qint64 amount) const
+{
+    return m_gameMode == Freezeout ? tr("n/a")
+                                   : Conversions::moneyText(amount, SingletonOptions::instance()->mainCurrencyId());
+}
+
 void PokerMainWindow::displayMoneyScore(qint64 amount)
 {
-    const QString score = m_gameMode == Freezeout
-                              ? tr("n/a")
-                              : Conversions::moneyText(amount, SingletonOptions::instance()->mainCurrencyId());
-    m_score->setText(tr("This session's score: %1").arg(score));
+    m_score->setText(tr("This session's score: %1").arg(scoreText(amount)));
 }
 
 void PokerMainWindow::displayHandsPlayed(int hands)

@@ -39,8 +39,11 @@ public:
     QLabel *handsLabel() const { return m_hands; }
     QLabel *titleLabel() const { return m_title; }
 
-    // Asks whether to end the session; when the user agrees the session ends.
-    bool askEndSession();
+    // Asks whether to end the session; when the user agrees the session ends, after a summary
+    // of it when withSummary.
+    bool askEndSession(bool withSummary = false);
+    // Hands played, the result, and the verdicts on the user's moves.
+    QString sessionSummary() const;
 
 signals:
     void onHide();
@@ -64,6 +67,8 @@ protected:
 
 private:
     QWidget *buildColumn();
+    // The session's score as the column shows it: money, or n/a in a freezeout.
+    QString scoreText(qint64 amount) const;
     void updateTipsVisibility();
 
     Options *m_options;
