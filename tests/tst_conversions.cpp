@@ -94,24 +94,34 @@ void ConversionsTest::moneyTexts_data()
     QTest::addColumn<int>("currency");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("loss"); // of 19 units: the sign comes before the symbol
     QTest::newRow("dollar") << 1 << "$2.5"
-                            << "$";
+                            << "$"
+                            << "-$19";
     QTest::newRow("euro") << 2 << "€2.5"
-                          << "€";
+                          << "€"
+                          << "-€19";
     QTest::newRow("pound") << 3 << "£2.5"
-                           << "£";
+                           << "£"
+                           << "-£19";
     QTest::newRow("krona") << 4 << "kr2.5"
-                           << "kr";
+                           << "kr"
+                           << "-kr19";
     QTest::newRow("canadian") << 5 << "CAD2.5"
-                              << "CAD";
+                              << "CAD"
+                              << "-CAD19";
     QTest::newRow("rupee") << 6 << "Rs.2.5"
-                           << "Rs.";
+                           << "Rs."
+                           << "-Rs.19";
     QTest::newRow("no symbol") << 7 << "2.5"
-                               << "";
+                               << ""
+                               << "-19";
     QTest::newRow("code 0 is a dollar") << 0 << "$2.5"
-                                        << "$";
+                                        << "$"
+                                        << "-$19";
     QTest::newRow("code 9 is a dollar") << 9 << "$2.5"
-                                        << "$";
+                                        << "$"
+                                        << "-$19";
 }
 
 void ConversionsTest::moneyTexts()
@@ -119,6 +129,7 @@ void ConversionsTest::moneyTexts()
     QFETCH(int, currency);
     QTEST(moneyText(2500, currency), "text");
     QTEST(currencySymbol(currency), "symbol");
+    QTEST(moneyText(-19000, currency), "loss");
 }
 
 void ConversionsTest::otherNumberTexts()
@@ -131,6 +142,8 @@ void ConversionsTest::otherNumberTexts()
     QCOMPARE(decimalText(3.0, 1, false), QStringLiteral("3"));
     QCOMPARE(amountToDouble(2500), 2.5);
     QCOMPARE(moneyText(1234567000, 1), QStringLiteral("$1,234,567"));
+    QCOMPARE(moneyText(-1234567500, 2), QStringLiteral("-€1,234,567.5"));
+    QCOMPARE(moneyText(-4, 1), QStringLiteral("$0")); // rounds to nothing lost
 }
 
 void ConversionsTest::textsIgnoreTheUserLocale()

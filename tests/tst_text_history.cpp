@@ -1,4 +1,5 @@
 // Played hands written as text hand histories, and the live files they are appended to.
+#include "Conversions.h"
 #include "HandFixture.h"
 #include "LiveHandHistory.h"
 
@@ -23,6 +24,7 @@ private slots:
     void init() { PokerDeck::seedRandom(8); }
     void wholeHandLineByLine();
     void handEndingPreflop();
+    void tournamentChipsAreRecordedAsDollars();
     void showdownAndSidePot();
     void liveFilesRollOverPast8MiB();
     void unwritableFolderIsReported();
@@ -94,6 +96,18 @@ void TextHistoryTest::handEndingPreflop()
     QVERIFY(!lines.filter("Community Cards").size());
     QVERIFY(!lines.filter("Showdown").size());
     QCOMPARE(lines.filter("Winner:"), QStringList{"Winner: C 1.30"});
+}
+
+void TextHistoryTest::tournamentChipsAreRecordedAsDollars()
+{
+    // The table shows a freezeout's chips without a sign; its record reads as every other one.
+    HandFixture f({{units(1500), units(1500), units(1500)}, 0, units(10), units(20)});
+    f.hand()->setCurrency(Conversions::TournamentChips);
+    QVERIFY(f.play({fold(), fold()}));
+    QVERIFY(f.playToEnd());
+    const QStringList lines = recordOf(f);
+    QVERIFY(lines.contains("GameCurrency: $"));
+    QVERIFY(lines.contains("Seat 0 A 1500"));
 }
 
 void TextHistoryTest::showdownAndSidePot()

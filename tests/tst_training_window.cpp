@@ -5,6 +5,8 @@
 // themselves after a held result, or wait for the user's DEAL. Set BRIVEL_SCREENSHOTS to a
 // folder to keep pictures of the selector and of a table with the advice and error pages, light
 // and dark.
+#include "AccountBox.h"
+#include "ChipStack.h"
 #include "ClientFixture.h"
 #include "Conversions.h"
 #include "EngineSettings.h"
@@ -26,6 +28,7 @@
 #include "TipsWidget.h"
 #include "TrainingWidget.h"
 #include "TripletEvaluationWindow.h"
+#include "ViewLastHandWidget.h"
 #include "Winners.h"
 
 #include "Poker/Trans/Login.pb.h"
@@ -145,6 +148,8 @@ private slots:
     void init();
     void cashGamePlayedByClicking();
     void sessionColumn();
+    void amountsOnTheTable_data();
+    void amountsOnTheTable();
     void everyGameAndAdviceLevel_data();
     void everyGameAndAdviceLevel();
     void handsFollowAfterTheResultIsHeld();
@@ -286,6 +291,62 @@ void TrainingWindowTest::sessionColumn()
     m_person.setChoice([](const UserMessage &) { return 0; });
     QVERIFY(screen.closeTable());
     QCOMPARE(screen.openTables(), 0);
+}
+
+void TrainingWindowTest::amountsOnTheTable_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("money"); // amounts carry the currency's sign
+    QTest::newRow("cash game") << int(PokerMainWindow::Cash) << true;
+    QTest::newRow("freezeout: chips") << int(PokerMainWindow::Freezeout) << false;
+}
+
+void TrainingWindowTest::amountsOnTheTable()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, money);
+    Options().setValue(QStringLiteral("LiveAdvice"), QStringLiteral("0"));
+    TrainingWidget screen;
+    screen.resize(1100, 760);
+    screen.show();
+    PokerMainWindow *window = start(screen, mode, 3);
+    QVERIFY(window);
+    PokerHand *kept = nullptr;
+    connect(window->session(), &SessionManager::lastHandKept, this,
+            [&](const QString &, PokerHand *hand) { kept = hand; });
+    PokerWindow *table = window->table();
+    PokerButtons *controls = table->betControls();
+    QVERIFY(QTest::qWaitFor([&] { return controls->isWaiting(); }, 30000));
+
+    // Every amount the table writes: stacks, bets, the pot and the bet controls.
+    QStringList amounts;
+    for (const AccountBox *box : table->accountBoxes()) {
+        if (box->isEmptySeat())
+            continue;
+        amounts << box->stackText();
+        if (box->betChips()->amount() > 0)
+            amounts << box->betChips()->amountText();
+    }
+    amounts << table->potAmountItem()->toPlainText();
+    for (const PokerButton *button : {controls->callButton(), controls->betButton()}) {
+        if (!button->isHidden())
+            amounts << button->amountLine();
+    }
+    QVERIFY(amounts.size() >= 6); // three stacks, two blinds, the pot
+    for (const QString &amount : qAsConst(amounts))
+        QVERIFY2(amount.startsWith(QLatin1Char('$')) == money, qPrintable(amount));
+
+    // The hand's own lines in the last-hand viewer.
+    QTest::mouseClick(controls->foldButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return kept != nullptr; }, 30000));
+    QStringList lines;
+    for (const ViewLastHandWidget::Group &group : ViewLastHandWidget::history(*kept)) {
+        for (const ViewLastHandWidget::Row &row : group)
+            lines << row.join(QString());
+    }
+    QVERIFY2(lines.filter(QStringLiteral("$")).isEmpty() != money, qPrintable(lines.join(QLatin1Char('\n'))));
+    m_person.setChoice([](const UserMessage &) { return 0; });
+    QVERIFY(window->askEndSession());
 }
 
 void TrainingWindowTest::everyGameAndAdviceLevel_data()

@@ -18,7 +18,7 @@ QString currencyTemplate(int currencyCode)
     case 4: return QStringLiteral("kr%1");
     case 5: return QStringLiteral("CAD%1");
     case 6: return QStringLiteral("Rs.%1");
-    case 7: return QStringLiteral("%1");
+    case TournamentChips: return QStringLiteral("%1");
     default: return QStringLiteral("$%1");
     }
 }
@@ -86,7 +86,10 @@ QString amountText(Amount amount, bool noGrouping)
 
 QString moneyText(Amount amount, int currencyCode)
 {
-    return currencyTemplate(currencyCode).arg(amountText(amount));
+    const QString digits = amountText(qAbs(amount));
+    const QString text = currencyTemplate(currencyCode).arg(digits);
+    // A loss too small to show reads as nothing lost, not as "-$0".
+    return amount < 0 && digits != QLatin1String("0") ? QLatin1Char('-') + text : text;
 }
 
 QString currencySymbol(int currencyCode)

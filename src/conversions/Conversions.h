@@ -12,6 +12,9 @@ namespace Conversions {
 
 using Amount = qint64;
 
+// The currency code of a tournament's chips, which have no symbol.
+constexpr int TournamentChips = 7;
+
 Amount amountFromFloat(float units);
 Amount amountFromDouble(double units);
 // Unparsable text gives 0.
@@ -20,7 +23,8 @@ double amountToDouble(Amount amount);
 
 // Two decimals with trailing zeros (and a trailing point) removed: 1500 -> "1.5".
 QString amountText(Amount amount, bool noGrouping = false);
-// amountText with group separators inside the currency's template: 2500, code 2 -> "€2.5".
+// amountText with group separators inside the currency's template: 2500, code 2 -> "€2.5";
+// a negative amount has its sign before the symbol: -19000, code 1 -> "-$19".
 QString moneyText(Amount amount, int currencyCode);
 QString currencySymbol(int currencyCode);
 

@@ -522,6 +522,8 @@ void PokerHand::recomputeStatuses()
 void PokerHand::writeTextHistory(QTextStream &out) const
 {
     const auto amount = [](qint64 value) { return Conversions::amountText(value, true); };
+    // Readers of the record expect a currency sign: a tournament's chips are recorded as dollars.
+    const int currency = m_currency == Conversions::TournamentChips ? 1 : m_currency;
     out << "GameStart\n"
         << "PokerClient: ExportFormat\n"
         << "Date: " << m_startTime.toString(QStringLiteral("dd/MM/yyyy")) << '\n'
@@ -529,7 +531,7 @@ void PokerHand::writeTextHistory(QTextStream &out) const
         << "Time: " << m_startTime.toString(QStringLiteral("hh:mm:ss")) << '\n'
         << "GameId:" << m_gamePrefix << m_handId << '\n'
         << "GameType:" << m_limitName << '\n'
-        << "GameCurrency: " << Conversions::currencySymbol(m_currency) << '\n'
+        << "GameCurrency: " << Conversions::currencySymbol(currency) << '\n'
         << "SmallBlindStake: " << amount(m_smallBlind) << '\n'
         << "BigBlindStake: " << amount(m_bigBlind) << '\n'
         << "AnteStake: " << amount(m_ante) << '\n'

@@ -57,6 +57,7 @@ void FreezeoutManager::dealNewHand(const QString &handId, const PokerDeck &deck)
         PokerUtils::BuyInList[std::size_t(qBound(0, startIndex, int(PokerUtils::BuyInList.size()) - 1))];
 
     auto *hand = new PokerHandNL(this);
+    hand->setCurrency(Conversions::TournamentChips); // the table and the viewer show chips, not money
     if (!m_hand)
         m_startingStack = startingChips * Levels[0].bigBlind * 1000;
     const Table table =
