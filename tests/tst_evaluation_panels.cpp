@@ -575,29 +575,34 @@ void EvaluationPanelsTest::screenshots()
     const QString folder = qEnvironmentVariable("BRIVEL_SCREENSHOTS");
     if (folder.isEmpty())
         QSKIP("set BRIVEL_SCREENSHOTS to a folder to keep pictures of the panels");
-    qApp->setStyleSheet(GuiUtils::globalStyleSheet());
-    const auto save = [&](QWidget *panel, const QString &name) {
-        panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel));
-        panel->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-    };
-    const Verdict verdict{{1, 0, 1, 2, 1}, 2, 0, 1.0f};
-    for (const int level : {int(TripletEvaluationWindow::AlwaysOn), int(TripletEvaluationWindow::Errors)}) {
-        Options options;
-        setLiveAdvice(options, level);
-        TripletEvaluationWindow window(&options);
-        HandFixture table(threeHanded());
-        reachVerdict(window, table,
-                     level == TripletEvaluationWindow::AlwaysOn ? Verdict{verdict.possible, 2, 0, 0} : verdict);
-        QTRY_VERIFY(window.currentPage() != EvaluationWindow::WaitingPage);
-        save(&window,
-             level == TripletEvaluationWindow::AlwaysOn ? QStringLiteral("advice-page") : QStringLiteral("error-page"));
+    for (const bool dark : {false, true}) {
+        Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+        qApp->setStyleSheet(GuiUtils::globalStyleSheet());
+        const auto save = [&](QWidget *panel, const QString &name) {
+            panel->show();
+            QVERIFY(QTest::qWaitForWindowExposed(panel));
+            panel->grab().save(folder + QLatin1Char('/') + name
+                               + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+        };
+        const Verdict verdict{{1, 0, 1, 2, 1}, 2, 0, 1.0f};
+        for (const int level : {int(TripletEvaluationWindow::AlwaysOn), int(TripletEvaluationWindow::Errors)}) {
+            Options options;
+            setLiveAdvice(options, level);
+            TripletEvaluationWindow window(&options);
+            HandFixture table(threeHanded());
+            reachVerdict(window, table,
+                         level == TripletEvaluationWindow::AlwaysOn ? Verdict{verdict.possible, 2, 0, 0} : verdict);
+            QTRY_VERIFY(window.currentPage() != EvaluationWindow::WaitingPage);
+            save(&window, level == TripletEvaluationWindow::AlwaysOn ? QStringLiteral("advice-page")
+                                                                     : QStringLiteral("error-page"));
+        }
+        HandStrengthWindow panel{QString()};
+        panel.showEvaluation(record(verdict));
+        save(&panel, QStringLiteral("hand-strength"));
+        HandStrengthWindow empty(QStringLiteral("Please complete the scenario setup to get PokerBrivel's advice"));
+        save(&empty, QStringLiteral("hand-strength-unavailable"));
     }
-    HandStrengthWindow panel{QString()};
-    panel.showEvaluation(record(verdict));
-    save(&panel, QStringLiteral("hand-strength"));
-    HandStrengthWindow empty(QStringLiteral("Please complete the scenario setup to get PokerBrivel's advice"));
-    save(&empty, QStringLiteral("hand-strength-unavailable"));
+    Options().setValue(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
     qApp->setStyleSheet(QString());
 }
 

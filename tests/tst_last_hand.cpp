@@ -4,6 +4,7 @@
 // folder to keep a picture of the viewer.
 #include "GuiUtils.h"
 #include "HandFixture.h"
+#include "Looks.h"
 #include "Options.h"
 #include "ViewLastHandWidget.h"
 
@@ -81,6 +82,8 @@ private slots:
     void showdownAndWinners_data();
     void showdownAndWinners();
     void viewerShowsEachPartInALabel();
+    void viewerFollowsTheColourScheme_data();
+    void viewerFollowsTheColourScheme();
     void picturesDrawnAtBuildTime_data();
     void picturesDrawnAtBuildTime();
     void screenshot();
@@ -101,6 +104,7 @@ void LastHandTest::init()
 {
     PokerDeck::seedRandom(3);
     Options().setValue(QStringLiteral("FourColorDeck"), QStringLiteral("0"));
+    Options().setValue(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
 }
 
 void LastHandTest::stakesAndForcedBets_data()
@@ -184,26 +188,41 @@ void LastHandTest::actionRows()
 void LastHandTest::cardsWithSuitPictures_data()
 {
     QTest::addColumn<bool>("fourColor");
+    QTest::addColumn<bool>("dark");
     QTest::addColumn<Row>("dealt");
     QTest::addColumn<Row>("river");
 
     QTest::newRow("two colours")
-        << false << Row{"Dealt cards to ", "C", " ", "Q", picture("clubs"), " ", "T", picture("diamonds")}
+        << false << false << Row{"Dealt cards to ", "C", " ", "Q", picture("clubs"), " ", "T", picture("diamonds")}
         << Row{"<b>River</b> cards", " ", "9", picture("diamonds"), " ", "8", picture("clubs"),   " ", "2",
                picture("spades"),    " ", "3", picture("hearts"),   " ", "K", picture("diamonds")};
     // Only diamonds and clubs change colour.
     QTest::newRow("four colours")
-        << true << Row{"Dealt cards to ", "C", " ", "Q", picture("clubs4"), " ", "T", picture("diamonds4")}
+        << true << false << Row{"Dealt cards to ", "C", " ", "Q", picture("clubs4"), " ", "T", picture("diamonds4")}
         << Row{"<b>River</b> cards", " ", "9", picture("diamonds4"), " ", "8", picture("clubs4"),   " ", "2",
                picture("spades"),    " ", "3", picture("hearts"),    " ", "K", picture("diamonds4")};
+    // On the dark background every suit has its lighter picture.
+    QTest::newRow("dark, two colours")
+        << false << true
+        << Row{"Dealt cards to ", "C", " ", "Q", picture("clubs-dark"), " ", "T", picture("diamonds-dark")}
+        << Row{"<b>River</b> cards",   " ", "9", picture("diamonds-dark"), " ", "8", picture("clubs-dark"),   " ", "2",
+               picture("spades-dark"), " ", "3", picture("hearts-dark"),   " ", "K", picture("diamonds-dark")};
+    QTest::newRow("dark, four colours") << true << true
+                                        << Row{"Dealt cards to ",      "C", " ", "Q",
+                                               picture("clubs4-dark"), " ", "T", picture("diamonds4-dark")}
+                                        << Row{"<b>River</b> cards",   " ", "9", picture("diamonds4-dark"), " ", "8",
+                                               picture("clubs4-dark"), " ", "2", picture("spades-dark"),    " ", "3",
+                                               picture("hearts-dark"), " ", "K", picture("diamonds4-dark")};
 }
 
 void LastHandTest::cardsWithSuitPictures()
 {
     QFETCH(bool, fourColor);
+    QFETCH(bool, dark);
     QFETCH(Row, dealt);
     QFETCH(Row, river);
     Options().setValue(QStringLiteral("FourColorDeck"), fourColor ? QStringLiteral("1") : QStringLiteral("0"));
+    Options().setValue(QStringLiteral("UseDarkMode"), dark ? QStringLiteral("1") : QStringLiteral("0"));
     HandFixture f(threeSeats());
     f.arrangeDeck(Deck);
     QVERIFY(f.play(LimpedToShowdown));
@@ -275,6 +294,34 @@ void LastHandTest::viewerShowsEachPartInALabel()
     QVERIFY(!viewer.isVisible());
 }
 
+void LastHandTest::viewerFollowsTheColourScheme_data()
+{
+    QTest::addColumn<bool>("darkAtOpening");
+    QTest::newRow("opened light") << false;
+    QTest::newRow("opened dark") << true;
+}
+
+void LastHandTest::viewerFollowsTheColourScheme()
+{
+    QFETCH(bool, darkAtOpening);
+    Options().setValue(QStringLiteral("UseDarkMode"), darkAtOpening ? "1" : "0");
+    HandFixture f(threeSeats());
+    f.arrangeDeck(Deck);
+    QVERIFY(f.play(RaisedHand));
+    ViewLastHandWidget viewer(*f.hand());
+    viewer.resize(420, 500);
+    auto *header = viewer.findChild<QWidget *>(QStringLiteral("lastHandHeader"));
+    auto *body = viewer.findChild<QWidget *>(QStringLiteral("lastHandBody"));
+    QVERIFY(header && body);
+    for (const bool dark : {darkAtOpening, !darkAtOpening}) {
+        Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+        QCOMPARE(Looks::isDarkAt(header, QPoint(5, 5)), dark);
+        QCOMPARE(Looks::isDarkAt(body, QPoint(5, 5)), dark);
+        const auto *line = body->findChild<QLabel *>();
+        QCOMPARE(Looks::luminance(line->palette().color(QPalette::WindowText)) > 0.5, dark);
+    }
+}
+
 void LastHandTest::picturesDrawnAtBuildTime_data()
 {
     QTest::addColumn<QString>("path");
@@ -291,6 +338,8 @@ void LastHandTest::picturesDrawnAtBuildTime_data()
     QTest::newRow("spades") << ":/images/cards/spades.png" << small << suitTop << QColor("#34373c");
     QTest::newRow("four-colour diamonds") << ":/images/cards/diamonds4.png" << small << suitTop << QColor("#1f66c7");
     QTest::newRow("four-colour clubs") << ":/images/cards/clubs4.png" << small << suitTop << QColor("#17813a");
+    QTest::newRow("clubs on dark") << ":/images/cards/clubs-dark.png" << small << suitTop << QColor("#e6e8eb");
+    QTest::newRow("hearts on dark") << ":/images/cards/hearts-dark.png" << small << suitTop << QColor("#f0625a");
     QTest::newRow("close") << ":/images/close.png" << small << middle << QColor("#8a8e95");
     QTest::newRow("back arrow") << ":/images/gameselector/arrow_back.svg" << QSize(20, 20) << QPoint(10, 10)
                                 << QColor("#34373c");
@@ -326,10 +375,15 @@ void LastHandTest::screenshot()
     QVERIFY(f.play(QVector<Move>{fold(), raiseTo(3), call(2), raiseTo(4), raiseTo(12), call(8)}
                    + QVector<Move>(4, check())));
     QVERIFY(f.playToEnd());
-    ViewLastHandWidget viewer(*f.hand());
-    viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QVERIFY(viewer.grab().save(folder + QStringLiteral("/last-hand.png")));
+    for (const bool dark : {false, true}) {
+        Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+        ViewLastHandWidget viewer(*f.hand());
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.grab().save(
+            folder + (dark ? QStringLiteral("/last-hand-dark.png") : QStringLiteral("/last-hand-light.png"))));
+    }
+    Options().setValue(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
 }
 
 QTEST_MAIN(LastHandTest)

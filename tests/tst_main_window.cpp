@@ -5,10 +5,12 @@
 #include "AboutWidget.h"
 #include "ClientFixture.h"
 #include "Envelope.h"
+#include "GameSelector.h"
 #include "GuiUtils.h"
 #include "HelpShown.h"
 #include "LoggedUser.h"
 #include "LoginWindow.h"
+#include "Looks.h"
 #include "MainWindow.h"
 #include "ScriptedPeer.h"
 #include "SingletonOptions.h"
@@ -223,9 +225,24 @@ void MainWindowTest::darkModeRepaintsThePages()
     QTest::mouseClick(m_window->findChildren<QPushButton *>(QStringLiteral("game_selector_btn")).first(),
                       Qt::LeftButton);
     screenshot(QStringLiteral("main-dark"));
+    // The game selector's column, on each of its pages: the choice and the three games.
+    auto *selector = m_window->findChild<GameSelector *>();
+    QVERIFY(selector);
+    const auto columnIsDark = [selector] {
+        return Looks::isDarkAt(selector, QPoint(5, selector->height() - 5))
+               && Looks::isDarkAt(selector, QPoint(selector->width() / 2, 5)); // the header strip
+    };
+    for (const int mode : {-1, 0, 1, 2}) {
+        selector->backClicked();
+        if (mode >= 0)
+            QTest::mouseClick(selector->gameButton(mode), Qt::LeftButton);
+        QVERIFY2(columnIsDark(), qPrintable(QString::number(selector->currentPage())));
+    }
     SingletonOptions::instance()->observe(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
     for (QGraphicsView *view : views)
         QVERIFY(view->styleSheet().contains(QStringLiteral("#eaeaea")));
+    QVERIFY(!Looks::isDarkAt(selector, QPoint(5, selector->height() - 5)));
+    selector->backClicked();
 }
 
 void MainWindowTest::closesAtOnceWithoutTables()

@@ -2,6 +2,7 @@
 // clicks and drags on the cells, the range-type buttons, and the question when the range is left
 // empty. Set BRIVEL_SCREENSHOTS to a folder to keep a picture of the dialog.
 #include "GuiUtils.h"
+#include "Options.h"
 #include "RangeCardCell.h"
 #include "RangeCardSelector.h"
 #include "UserMessage.h"
@@ -290,10 +291,16 @@ void RangeSelectorTest::screenshot()
         QSKIP("set BRIVEL_SCREENSHOTS to a folder to keep a picture of the dialog");
     GuiUtils::registerFonts();
     // Pairs down to sevens and the broadway hands, suited and offsuit.
-    const auto dialog = openWith(
-        rangeText(cellsWhere([](int row, int column) { return row == column ? row <= 7 : qMax(row, column) <= 4; })));
-    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
-    QVERIFY(dialog->grab().save(folder + QStringLiteral("/range-selector.png")));
+    for (const bool dark : {false, true}) {
+        Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+        const auto dialog = openWith(rangeText(
+            cellsWhere([](int row, int column) { return row == column ? row <= 7 : qMax(row, column) <= 4; })));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QVERIFY(dialog->grab().save(
+            folder
+            + (dark ? QStringLiteral("/range-selector-dark.png") : QStringLiteral("/range-selector-light.png"))));
+    }
+    Options().setValue(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
 }
 
 QTEST_MAIN(RangeSelectorTest)

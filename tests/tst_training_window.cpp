@@ -15,6 +15,7 @@
 #include "GameSelector.h"
 #include "GuiUtils.h"
 #include "LoggedUser.h"
+#include "Looks.h"
 #include "Options.h"
 #include "PokerButton.h"
 #include "PokerButtons.h"
@@ -283,6 +284,16 @@ void TrainingWindowTest::sessionColumn()
         QVERIFY(!level->isVisible());
     QVERIFY(!Options().boolValue(QStringLiteral("LiveAdvice")));
 
+    // The column follows the colour scheme while the session runs: its background and its ink.
+    auto *column = window->findChild<QWidget *>(QStringLiteral("leftbox"));
+    QVERIFY(column);
+    for (const bool dark : {true, false}) {
+        Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+        QCOMPARE(Looks::isDarkAt(column, QPoint(5, column->height() - 5)), dark);
+        for (const QLabel *label : {window->titleLabel(), window->scoreLabel(), window->handsLabel()})
+            QCOMPARE(Looks::luminance(label->palette().color(QPalette::WindowText)) > 0.5, dark);
+    }
+
     // Closing the program asks about the running session; "Cancel" keeps it.
     m_person.setChoice([](const UserMessage &) { return 1; });
     QVERIFY(!screen.closeTable());
@@ -486,9 +497,17 @@ void TrainingWindowTest::screenshots()
         TrainingWidget screen;
         screen.resize(1100, 760);
         screen.show();
-        QTest::mouseClick(screen.selector()->gameButton(PokerMainWindow::Cash), Qt::LeftButton);
         QTest::qWait(50);
-        screen.grab().save(folder + "/selector" + colour + ".png");
+        screen.grab().save(folder + "/selector-choice" + colour + ".png");
+        // Every game's page; the cash game's is left open.
+        for (const int mode : {PokerMainWindow::Freezeout, PokerMainWindow::Custom, PokerMainWindow::Cash}) {
+            if (screen.selector()->currentPage() != GameSelector::ChoicePage)
+                screen.selector()->backClicked();
+            QTest::mouseClick(screen.selector()->gameButton(mode), Qt::LeftButton);
+            QTest::qWait(50);
+            static const char *const names[] = {"/selector-freezeout", "/selector", "/selector-custom"};
+            screen.grab().save(folder + QLatin1String(names[mode]) + colour + ".png");
+        }
 
         // Advice before every move: the advice page beside the table.
         Options().setValue(QStringLiteral("LiveAdviceLevel"), QStringLiteral("0"));
@@ -544,6 +563,14 @@ void TrainingWindowTest::screenshots()
             120000));
         QTest::qWait(100);
         screen.grab().save(folder + "/table-error-shove" + colour + ".png");
+        // A tip opened under the table (the scripted service describes no tips: one is given here).
+        TipsWidget *tips = window->table()->tips();
+        if (!tips->tipButton()->isEnabled())
+            tips->showTipText(QStringLiteral("Bet for value when worse hands call."));
+        if (!tips->isPanelShown())
+            QTest::mouseClick(tips->tipButton(), Qt::LeftButton);
+        QTest::qWait(100);
+        screen.grab().save(folder + "/table-tip" + colour + ".png");
         m_person.setChoice([](const UserMessage &) { return 0; });
         window->askEndSession();
     }

@@ -1,9 +1,13 @@
 // Shared services of the screens: the picture cache, the web links (and the box that shows the
-// address where no browser opens) and the tips panel.
+// address where no browser opens) and the tips panel, in both colour schemes. Set
+// BRIVEL_SCREENSHOTS to a folder to keep pictures of an open tip.
 #include "ClientFixture.h"
 #include "DebugLog.h"
+#include "GuiUtils.h"
 #include "ImageCache.h"
 #include "LoggedUser.h"
+#include "Looks.h"
+#include "Options.h"
 #include "TipsWidget.h"
 #include "WebBrivel.h"
 
@@ -32,6 +36,8 @@ private slots:
     void tips();
     void tipButtonToggles();
     void showAutomaticallyIsRemembered();
+    void tipsFollowTheColourScheme_data();
+    void tipsFollowTheColourScheme();
 
 private:
     QTemporaryDir m_home;
@@ -190,6 +196,40 @@ void UiServicesTest::showAutomaticallyIsRemembered()
     tips.showTipText(QStringLiteral("x"));
     QTest::mouseClick(box, Qt::LeftButton);
     QCOMPARE(QSettings().value(QStringLiteral("ShowTipAutomatically")).toString(), QStringLiteral("0"));
+}
+
+void UiServicesTest::tipsFollowTheColourScheme_data()
+{
+    QTest::addColumn<bool>("darkAtStart");
+    QTest::newRow("light, then dark") << false;
+    QTest::newRow("dark, then light") << true;
+}
+
+void UiServicesTest::tipsFollowTheColourScheme()
+{
+    QFETCH(bool, darkAtStart);
+    GuiUtils::registerFonts();
+    QSettings().setValue(QStringLiteral("ShowTipAutomatically"), QStringLiteral("1"));
+    Options().setValue(QStringLiteral("UseDarkMode"), darkAtStart ? "1" : "0");
+    TipsWidget tips;
+    tips.resize(420, 190);
+    tips.showTipText(QStringLiteral("Bet for value when worse hands call."));
+    tips.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tips));
+    QVERIFY(tips.isPanelShown());
+    auto *text = tips.findChild<QLabel *>(QStringLiteral("tipText"));
+    QVERIFY(text);
+    for (const bool dark : {darkAtStart, !darkAtStart}) {
+        Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+        // The tab, the panel round the text and the text's ink.
+        QCOMPARE(Looks::isDarkAt(tips.tipButton(), QPoint(tips.tipButton()->width() / 2, 3)), dark);
+        QCOMPARE(Looks::isDarkAt(text, QPoint(5, text->height() / 2)), dark);
+        QCOMPARE(Looks::luminance(text->palette().color(QPalette::WindowText)) > 0.5, dark);
+        const QString folder = qEnvironmentVariable("BRIVEL_SCREENSHOTS");
+        if (!folder.isEmpty())
+            tips.grab().save(folder + (dark ? QStringLiteral("/tip-dark.png") : QStringLiteral("/tip-light.png")));
+    }
+    Options().setValue(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
 }
 
 QTEST_MAIN(UiServicesTest)

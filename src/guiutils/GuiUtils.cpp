@@ -2,6 +2,7 @@
 
 #include "DebugLog.h"
 #include "PokerUtils.h"
+#include "SingletonOptions.h"
 
 #include <QApplication>
 #include <QFile>
@@ -80,9 +81,11 @@ QString fontStyle(int type, qreal size, bool bold)
     return style;
 }
 
-QString globalStyleSheet()
+namespace {
+
+QString styleSheetResource(const QString &path)
 {
-    QFile file(QStringLiteral(":/qss/global.qss"));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QByteArray bytes = file.readAll();
@@ -90,6 +93,24 @@ QString globalStyleSheet()
     if (end >= 0)
         bytes.truncate(end);
     return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+QString globalStyleSheet()
+{
+    QString sheet = styleSheetResource(QStringLiteral(":/qss/global.qss"));
+    // Later rules win over earlier ones of the same weight: the dark ones repeat the selectors.
+    if (SingletonOptions::instance()->isDarkMode())
+        sheet += styleSheetResource(QStringLiteral(":/qss/dark.qss"));
+    return sheet;
+}
+
+void useGlobalStyleSheet(QWidget *widget)
+{
+    widget->setStyleSheet(globalStyleSheet());
+    QObject::connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, widget,
+                     [widget] { widget->setStyleSheet(globalStyleSheet()); });
 }
 
 QPushButton *greenButton(const QString &text, QWidget *parent)

@@ -24,8 +24,13 @@ qreal pointSizeFor(qreal size, qreal dotsPerInch);
 qreal pointSize(qreal size);
 QFont appFont(int type, qreal size, bool bold);
 QString fontStyle(int type, qreal size, bool bold);
-// The application's style sheet from the resources (empty when it is not there).
+// The application's style sheet from the resources for the colour scheme in use: the common
+// rules, and in dark mode the dark ones after them (empty when they are not there).
 QString globalStyleSheet();
+// Gives the widget the application's style sheet now and again at every change of the colour
+// scheme. A window of its own, or a widget placed on a table scene, needs it; the widgets
+// inside take it from there.
+void useGlobalStyleSheet(QWidget *widget);
 QPushButton *greenButton(const QString &text, QWidget *parent = nullptr);
 // The small picture of a card text ("As"); four-colour diamonds and clubs have their own.
 QPixmap smallCardPixmap(const QString &cardText, bool fourColor);

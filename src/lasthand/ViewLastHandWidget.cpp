@@ -31,18 +31,21 @@ QString nameOf(const PokerPlayer *player)
     return player->name().toHtmlEscaped();
 }
 
-// The suit picture of a known card; the four-colour deck's diamonds and clubs have their own.
-QString suitPicture(const Card &card, bool fourColor)
+// The suit picture of a known card; the four-colour deck's diamonds and clubs have their own,
+// and the dark scheme lighter ones of all suits.
+QString suitPicture(const Card &card, bool fourColor, bool dark)
 {
     static const char *const suits[] = {"clubs", "diamonds", "hearts", "spades"}; // by Card::Suit
     QString name = QLatin1String(suits[card.suitIndex()]);
     if (fourColor && (card.suitIndex() == Card::Clubs || card.suitIndex() == Card::Diamonds))
         name += QLatin1Char('4');
+    if (dark)
+        name += QLatin1String("-dark");
     return QStringLiteral("<img src=\"://images/cards/%1.png\"/>").arg(name);
 }
 
 // Each card as a space, its rank letter and its suit picture (none for an unknown card).
-ViewLastHandWidget::Row cardParts(const QList<Card *> &cards, bool fourColor)
+ViewLastHandWidget::Row cardParts(const QList<Card *> &cards, bool fourColor, bool dark)
 {
     ViewLastHandWidget::Row parts;
     for (const Card *card : cards) {
@@ -50,7 +53,7 @@ ViewLastHandWidget::Row cardParts(const QList<Card *> &cards, bool fourColor)
             continue;
         parts << QStringLiteral(" ") << card->rankTextTr();
         if (card->isKnown())
-            parts << suitPicture(*card, fourColor);
+            parts << suitPicture(*card, fourColor, dark);
     }
     return parts;
 }
@@ -71,21 +74,26 @@ ViewLastHandWidget::ViewLastHandWidget(const PokerHand &hand, QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
     setWindowTitle(QStringLiteral("PokerBrivel 4"));
-    setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(this);
     // A short hand would otherwise squeeze the header's title against the logo.
     setMinimumWidth(400);
 
     auto *header = new QWidget(this);
-    header->setStyleSheet(QStringLiteral("background-color: #efefef;"));
+    header->setObjectName(QStringLiteral("lastHandHeader"));
     header->setFixedHeight(44);
     auto *title = new QLabel(tr("Last hand"), header);
     title->setObjectName(QStringLiteral("lastHandTitle"));
-    // The picture is drawn at twice its size, for screens of high density.
-    auto *logo = new QLabel(
-        QStringLiteral("<img src=\"://images/pokerbrivel-logo-color.png\" width=\"121\" height=\"18\"/>"), header);
+    // The colour picture is drawn at twice its size, for screens of high density; on the dark
+    // header the logo is the white drawing of the top bar.
+    const bool dark = SingletonOptions::instance()->isDarkMode();
+    auto *logo = new QLabel(dark ? QStringLiteral("<img src=\"://images/pokerbrivel_logo_white.svg\" width=\"121\" "
+                                                  "height=\"18\"/>")
+                                 : QStringLiteral("<img src=\"://images/pokerbrivel-logo-color.png\" width=\"121\" "
+                                                  "height=\"18\"/>"),
+                            header);
     logo->setFixedSize(121, 18);
     auto *close = new QPushButton(header);
-    close->setStyleSheet(QStringLiteral("QPushButton { background-color: transparent; border: none; }"));
+    close->setObjectName(QStringLiteral("lastHandClose"));
     close->setIcon(QIcon(QStringLiteral("://images/close.png")));
     close->setCursor(Qt::PointingHandCursor);
     close->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -100,8 +108,7 @@ ViewLastHandWidget::ViewLastHandWidget(const PokerHand &hand, QWidget *parent)
     header->setLayout(headerRow);
 
     auto *body = new QWidget(this);
-    body->setStyleSheet(QStringLiteral("QWidget { border-radius: 2px; background-color: #ffffff; }"
-                                       " QLabel { color: #34373c; font-family: Montserrat; font-size: 10pt; }"));
+    body->setObjectName(QStringLiteral("lastHandBody"));
     QBoxLayout *lines = GuiUtils::verticalLayout();
     lines->setContentsMargins(0, 15, 0, 15);
     const QVector<Group> groups = history(hand);
@@ -139,7 +146,8 @@ ViewLastHandWidget::ViewLastHandWidget(const PokerHand &hand, QWidget *parent)
 QVector<ViewLastHandWidget::Group> ViewLastHandWidget::history(const PokerHand &hand)
 {
     const bool fourColor = SingletonOptions::instance()->isFourColorDeck();
-    const auto cardsOf = [fourColor](const QList<Card *> &cards) { return cardParts(cards, fourColor); };
+    const bool dark = SingletonOptions::instance()->isDarkMode();
+    const auto cardsOf = [fourColor, dark](const QList<Card *> &cards) { return cardParts(cards, fourColor, dark); };
     const auto money = [&hand](qint64 amount) { return Conversions::moneyText(amount, hand.currency()); };
     QVector<Group> groups;
 

@@ -8,7 +8,8 @@ class PokerHand;
 
 // The previous hand of a training table as a readable hand history, with pictures for the
 // card suits. Built once from the hand; it keeps nothing of it afterwards, so the hand may
-// go away while the viewer stays open.
+// go away while the viewer stays open. Its colours follow the colour scheme; the pictures are
+// those of the scheme it was opened in.
 class ViewLastHandWidget : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
 
     explicit ViewLastHandWidget(const PokerHand &hand, QWidget *parent = nullptr);
 
-    // The lines the viewer shows for a hand, in the deck colours currently chosen.
+    // The lines the viewer shows for a hand, in the deck colours and the colour scheme currently
+    // chosen.
     static QVector<Group> history(const PokerHand &hand);
 };

@@ -29,7 +29,7 @@ LoginWindow::LoginWindow(SecretStore *secrets, QWidget *parent)
       m_secrets(secrets ? secrets : new KeychainSecretStore(this))
 {
     setObjectName(QStringLiteral("loginwindow"));
-    setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(this);
     buildForm();
 
     SocketConnection::instance()->deliverAnswersTo(this, &LoginWindow::loginDone);

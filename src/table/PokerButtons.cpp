@@ -48,7 +48,7 @@ PokerButtons::PokerButtons(QWidget *parent)
       m_bet(new PokerButton(QColor(76, 187, 23), this)),
       m_options(new Options(this))
 {
-    setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(this);
     m_fastFold->setIcon(ImageCache::instance()->icon(QStringLiteral(":/images/table/ffold.svg")));
     m_fastFold->setGeometry(0, 0, 120, 50);
     m_fold->setGeometry(0, 0, 120, 50);

@@ -154,7 +154,7 @@ PokerWindow::PokerWindow(QWidget *parent)
         text->setZValue(TableLayers::Texts);
     m_scenarioButton = new QPushButton(tr("EDIT SCENARIO"));
     m_scenarioButton->setObjectName(QStringLiteral("editScenario"));
-    m_scenarioButton->setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(m_scenarioButton);
     m_scenarioButton->setCursor(Qt::PointingHandCursor);
     m_scenarioButton->setAttribute(Qt::WA_TranslucentBackground);
     m_scenarioButton->setEnabled(false);
@@ -169,7 +169,6 @@ PokerWindow::PokerWindow(QWidget *parent)
     SingletonOptions *global = SingletonOptions::instance();
     applyViewStyle();
     connect(global, &SingletonOptions::useDarkModeChanged, this, &PokerWindow::darkModeOptionChanged);
-    connect(global, &SingletonOptions::useDarkModeChanged, m_scene, &TableScene::updateImgOnOptionChanged);
     connect(global, &SingletonOptions::enableAnimationChanged, this, &PokerWindow::animationEnabledChanged);
     connect(global, &SingletonOptions::enableSoundsChanged, this, &PokerWindow::soundsEnabledChanged);
     setPotText(-1, 1);
@@ -201,11 +200,10 @@ void PokerWindow::init(bool mainTable)
         return;
     m_autoStart = new QCheckBox(tr("AUTO START NEXT HAND"));
     m_autoStart->setObjectName(QStringLiteral("autoStartNextHand"));
-    m_autoStart->setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(m_autoStart);
     m_autoStart->setAttribute(Qt::WA_TranslucentBackground);
     m_autoStart->setCursor(Qt::PointingHandCursor);
     m_autoStart->setChecked(m_options->boolValue(AutoStartKey));
-    applyViewStyle();
     QGraphicsProxyWidget *box = m_scene->addWidget(m_autoStart);
     box->setZValue(TableLayers::Controls);
     box->setPos(37, 0);
@@ -718,14 +716,6 @@ void PokerWindow::applyViewStyle()
     const bool dark = SingletonOptions::instance()->isDarkMode();
     setStyleSheet(dark ? QStringLiteral("border: 0px;background-color: #34373c;")
                        : QStringLiteral("border: 0px;background-color: #eaeaea;"));
-    // The table's own controls live in the scene, outside this view's style cascade.
-    for (QWidget *control : {static_cast<QWidget *>(m_scenarioButton), static_cast<QWidget *>(m_autoStart)}) {
-        if (!control)
-            continue;
-        control->setProperty("darkMode", dark);
-        control->style()->unpolish(control);
-        control->style()->polish(control);
-    }
 }
 
 void PokerWindow::darkModeOptionChanged(bool)

@@ -23,6 +23,8 @@ TableScene::TableScene(QObject *parent)
     m_dark = picture(QStringLiteral(":/images/table/table-dark.svg"));
     m_light = picture(QStringLiteral(":/images/table/table-light.svg"));
     updateImgOnOptionChanged(SingletonOptions::instance()->isDarkMode());
+    connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this,
+            &TableScene::updateImgOnOptionChanged);
 }
 
 void TableScene::updateImgOnOptionChanged(bool dark)

@@ -36,7 +36,7 @@ RangeCardSelector::RangeCardSelector(QWidget *parent)
 {
     setObjectName(QStringLiteral("rangeCardSelector"));
     setWindowTitle(QStringLiteral("PokerBrivel 4"));
-    setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(this);
 
     auto *title = new QLabel(tr("Your Hand Range"), this);
     title->setObjectName(QStringLiteral("rangeTitle"));
@@ -47,9 +47,7 @@ RangeCardSelector::RangeCardSelector(QWidget *parent)
     heading->addStretch();
 
     auto *hint = new QLabel(tr("Add or remove cards to customize your range"), this);
-    // "clear" is no colour to Qt and paints black: the line sits on the dialog's white.
-    hint->setStyleSheet(QStringLiteral(
-        "QLabel { color: #34373c; font-family: Montserrat; font-size: 10pt; background-color: transparent; }"));
+    hint->setObjectName(QStringLiteral("rangeHint"));
 
     QBoxLayout *body = GuiUtils::horizontalLayout();
     body->setSpacing(24);

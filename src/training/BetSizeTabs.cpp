@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "EvaluationRecord.h"
+#include "SingletonOptions.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -61,7 +62,10 @@ void BetSizeTabs::showLevels(const EvalResult &evaluation, int shown)
 
 QString BetSizeTabs::captionStyle(bool best)
 {
-    return best ? QStringLiteral("color: #4cbb17;") : QStringLiteral("color: #34373c;");
+    if (best)
+        return QStringLiteral("color: #4cbb17;");
+    return SingletonOptions::instance()->isDarkMode() ? QStringLiteral("color: #e6e8eb;")
+                                                      : QStringLiteral("color: #34373c;");
 }
 
 int BetSizeTabs::select(int index)

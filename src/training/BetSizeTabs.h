@@ -24,7 +24,8 @@ public:
     void showLevels(const EvalResult &evaluation, int shown);
     // Checks tab `index` and returns its level, -1 for an unused tab.
     int select(int index);
-    // The best size's caption is green, the others are dark (here and in the hand strength panel).
+    // The best size's caption is green, the others have the ink of the colour scheme (here and in
+    // the hand strength panel).
     static QString captionStyle(bool best);
 
 signals:

@@ -346,8 +346,9 @@ void SessionManager::onExitGame()
 
 QString SessionManager::title(const QString &name, const Game &game) const
 {
-    QString text = QStringLiteral("<span style=\"font-family:Montserrat; font-size:10.5pt; font-weight:bold; "
-                                  "color:#34373c;\">%1</span><br>")
+    // The colour is the title label's, which follows the colour scheme.
+    QString text = QStringLiteral("<span style=\"font-family:Montserrat; font-size:10.5pt; font-weight:bold;\">"
+                                  "%1</span><br>")
                        .arg(name);
     text += tr("<b>Blinds</b> %1/%2")
                 .arg(Conversions::amountText(game.stake.smallBlind), Conversions::amountText(game.stake.bigBlind));

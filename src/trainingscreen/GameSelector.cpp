@@ -53,6 +53,8 @@ QString flag(bool on)
 CardRangelButton::CardRangelButton(QWidget *parent)
     : QPushButton(tr("EDIT YOUR RANGE"), parent)
 {
+    // The style sheet gives the colours of the cards and the text, in each mode.
+    setObjectName(QStringLiteral("editRange"));
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -70,11 +72,11 @@ void CardRangelButton::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     painter.setPen(QColor(76, 187, 23));
-    painter.setBrush(Qt::white);
+    painter.setBrush(palette().color(QPalette::Button));
     painter.drawRoundedRect(QRectF(10, (height() - 16) / 2 + 3, 13, 13), 2, 2);
     painter.drawRoundedRect(QRectF(13, (height() - 18) / 2, 13, 13), 2, 2);
     painter.setFont(QFont(QStringLiteral("Montserrat"), 10));
-    painter.setPen(QColor(52, 55, 60));
+    painter.setPen(palette().color(QPalette::ButtonText));
     painter.drawText(QRect(26, 0, width() - 26, height()), Qt::AlignCenter, text());
 }
 
@@ -87,7 +89,7 @@ GameSelector::GameSelector(QWidget *parent)
 {
     setObjectName(QStringLiteral("gameSelector"));
     setFixedWidth(300);
-    setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(this);
     m_pages->addWidget(buildChoicePage());
     m_pages->addWidget(buildFreezeoutPage());
     m_pages->addWidget(buildCashPage());
@@ -107,21 +109,21 @@ QWidget *GameSelector::buildChoicePage()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *strip = new QWidget(page);
+    strip->setObjectName(QStringLiteral("selectorStrip"));
     strip->setFixedHeight(54);
-    strip->setStyleSheet(QStringLiteral("QWidget { background-color : #fafafa; }"));
     auto *rule = new QWidget(page);
+    rule->setObjectName(QStringLiteral("selectorRule"));
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("QWidget { background-color : #e6e6e6; }"));
     layout->addWidget(strip);
     layout->addWidget(rule);
     layout->addSpacing(43);
 
     auto label = [page](const QString &text, int points) {
         auto *title = new QLabel(text, page);
+        title->setObjectName(QStringLiteral("selectorHeading"));
         QFont font(QStringLiteral("Montserrat"), points);
         font.setWeight(QFont::Bold);
         title->setFont(font);
-        title->setStyleSheet(QStringLiteral("QLabel { color : #34373c; }"));
         title->setWordWrap(true);
         title->setMaximumWidth(300);
         title->setAlignment(Qt::AlignCenter);
@@ -163,7 +165,7 @@ QBoxLayout *GameSelector::pageWithHeader(QWidget *page, const QString &title)
     QBoxLayout *header = GuiUtils::horizontalLayout();
     auto *back = new QPushButton(page);
     back->setObjectName(QStringLiteral("header_button"));
-    back->setIcon(QIcon(QStringLiteral(":/images/gameselector/arrow_back.svg")));
+    back->setProperty("headerIcon", QStringLiteral("back")); // the style sheet draws it in each mode
     back->setFixedWidth(50);
     back->setCursor(Qt::PointingHandCursor);
     auto *name = new QPushButton(title, page);
@@ -171,7 +173,7 @@ QBoxLayout *GameSelector::pageWithHeader(QWidget *page, const QString &title)
     name->setFixedHeight(50);
     auto *help = new QPushButton(page);
     help->setObjectName(QStringLiteral("header_button"));
-    help->setIcon(QIcon(QStringLiteral(":/images/gameselector/help.svg")));
+    help->setProperty("headerIcon", QStringLiteral("help"));
     help->setToolTip(tr("Help"));
     help->setCursor(Qt::PointingHandCursor);
     connect(back, &QPushButton::clicked, this, &GameSelector::backClicked);
@@ -337,8 +339,7 @@ QWidget *GameSelector::buildCustomPage()
     addRow(layout, page, QString(), range);
     layout->addSpacing(5);
     m_rangeLabel = new QLabel(page);
-    m_rangeLabel->setStyleSheet(
-        QStringLiteral("QLabel {  color: #34373c;   font-family: Montserrat;   font-size: 10pt; }"));
+    m_rangeLabel->setObjectName(QStringLiteral("rangeSummary"));
     QBoxLayout *rangeRow = GuiUtils::horizontalLayout();
     rangeRow->addStretch();
     rangeRow->addWidget(m_rangeLabel);

@@ -41,7 +41,7 @@ PokerMainWindow::PokerMainWindow(int gameMode, QWidget *parent)
       m_gameMode(gameMode)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(this);
     m_panel = new TripletEvaluationWindow(m_options, this);
     m_table = new PokerWindow(this); // finds this window's settings as its own
     connect(m_table, &PokerWindow::copyScenario, this, &PokerMainWindow::copyScenario);
@@ -84,6 +84,7 @@ QWidget *PokerMainWindow::buildColumn()
     layout->setSpacing(0);
 
     m_title = new QLabel(column);
+    m_title->setObjectName(QStringLiteral("sessionTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
     layout->addWidget(m_title);

@@ -1,8 +1,8 @@
 #include "TipsWidget.h"
 
+#include "GuiUtils.h"
 #include "ImageCache.h"
 #include "Options.h"
-#include "SingletonOptions.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -35,19 +35,14 @@ void SvgLabel::paintEvent(QPaintEvent *)
 TipButton::TipButton(QWidget *parent)
     : QPushButton(parent)
 {
-    // The text is painted with the dot and the triangle, in the colours of the mode.
+    // The style sheet gives the tab and the ink; the text is painted with the dot and the triangle.
+    setObjectName(QStringLiteral("tipButton"));
     setAccessibleName(tr("Tip"));
-    connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this, &TipButton::darkModeChange);
 }
 
 void TipButton::setCollapsed(bool collapsed)
 {
     m_collapsed = collapsed;
-    update();
-}
-
-void TipButton::darkModeChange(bool)
-{
     update();
 }
 
@@ -66,7 +61,7 @@ void TipButton::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor off(151, 151, 151);
-    const QColor ink = SingletonOptions::instance()->isDarkMode() ? QColor(52, 55, 60) : QColor(Qt::white);
+    const QColor ink = palette().color(QPalette::ButtonText);
 
     const QRectF dot(9, (height() - 8) / 2.0, 8, 8);
     if (isEnabled()) {
@@ -109,6 +104,10 @@ TipsWidget::TipsWidget(QWidget *parent)
       m_showAutomatically(new QCheckBox(tr("SHOW AUTOMATICALLY"), m_panel))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    GuiUtils::useGlobalStyleSheet(this);
+    m_panel->setObjectName(QStringLiteral("tipPanel"));
+    m_label->setObjectName(QStringLiteral("tipText"));
+    m_showAutomatically->setObjectName(QStringLiteral("tipShowAutomatically"));
     m_button->setCursor(Qt::PointingHandCursor);
     connect(m_button, &QPushButton::clicked, this, &TipsWidget::tipButtonClicked);
 
@@ -158,8 +157,6 @@ TipsWidget::TipsWidget(QWidget *parent)
     m_button->setCollapsed(true);
     m_button->setEnabled(false);
     showPanel(false);
-    darkModeChanged(SingletonOptions::instance()->isDarkMode());
-    connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this, &TipsWidget::darkModeChanged);
 }
 
 bool TipsWidget::isPanelShown() const
@@ -199,30 +196,4 @@ void TipsWidget::tipButtonClicked()
 void TipsWidget::showAutomaticallyClicked(bool checked)
 {
     m_options->setValue(QStringLiteral("ShowTipAutomatically"), checked ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-void TipsWidget::darkModeChanged(bool dark)
-{
-    m_panel->setStyleSheet(QStringLiteral("QWidget {    background-color: %1;    border-top-left-radius: 3px;}")
-                               .arg(dark ? QStringLiteral("#ffffff") : QStringLiteral("#34373c")));
-    const QStringList label =
-        dark ? QStringList{QStringLiteral("#e9e9e9"), QStringLiteral("#e9e9e9"), QStringLiteral("#34373c")}
-             : QStringList{QStringLiteral("#34373c"), QStringLiteral("#979797"), QStringLiteral("#ffffff")};
-    m_label->setStyleSheet(
-        QStringLiteral("QLabel { background-color: %1; border-radius: 3px;  border: 1px solid %2; color: "
-                       "%3; font-family: Montserrat; font-size: 12pt; padding: 20px;}")
-            .arg(label.at(0), label.at(1), label.at(2)));
-    m_showAutomatically->setStyleSheet(
-        QStringLiteral(
-            "QCheckBox {  background-color: transparent;  font-family: Montserrat;  font-size: 10.0pt;  color: "
-            "%1;  spacing: 3px;}"
-            "QCheckBox::indicator:checked { image: url(://images/check-on.png); }"
-            "QCheckBox::indicator:unchecked { image: url(://images/check-off.png); }")
-            .arg(dark ? QStringLiteral("#34373c") : QStringLiteral("#ffffff")));
-    m_button->setStyleSheet(
-        QStringLiteral("TipButton { border-top-left-radius: 6px; border-top-right-radius: 6px; "
-                       "background-color: %1; color: %2; font-family: Montserrat; font-size: 13pt;}")
-            .arg(dark ? QStringLiteral("#cfcfcf") : QStringLiteral("#34373c"),
-                 dark ? QStringLiteral("#ffffff") : QStringLiteral("#34373c")));
-    m_button->update();
 }

@@ -39,9 +39,6 @@ public:
     void setCollapsed(bool collapsed);
     QSize sizeHint() const override;
 
-public slots:
-    void darkModeChange(bool dark);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -66,7 +63,6 @@ public:
     bool isPanelShown() const;
 
 public slots:
-    void darkModeChanged(bool dark);
     void tipButtonClicked();
     void showAutomaticallyClicked(bool checked);
 

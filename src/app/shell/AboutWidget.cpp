@@ -13,7 +13,7 @@ AboutWidget::AboutWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("aboutWidget"));
     setWindowTitle(QStringLiteral("PokerBrivel 4"));
-    setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(this);
 
     auto *logo = new QLabel(this);
     logo->setFixedSize(121, 18);

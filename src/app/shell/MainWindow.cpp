@@ -80,6 +80,7 @@ MainWindow::MainWindow(SecretStore *secrets, QWidget *parent)
     background->setLayout(m_outer);
     setCentralWidget(background);
 
+    GuiUtils::useGlobalStyleSheet(this);
     paintBGonOptionChange(SingletonOptions::instance()->isDarkMode());
     connect(SingletonOptions::instance(), &SingletonOptions::useDarkModeChanged, this,
             &MainWindow::paintBGonOptionChange);
@@ -294,10 +295,6 @@ void MainWindow::loggedIn()
 
 void MainWindow::paintBGonOptionChange(bool dark)
 {
-    // The style sheet's dark rules select on this property; setting the sheet again applies them.
-    centralWidget()->setProperty("darkMode", dark);
-    setStyleSheet(GuiUtils::globalStyleSheet());
-    m_login->setStyleSheet(GuiUtils::globalStyleSheet());
     const QString colour = QLatin1String(pageColour(dark));
     m_startView->setStyleSheet(QStringLiteral("QWidget { background-color: %1; border: none; }").arg(colour));
     for (int i = ScenarioScreen; i <= EvolutionScreen; ++i)

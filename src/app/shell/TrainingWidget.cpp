@@ -19,7 +19,7 @@ TrainingWidget::TrainingWidget(QWidget *parent)
       m_game(GuiUtils::stackedLayout())
 {
     setObjectName(QStringLiteral("trainingScreen"));
-    setStyleSheet(GuiUtils::globalStyleSheet());
+    GuiUtils::useGlobalStyleSheet(this);
 
     // Page 0: the game selector beside the empty table.
     auto *selectorPage = new QWidget(this);

@@ -266,12 +266,17 @@ def small_set():
 
 def suit_set():
     # 12 x 12 suit pictures set in lines of text: the dark suits take the text's colour. Each
-    # starts with an empty frame so that every element has the same bounds.
+    # starts with an empty frame so that every element has the same bounds. The "-dark" set is
+    # for text on the dark scheme's background: light ink, brighter colours.
     text_color = {"h": "#d0241a", "d": "#d0241a", "c": "#34373c", "s": "#34373c"}
     four_color = {"d": "#1f66c7", "c": "#17813a"}
+    dark_text_color = {"h": "#f0625a", "d": "#f0625a", "c": "#e6e8eb", "s": "#e6e8eb"}
+    dark_four_color = {"d": "#6aa6f2", "c": "#45c06f"}
     names = {"h": "hearts", "d": "diamonds", "c": "clubs", "s": "spades"}
     pictures = [(names[s], s, text_color[s]) for s in SUITS]
     pictures += [(names[s] + "4", s, four_color[s]) for s in "dc"]
+    pictures += [(names[s] + "-dark", s, dark_text_color[s]) for s in SUITS]
+    pictures += [(names[s] + "4-dark", s, dark_four_color[s]) for s in "dc"]
     cards = CardSet(os.path.join(HERE, "Suits.svg"), 12, 12, 0, columns=len(pictures))
     size = 10.5
     for col, (ident, suit, color) in enumerate(pictures):

@@ -1,0 +1,31 @@
+#include "Looks.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cmath>
+
+namespace Looks {
+
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+QColor paintedAt(QWidget *widget, QPoint point)
+{
+    widget->ensurePolished();
+    return widget->grab().toImage().pixelColor(point);
+}
+
+bool isDarkAt(QWidget *widget, QPoint point)
+{
+    // The dark scheme's backgrounds lie below a fifth, the light ones above two thirds.
+    return luminance(paintedAt(widget, point)) < 0.2;
+}
+
+} // namespace Looks
