@@ -1,9 +1,13 @@
-// Font sizes, layouts, the busy cursor and the message boxes.
+// Font sizes, layouts, the busy cursor, and the message boxes in the program's look. Set
+// BRIVEL_SCREENSHOTS to a folder to keep pictures of a box, light and dark.
 #include "GuiUtils.h"
+#include "Looks.h"
+#include "SingletonOptions.h"
 #include "UserMessage.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -22,7 +26,9 @@ private slots:
     void busyCursor();
     void messageBoxes_data();
     void messageBoxes();
-    void answerIsTheButtonClicked();
+    void messageBoxesHaveTheProgramsLook_data();
+    void messageBoxesHaveTheProgramsLook();
+    void messageBoxAnswersWithTheButtonClicked();
 };
 
 void GuiUtilsTest::pointSizes_data()
@@ -106,7 +112,7 @@ void GuiUtilsTest::messageBoxes()
     // Shown over a window with a style sheet of its own, as the program's boxes are.
     QWidget window;
     window.setStyleSheet(QStringLiteral("QLabel { color: #34373c; }"));
-    std::unique_ptr<QMessageBox> box(UserMessages::newBox(message, &window));
+    const std::unique_ptr<QMessageBox> box = UserMessages::messageBox(message, &window);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     QCOMPARE(box->windowTitle(), message.title);
@@ -126,18 +132,58 @@ void GuiUtilsTest::messageBoxes()
         QCOMPARE(button->property("answer").toInt(), buttons.isEmpty() ? 0 : int(buttons.indexOf(button->text())));
 }
 
-void GuiUtilsTest::answerIsTheButtonClicked()
+void GuiUtilsTest::messageBoxesHaveTheProgramsLook_data()
 {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void GuiUtilsTest::messageBoxesHaveTheProgramsLook()
+{
+    QFETCH(bool, dark);
+    GuiUtils::registerFonts();
+    SingletonOptions::instance()->observe(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
     UserMessage message;
-    message.text = QStringLiteral("Which one?");
-    message.buttons = {{QStringLiteral("FIRST"), QMessageBox::YesRole},
-                       {QStringLiteral("SECOND"), QMessageBox::NoRole}};
-    // Once the box shows, the person in front of it clicks SECOND.
-    QTimer::singleShot(0, [] {
+    message.icon = QMessageBox::Question;
+    message.text = QStringLiteral("Do you really want to end this session?");
+    message.buttons = {{QStringLiteral("YES"), QMessageBox::YesRole},
+                       {QStringLiteral("CANCEL"), QMessageBox::RejectRole}};
+    const std::unique_ptr<QMessageBox> box = UserMessages::messageBox(message);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+
+    const auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(text);
+    QCOMPARE(text->font().family(), QStringLiteral("Montserrat"));
+    QCOMPARE(Looks::luminance(text->palette().color(QPalette::WindowText)) > 0.5, dark);
+    QCOMPARE(Looks::isDarkAt(box.get(), QPoint(3, 3)), dark);
+    QStringList texts;
+    for (const QAbstractButton *button : box->buttons()) {
+        texts << button->text();
+        QVERIFY2(button->font().family().startsWith(QStringLiteral("Montserrat")), qPrintable(button->font().family()));
+    }
+    texts.sort();
+    QCOMPARE(texts, (QStringList{"CANCEL", "YES"}));
+
+    const QString folder = qEnvironmentVariable("BRIVEL_SCREENSHOTS");
+    if (!folder.isEmpty())
+        box->grab().save(folder
+                         + (dark ? QStringLiteral("/message-box-dark.png") : QStringLiteral("/message-box-light.png")));
+    SingletonOptions::instance()->observe(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
+}
+
+void GuiUtilsTest::messageBoxAnswersWithTheButtonClicked()
+{
+    // The buttons are laid out by their roles, not in the order given; the answer is the order given.
+    UserMessage message;
+    message.buttons = {{QStringLiteral("CLOSE APP"), QMessageBox::YesRole},
+                       {QStringLiteral("RETRY"), QMessageBox::NoRole}};
+    QTimer::singleShot(0, qApp, [] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         for (QAbstractButton *button : box->buttons()) {
-            if (button->text() == QLatin1String("SECOND"))
+            if (button->text() == QLatin1String("RETRY"))
                 button->click();
         }
     });

@@ -244,8 +244,8 @@ void HelpWindowTest::screenshots()
         // Its end, with a command to type in its own box.
         window.browser()->verticalScrollBar()->setValue(window.browser()->verticalScrollBar()->maximum());
         save(&window, QStringLiteral("help-signin-") + scheme);
-        std::unique_ptr<QMessageBox> box(UserMessages::newBox(
-            SystemBrowser::noBrowserMessage(QUrl(WebBrivel::instance()->url(WebBrivel::WhatsNew))), &window));
+        const std::unique_ptr<QMessageBox> box = UserMessages::messageBox(
+            SystemBrowser::noBrowserMessage(QUrl(WebBrivel::instance()->url(WebBrivel::WhatsNew))), &window);
         save(box.get(), QStringLiteral("no-browser-") + scheme);
     }
     SingletonOptions::instance()->observe(QStringLiteral("UseDarkMode"), QStringLiteral("0"));

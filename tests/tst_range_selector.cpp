@@ -273,14 +273,14 @@ void RangeSelectorTest::closingAnEmptyRange()
                  QStringLiteral("Your hand range is empty, would you like to select all cards instead?"));
         QCOMPARE(question.icon, QMessageBox::Warning);
         QCOMPARE(question.buttons.size(), 2);
-        QCOMPARE(question.buttons.at(0).text, QStringLiteral("Yes"));
-        QCOMPARE(question.buttons.at(1).text, QStringLiteral("Cancel"));
+        QCOMPARE(question.buttons.at(0).text, QStringLiteral("YES"));
+        QCOMPARE(question.buttons.at(1).text, QStringLiteral("CANCEL"));
     } else {
         QVERIFY(questions.isEmpty());
     }
     QTEST(dialog->isVisible(), "staysOpen");
     QCOMPARE(storedRange(), expected);
-    // The grid shows what is stored: every cell after "Yes", none while the range stays empty.
+    // The grid shows what is stored: every cell after "YES", none while the range stays empty.
     QCOMPARE(rangeText(selectedIndexes(*dialog)), expected);
 }
 

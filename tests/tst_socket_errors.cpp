@@ -322,25 +322,25 @@ void SocketErrorsTest::repeatedFailuresOfferRetryOrQuit()
         socket->abort();
     }));
     int asked = 0;
-    m_person.setChoice([&asked](const UserMessage &) { return ++asked == 1 ? 1 : 0; }); // Retry, then Close app
+    m_person.setChoice([&asked](const UserMessage &) { return ++asked == 1 ? 1 : 0; }); // RETRY, then CLOSE APP
     Requester requester;
     SocketConnection::instance()->requestHandId(&requester);
     QTRY_COMPARE_WITH_TIMEOUT(m_person.messages.size(), 1, 20000);
     const UserMessage &problem = m_person.messages.first();
     QCOMPARE(problem.text, QStringLiteral("A connection problem occurred"));
     QCOMPARE(problem.buttons.size(), 2);
-    QCOMPARE(problem.buttons.at(0).text, QStringLiteral("Close app"));
+    QCOMPARE(problem.buttons.at(0).text, QStringLiteral("CLOSE APP"));
     QCOMPARE(problem.buttons.at(0).role, QMessageBox::YesRole);
-    QCOMPARE(problem.buttons.at(1).text, QStringLiteral("Retry"));
+    QCOMPARE(problem.buttons.at(1).text, QStringLiteral("RETRY"));
     QCOMPARE(problem.buttons.at(1).role, QMessageBox::NoRole);
     QCOMPARE(m_person.quitRequests, 0);
 
-    // Retry starts a fresh count: four more failures before the next question.
+    // RETRY starts a fresh count: four more failures before the next question.
     const int connectionsAtRetry = m_peer->connections();
     QTRY_COMPARE_WITH_TIMEOUT(m_person.messages.size(), 2, 20000);
     QVERIFY(m_peer->connections() - connectionsAtRetry >= 2);
     QCOMPARE(m_person.quitRequests, 1);
-    // After "Close app" no further attempt is made.
+    // After "CLOSE APP" no further attempt is made.
     const int connectionsAtQuit = m_peer->connections();
     QTest::qWait(1500);
     QCOMPARE(m_peer->connections(), connectionsAtQuit);

@@ -294,7 +294,7 @@ void TrainingWindowTest::sessionColumn()
             QCOMPARE(Looks::luminance(label->palette().color(QPalette::WindowText)) > 0.5, dark);
     }
 
-    // Closing the program asks about the running session; "Cancel" keeps it.
+    // Closing the program asks about the running session; "CANCEL" keeps it.
     m_person.setChoice([](const UserMessage &) { return 1; });
     QVERIFY(!screen.closeTable());
     QCOMPARE(m_person.texts().last(), QStringLiteral("Do you really want to end this session?"));

@@ -364,15 +364,15 @@ TRAINING</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Yes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NO</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -732,14 +732,6 @@ TRAINING</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Yes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>n/a</source>
         <translation type="unfinished"></translation>
     </message>
@@ -758,6 +750,14 @@ Result: %2
 Decisions judged: %3
 Errors: %4
 Blunders: %5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>YES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1015,11 +1015,11 @@ Blunders: %5</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Yes</source>
+        <source>YES</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cancel</source>
+        <source>CANCEL</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1086,15 +1086,15 @@ Please try again in a few minutes.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Close app</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The evaluation server could not prove its identity, so PokerBrivel does not use the connection:&lt;br&gt;%1&lt;br&gt;&lt;br&gt;Check that the certificate file &lt;b&gt;%2&lt;/b&gt; is the one of the server you connect to (setting ServerCertificate).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CLOSE APP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RETRY</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

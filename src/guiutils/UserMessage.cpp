@@ -1,5 +1,7 @@
 #include "UserMessage.h"
 
+#include "GuiUtils.h"
+
 #include <QApplication>
 #include <QPushButton>
 
@@ -35,33 +37,21 @@ QString displayedText(const UserMessage &message)
 
 } // namespace
 
-int ask(const UserMessage &message)
+std::unique_ptr<QMessageBox> messageBox(const UserMessage &message, QWidget *parent)
 {
-    if (answerer())
-        return answerer()(message);
-
-    std::unique_ptr<QMessageBox> box(newBox(message, QApplication::activeWindow()));
-    box->exec();
-    const QAbstractButton *clicked = box->clickedButton();
-    return clicked ? clicked->property("answer").toInt() : -1;
-}
-
-QMessageBox *newBox(const UserMessage &message, QWidget *parent)
-{
-    auto *box = new QMessageBox(parent);
+    auto box = std::make_unique<QMessageBox>(parent);
+    QString styleSheet = GuiUtils::globalStyleSheet(); // a box without a parent window has the look too
+    // The box's own text label, by the name the box gives it.
+    if (message.copyable)
+        styleSheet += QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(CopyableTextWidth);
+    box->setStyleSheet(styleSheet);
+    // After the style sheet: a change of style gives the box the style's own interaction again.
+    if (message.copyable)
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->setIcon(message.icon);
     box->setWindowTitle(message.title);
     box->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     box->setWindowModality(Qt::WindowModal);
-    QString styleSheet = message.styleSheet;
-    // The box's own text label, by the name the box gives it.
-    if (message.copyable)
-        styleSheet += QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(CopyableTextWidth);
-    if (!styleSheet.isEmpty())
-        box->setStyleSheet(styleSheet);
-    // After the style sheet: a change of style gives the box the style's own interaction again.
-    if (message.copyable)
-        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->setTextFormat(message.format);
     box->setText(displayedText(message));
     QVector<QAbstractButton *> buttons;
@@ -69,9 +59,21 @@ QMessageBox *newBox(const UserMessage &message, QWidget *parent)
         buttons.append(box->addButton(QMessageBox::Ok));
     for (const UserMessage::Button &button : message.buttons)
         buttons.append(box->addButton(button.text, button.role));
-    for (int i = 0; i < buttons.size(); ++i)
+    for (int i = 0; i < buttons.size(); ++i) {
         buttons.at(i)->setProperty("answer", i);
+        buttons.at(i)->setCursor(Qt::PointingHandCursor);
+    }
     return box;
+}
+
+int ask(const UserMessage &message)
+{
+    if (answerer())
+        return answerer()(message);
+    const std::unique_ptr<QMessageBox> box = messageBox(message, QApplication::activeWindow());
+    box->exec();
+    const QAbstractButton *clicked = box->clickedButton();
+    return clicked ? clicked->property("answer").toInt() : -1;
 }
 
 void quitApplication()

@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 // A message box of the program, described before it is shown: every box goes through ask(), so
 // tests can answer it without a person.
@@ -20,8 +21,6 @@ struct UserMessage
     QString text;
     QMessageBox::Icon icon = QMessageBox::Warning;
     Qt::TextFormat format = Qt::RichText;
-    // Empty: the application's style.
-    QString styleSheet;
     // The text holds something to take elsewhere, an address or a command: it can be selected,
     // and the box is wide enough to keep a long line of it whole.
     bool copyable = false;
@@ -31,12 +30,14 @@ struct UserMessage
 
 namespace UserMessages {
 
+// The box that ask() shows for the message, in the program's fonts and colours, not shown yet;
+// each button's "answer" property is its index in the answer.
+std::unique_ptr<QMessageBox> messageBox(const UserMessage &message, QWidget *parent = nullptr);
+
 // Shows the message window-modal over the active window, without close, minimise or maximise
 // buttons, and waits for the answer: the index of the button clicked (0 for the OK button), -1
 // when the box was dismissed otherwise.
 int ask(const UserMessage &message);
-// The box ask() shows, not shown yet; each button carries its index in the property "answer".
-QMessageBox *newBox(const UserMessage &message, QWidget *parent);
 
 // Quits the application once control is back in its event loop.
 void quitApplication();

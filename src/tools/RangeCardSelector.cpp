@@ -165,7 +165,7 @@ void RangeCardSelector::done(int result)
     if (empty) {
         UserMessage question;
         question.text = tr("Your hand range is empty, would you like to select all cards instead?");
-        question.buttons = {{tr("Yes"), QMessageBox::YesRole}, {tr("Cancel"), QMessageBox::RejectRole}};
+        question.buttons = {{tr("YES"), QMessageBox::YesRole}, {tr("CANCEL"), QMessageBox::RejectRole}};
         if (UserMessages::ask(question) != 0)
             return;
         selectRange(0);

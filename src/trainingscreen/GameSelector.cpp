@@ -539,6 +539,6 @@ bool GameSelector::confirmClose()
     UserMessage box;
     box.icon = QMessageBox::Question;
     box.text = tr("You still have some tables opened. Are you sure you want to close them?");
-    box.buttons = {{tr("Yes"), QMessageBox::YesRole}, {tr("No"), QMessageBox::NoRole}};
+    box.buttons = {{tr("YES"), QMessageBox::YesRole}, {tr("NO"), QMessageBox::NoRole}};
     return UserMessages::ask(box) == 0;
 }

@@ -198,7 +198,7 @@ bool PokerMainWindow::askEndSession(bool withSummary)
     UserMessage box;
     box.icon = QMessageBox::Question;
     box.text = tr("Do you really want to end this session?");
-    box.buttons = {{tr("Yes"), QMessageBox::YesRole}, {tr("Cancel"), QMessageBox::RejectRole}};
+    box.buttons = {{tr("YES"), QMessageBox::YesRole}, {tr("CANCEL"), QMessageBox::RejectRole}};
     if (UserMessages::ask(box) != 0)
         return false;
     if (withSummary && m_session) {

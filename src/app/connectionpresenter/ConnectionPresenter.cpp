@@ -77,8 +77,8 @@ void ConnectionPresenter::askRetryOrQuit()
 {
     UserMessage message;
     message.text = QCoreApplication::translate("SocketConnection", "A connection problem occurred");
-    message.buttons = {{QCoreApplication::translate("SocketConnection", "Close app"), QMessageBox::YesRole},
-                       {QCoreApplication::translate("SocketConnection", "Retry"), QMessageBox::NoRole}};
+    message.buttons = {{QCoreApplication::translate("SocketConnection", "CLOSE APP"), QMessageBox::YesRole},
+                       {QCoreApplication::translate("SocketConnection", "RETRY"), QMessageBox::NoRole}};
     if (UserMessages::ask(message) == 0) {
         m_connection->stopRetrying();
         UserMessages::quitApplication();

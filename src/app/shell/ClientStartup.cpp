@@ -80,7 +80,6 @@ int ClientStartup::run()
     if (!instance.acquire()) {
         UserMessage message;
         message.icon = QMessageBox::Information;
-        message.styleSheet = GuiUtils::globalStyleSheet();
         message.text = QCoreApplication::translate("ClientStartup", "Software is already running.");
         clearTheWay();
         UserMessages::ask(message);

@@ -1,7 +1,6 @@
 #include "UpdateCheck.h"
 
 #include "DebugLog.h"
-#include "GuiUtils.h"
 #include "UserMessage.h"
 
 #include <QCoreApplication>
@@ -43,7 +42,6 @@ Outcome run(const QString &tool, const std::function<void()> &beforeTelling)
         beforeTelling();
     UserMessage message;
     message.icon = QMessageBox::Information;
-    message.styleSheet = GuiUtils::globalStyleSheet();
     message.text = QCoreApplication::translate(
         "UpdateCheck", "A new version of the software is available and it will be installed now.");
     UserMessages::ask(message);
