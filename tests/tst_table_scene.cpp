@@ -10,6 +10,7 @@
 #include "GraphicCard.h"
 #include "GuiUtils.h"
 #include "HandFixture.h"
+#include "Looks.h"
 #include "MoveSource.h"
 #include "Options.h"
 #include "PokerButton.h"
@@ -35,6 +36,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -94,6 +96,20 @@ int logLines(const QString &path)
     return file.open(QIODevice::ReadOnly | QIODevice::Text) ? file.readAll().count('\n') : -1;
 }
 
+// The felt in the middle of the table picture of a colour scheme.
+QColor feltColour(bool dark)
+{
+    TableScene scene;
+    QImage image(TableScene::Width, TableScene::Height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    scene.table(dark)->setVisible(true);
+    scene.table(!dark)->setVisible(false);
+    scene.render(&painter);
+    painter.end();
+    return image.pixelColor(TableScene::Width / 2, TableScene::Height / 2);
+}
+
 QString money(double value)
 {
     return Conversions::moneyText(units(value), 1);
@@ -131,6 +147,8 @@ private slots:
     void chipStacksSitByTheirSide();
     void boxStatesFromTheAnimatedValue_data();
     void boxStatesFromTheAnimatedValue();
+    void foldedSeatsStayLegible_data();
+    void foldedSeatsStayLegible();
     void cardFaces_data();
     void cardFaces();
     void soundsFollowTheSetting_data();
@@ -388,6 +406,54 @@ void TableSceneTest::boxStatesFromTheAnimatedValue()
     box.setStatusAnimation(value);
     QCOMPARE(box.state(), state);
     QCOMPARE(box.opacity(), state == AccountBox::Out ? 0.4 : 1.0);
+}
+
+void TableSceneTest::foldedSeatsStayLegible_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("onTheFelt"); // or on the page round the table
+    QTest::addColumn<bool>("viewer");    // the hand viewer's seat, with its tools button
+    for (const bool viewer : {false, true}) {
+        const char *table = viewer ? "viewer" : "training";
+        QTest::addRow("%s, light, page", table) << false << false << viewer;
+        QTest::addRow("%s, light, felt", table) << false << true << viewer;
+        QTest::addRow("%s, dark, page", table) << true << false << viewer;
+        QTest::addRow("%s, dark, felt", table) << true << true << viewer;
+    }
+}
+
+void TableSceneTest::foldedSeatsStayLegible()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, onTheFelt);
+    QFETCH(bool, viewer);
+    Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+    const QColor under = onTheFelt ? feltColour(dark) : QColor(dark ? "#34373c" : "#eaeaea");
+    QGraphicsScene scene;
+    Coordinates places;
+    const std::unique_ptr<AccountBox> box(viewer ? new ViewerAccountBox(&scene, places.layout(2).first())
+                                                 : new AccountBox(&scene, places.layout(2).first()));
+    box->setPlayer(QStringLiteral("brivel2"), units(9.8), 1);
+    box->setState(AccountBox::Out);
+    QImage image(AccountBox::Width, AccountBox::Height, QImage::Format_ARGB32);
+    image.fill(under);
+    QPainter painter(&image);
+    scene.render(&painter, image.rect(), box->sceneBoundingRect());
+    painter.end();
+
+    // The darkest and the lightest pixels inside the edge, left of the viewer's tools button:
+    // the name and stack against their box.
+    const int right = image.width() - (viewer ? 30 : 3);
+    double darkest = 1, lightest = 0;
+    for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < right; ++x) {
+            const double value = Looks::luminance(image.pixelColor(x, y));
+            darkest = std::min(darkest, value);
+            lightest = std::max(lightest, value);
+        }
+    }
+    const double contrast = (lightest + 0.05) / (darkest + 0.05);
+    QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("contrast %1 on %2").arg(contrast).arg(under.name())));
 }
 
 void TableSceneTest::cardFaces_data()

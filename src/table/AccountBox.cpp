@@ -203,7 +203,9 @@ void AccountBox::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
         pen = QPen(dark ? QColor(Qt::white) : QColor(52, 55, 60), 2);
         fill = dark ? QColor(39, 40, 42) : QColor(52, 55, 60);
         break;
-    default: fill = QColor(156, 156, 156); break;
+    default: // out of the hand: the box of a waiting seat, faded with the seat
+        fill = dark ? QColor(52, 55, 60) : QColor(Qt::white);
+        break;
     }
     painter->setPen(pen);
     painter->setBrush(fill);
@@ -220,7 +222,13 @@ void AccountBox::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
         paintHandName(painter, dark);
 
     // Light text on the dark fills, dark text on the white box of a waiting seat in light mode.
-    const QColor text = (m_state == Waiting && !dark) ? QColor(52, 55, 60) : QColor(Qt::white);
+    // A seat out of the hand keeps its name and stack readable: they are not faded with the box,
+    // only drawn in a softer ink.
+    QColor text = (m_state == Waiting && !dark) ? QColor(52, 55, 60) : QColor(Qt::white);
+    if (m_state == Out) {
+        text = dark ? QColor(225, 228, 232) : QColor(69, 73, 79);
+        painter->setOpacity(painter->opacity() / opacity()); // undo this box's own fade only
+    }
     const QRectF area = textArea();
     if (m_state == ShowingMove) {
         QFont font(QStringLiteral("Montserrat"), 10);
