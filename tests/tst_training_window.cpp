@@ -4,7 +4,7 @@
 // score, one table at a time, and ending a session with its summary; hands that follow by
 // themselves after a held result, or wait for the user's DEAL. Set BRIVEL_SCREENSHOTS to a
 // folder to keep pictures of the selector and of a table with the advice and error pages, light
-// and dark.
+// and dark, and of a cash and a freezeout table's amounts.
 #include "AccountBox.h"
 #include "ChipStack.h"
 #include "ClientFixture.h"
@@ -344,6 +344,10 @@ void TrainingWindowTest::amountsOnTheTable()
             amounts << button->amountLine();
     }
     QVERIFY(amounts.size() >= 6); // three stacks, two blinds, the pot
+    const QString folder = qEnvironmentVariable("BRIVEL_SCREENSHOTS");
+    if (!folder.isEmpty())
+        screen.grab().save(folder
+                           + (money ? QStringLiteral("/amounts-cash.png") : QStringLiteral("/amounts-freezeout.png")));
     for (const QString &amount : qAsConst(amounts))
         QVERIFY2(amount.startsWith(QLatin1Char('$')) == money, qPrintable(amount));
 
