@@ -13,6 +13,7 @@
 #include "HandStrengthWindow.h"
 #include "HelpShown.h"
 #include "LoggedUser.h"
+#include "Looks.h"
 #include "Options.h"
 #include "ScriptedPeer.h"
 #include "SocketConnection.h"
@@ -159,6 +160,8 @@ private slots:
     void bettingCursors();
     void noBettingAction();
     void helpOpensTheBundledPages();
+    void helpIconFollowsTheColourScheme_data();
+    void helpIconFollowsTheColourScheme();
     void screenshots();
 
 private:
@@ -568,6 +571,43 @@ void EvaluationPanelsTest::helpOpensTheBundledPages()
     advice->help_clicked();
     QCOMPARE(takeShownHelpPage(screen), HelpWindow::pageUrl(HelpWindow::LiveAdvice));
     QVERIFY(browser.urls.isEmpty()); // offline: nothing goes to the browser
+}
+
+void EvaluationPanelsTest::helpIconFollowsTheColourScheme_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void EvaluationPanelsTest::helpIconFollowsTheColourScheme()
+{
+    QFETCH(bool, dark);
+    Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+    qApp->setStyleSheet(GuiUtils::globalStyleSheet());
+    HandStrengthWindow panel{QString()};
+    panel.ensurePolished();
+    const QList<QPushButton *> helps = panel.findChildren<QPushButton *>(QStringLiteral("helpBtn"));
+    QVERIFY(!helps.isEmpty());
+    for (const QPushButton *help : helps) {
+        // The ink of the question mark: the mean of the icon's opaque pixels.
+        const QImage icon = help->icon().pixmap(help->iconSize()).toImage();
+        double sum = 0;
+        int inked = 0;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor pixel = icon.pixelColor(x, y);
+                if (pixel.alpha() > 200) {
+                    sum += Looks::luminance(pixel);
+                    ++inked;
+                }
+            }
+        }
+        QVERIFY(inked > 0);
+        QCOMPARE(sum / inked > 0.5, dark);
+    }
+    Options().setValue(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
+    qApp->setStyleSheet(QString());
 }
 
 void EvaluationPanelsTest::screenshots()

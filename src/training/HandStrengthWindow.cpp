@@ -67,7 +67,7 @@ QPushButton *HandStrengthWindow::newHelpButton(QWidget *page)
     auto *button = new QPushButton(page);
     button->setObjectName(QStringLiteral("helpBtn"));
     button->setFixedSize(20, 20);
-    button->setIcon(QIcon(QStringLiteral(":/images/gameselector/help.svg")));
+    // The style sheet draws its icon, in the ink of the colour scheme.
     button->setIconSize(QSize(20, 20));
     button->setToolTip(tr("Help"));
     button->setCursor(Qt::PointingHandCursor);
