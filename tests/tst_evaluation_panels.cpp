@@ -590,21 +590,9 @@ void EvaluationPanelsTest::helpIconFollowsTheColourScheme()
     const QList<QPushButton *> helps = panel.findChildren<QPushButton *>(QStringLiteral("helpBtn"));
     QVERIFY(!helps.isEmpty());
     for (const QPushButton *help : helps) {
-        // The ink of the question mark: the mean of the icon's opaque pixels.
-        const QImage icon = help->icon().pixmap(help->iconSize()).toImage();
-        double sum = 0;
-        int inked = 0;
-        for (int y = 0; y < icon.height(); ++y) {
-            for (int x = 0; x < icon.width(); ++x) {
-                const QColor pixel = icon.pixelColor(x, y);
-                if (pixel.alpha() > 200) {
-                    sum += Looks::luminance(pixel);
-                    ++inked;
-                }
-            }
-        }
-        QVERIFY(inked > 0);
-        QCOMPARE(sum / inked > 0.5, dark);
+        const double ink = Looks::iconInk(help->icon(), help->iconSize());
+        QVERIFY(ink >= 0);
+        QCOMPARE(ink > 0.5, dark); // the question mark's
     }
     Options().setValue(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
     qApp->setStyleSheet(QString());

@@ -2,11 +2,13 @@
 // clicks and drags on the cells, the range-type buttons, and the question when the range is left
 // empty. Set BRIVEL_SCREENSHOTS to a folder to keep a picture of the dialog.
 #include "GuiUtils.h"
+#include "Looks.h"
 #include "Options.h"
 #include "RangeCardCell.h"
 #include "RangeCardSelector.h"
 #include "UserMessage.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -106,6 +108,8 @@ private slots:
     void dragPaintsThePressedState();
     void closingAnEmptyRange_data();
     void closingAnEmptyRange();
+    void followsTheColourScheme_data();
+    void followsTheColourScheme();
     void screenshot();
 
 private:
@@ -282,6 +286,37 @@ void RangeSelectorTest::closingAnEmptyRange()
     QCOMPARE(storedRange(), expected);
     // The grid shows what is stored: every cell after "YES", none while the range stays empty.
     QCOMPARE(rangeText(selectedIndexes(*dialog)), expected);
+}
+
+void RangeSelectorTest::followsTheColourScheme_data()
+{
+    QTest::addColumn<bool>("darkAtOpening");
+    QTest::newRow("opened light") << false;
+    QTest::newRow("opened dark") << true;
+}
+
+void RangeSelectorTest::followsTheColourScheme()
+{
+    QFETCH(bool, darkAtOpening);
+    Options().setValue(QStringLiteral("UseDarkMode"), darkAtOpening ? "1" : "0");
+    const auto dialog = openWith(QStringLiteral("1"));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QPushButton *clear = buttonNamed(*dialog, QStringLiteral("Clear selection"));
+    QVERIFY(clear);
+    for (const bool dark : {darkAtOpening, !darkAtOpening}) {
+        Options().setValue(QStringLiteral("UseDarkMode"), dark ? "1" : "0");
+        // The dialog's background, and the ink of the texts and of the clear link's icon on it.
+        QCOMPARE(Looks::isDarkAt(dialog.get(), QPoint(5, 5)), dark);
+        for (const char *name : {"rangeTitle", "rangeHint", "rangeLegendText"}) {
+            const auto *label = dialog->findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(label, name);
+            QCOMPARE(Looks::luminance(label->palette().color(QPalette::WindowText)) > 0.5, dark);
+        }
+        const double ink = Looks::iconInk(clear->icon(), clear->iconSize());
+        QVERIFY(ink >= 0);
+        QCOMPARE(ink > 0.5, dark);
+    }
+    Options().setValue(QStringLiteral("UseDarkMode"), QStringLiteral("0"));
 }
 
 void RangeSelectorTest::screenshot()

@@ -130,7 +130,7 @@ QBoxLayout *RangeCardSelector::createRangeButtons()
         button->setFixedSize(160, 30);
         addButton(button, level);
     }
-    auto *clear = new QPushButton(QIcon(QStringLiteral(":/images/arrow-circle.svg")), tr("Clear selection"), this);
+    auto *clear = new QPushButton(tr("Clear selection"), this); // the style sheet gives its icon in each scheme
     clear->setObjectName(QStringLiteral("rangeClearLink"));
     clear->setFlat(true);
     addButton(clear, 4);

@@ -28,4 +28,21 @@ bool isDarkAt(QWidget *widget, QPoint point)
     return luminance(paintedAt(widget, point)) < 0.2;
 }
 
+double iconInk(const QIcon &icon, QSize size)
+{
+    const QImage image = icon.pixmap(size).toImage();
+    double sum = 0;
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > 200) {
+                sum += luminance(pixel);
+                ++inked;
+            }
+        }
+    }
+    return inked > 0 ? sum / inked : -1;
+}
+
 } // namespace Looks

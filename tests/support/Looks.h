@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QPoint>
+#include <QSize>
 
 class QWidget;
 
@@ -14,5 +16,8 @@ double luminance(const QColor &colour);
 QColor paintedAt(QWidget *widget, QPoint point);
 // Whether the widget paints that point in the colours of the dark scheme.
 bool isDarkAt(QWidget *widget, QPoint point);
+// The mean luminance of the opaque pixels of an icon drawn at that size: its ink; -1 when it
+// draws nothing.
+double iconInk(const QIcon &icon, QSize size);
 
 } // namespace Looks
