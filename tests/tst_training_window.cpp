@@ -340,7 +340,7 @@ void TrainingWindowTest::amountsOnTheTable()
     }
     amounts << table->potAmountItem()->toPlainText();
     for (const PokerButton *button : {controls->callButton(), controls->betButton()}) {
-        if (!button->isHidden())
+        if (!button->isHidden() && !button->amountLine().isEmpty()) // a check has no amount
             amounts << button->amountLine();
     }
     QVERIFY(amounts.size() >= 6); // three stacks, two blinds, the pot
