@@ -40,18 +40,18 @@ QString displayedText(const UserMessage &message)
 std::unique_ptr<QMessageBox> messageBox(const UserMessage &message, QWidget *parent)
 {
     auto box = std::make_unique<QMessageBox>(parent);
+    box->setIcon(message.icon);
+    box->setWindowTitle(message.title);
+    box->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    box->setWindowModality(Qt::WindowModal);
     QString styleSheet = GuiUtils::globalStyleSheet(); // a box without a parent window has the look too
     // The box's own text label, by the name the box gives it.
     if (message.copyable)
         styleSheet += QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(CopyableTextWidth);
     box->setStyleSheet(styleSheet);
-    // After the style sheet: a change of style gives the box the style's own interaction again.
+    // After the window flags and the style sheet: either change gives the box the style's own interaction again.
     if (message.copyable)
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box->setIcon(message.icon);
-    box->setWindowTitle(message.title);
-    box->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    box->setWindowModality(Qt::WindowModal);
     box->setTextFormat(message.format);
     box->setText(displayedText(message));
     QVector<QAbstractButton *> buttons;
