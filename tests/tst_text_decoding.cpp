@@ -87,6 +87,9 @@ void TextDecodingTest::normalisesLines_data()
     QTest::newRow("stray nul bytes")
         << QByteArray("Seat 1: Hero\0 (10 in chips)\r\nSeat 2: \0Villain (10 in chips)\r\n", 61)
         << QStringLiteral("Seat 1: Hero (10 in chips)\nSeat 2: Villain (10 in chips)\n");
+    QTest::newRow("marks of glued files") << QByteArray("a\n\xEF\xBB\xBF"
+                                                        "b\n")
+                                          << QStringLiteral("a\nb\n");
     QTest::newRow("empty") << QByteArray() << QString();
 }
 

@@ -106,7 +106,8 @@ bool looksLikeUtf16(const QByteArray &bytes, bool *bigEndian)
     return false;
 }
 
-// LF line ends, no NULs, no blanks (spaces, tabs, no-break spaces) at the ends of lines.
+// LF line ends, no NULs, no blanks (spaces, tabs, no-break spaces) at the ends of lines, and
+// no byte order marks left inside the text (files glued together keep each file's mark).
 QString normalised(const QString &text)
 {
     QString out;
@@ -124,7 +125,7 @@ QString normalised(const QString &text)
     const int size = text.size();
     for (int i = 0; i < size; ++i) {
         const QChar c = text.at(i);
-        if (c == QChar(0)) {
+        if (c == QChar(0) || c == QChar(0xFEFF)) {
             continue;
         } else if (c == QLatin1Char('\r')) {
             trimLine();
