@@ -57,7 +57,12 @@ QString chipError(const ImportedHand &hand, const RebuiltHand &rebuilt)
         putIn += rebuilt.hand->totalInvested(player);
         const qint64 winnings = rebuilt.hand->winners()->winningsOf(player);
         paid += winnings;
-        if (!hand.summaryWon.isEmpty() && winnings != won.value(player->name()))
+        // A file that writes no uncalled bets counts them in its summary's winnings.
+        qint64 returned = 0;
+        for (const BettingAction *payback : rebuilt.hand->bettingActions({MoveCode::Payback}, true))
+            returned += hand.returned.isEmpty() && payback->player() == player ? payback->amount() : 0;
+        const qint64 summaryWinnings = won.value(player->name());
+        if (!hand.summaryWon.isEmpty() && winnings != summaryWinnings && winnings + returned != summaryWinnings)
             return QStringLiteral("%1 wins %2, the summary says %3")
                 .arg(player->name())
                 .arg(winnings)
