@@ -1,8 +1,10 @@
 // Runs every file of a folder through decoding, the room readers and the rebuilder, and prints
 // per room: files, hands found, hands imported, and the hands left out by reason. Every
-// imported hand's chips are checked against the file's own summary. A development check of the
-// readers against real files: scripts/import-corpus runs it.
+// imported hand's chips are checked against the file's own summary; with --judge, every
+// decision is judged too. A development check of the readers against real files:
+// scripts/import-corpus runs it.
 
+#include "HandEvaluation.h"
 #include "HandRebuilder.h"
 #include "ImportPipeline.h"
 #include "Winners.h"
@@ -98,11 +100,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: import_corpus DIR [--hands]\n");
+        std::fprintf(stderr, "usage: import_corpus DIR [--hands] [--judge]\n");
         return 2;
     }
     const QString folder = args.at(1);
     const bool listHands = args.contains(QStringLiteral("--hands"));
+    // Also judges every decision, as an import does (slow: the strategy's time).
+    const bool judge = args.contains(QStringLiteral("--judge"));
     const QHash<QString, QString> manifest = manifestRooms(folder);
     QMap<QString, RoomCount> counts;
     QTextStream out(stdout);
@@ -142,7 +146,8 @@ int main(int argc, char **argv)
         for (const ImportedHand &hand : reading.hands) {
             RebuiltHand rebuilt;
             QString reason;
-            if (!HandRebuilder::rebuild(hand, rebuilt, reason)) {
+            if (!HandRebuilder::rebuild(hand, rebuilt, reason)
+                || (judge && !HandEvaluation::evaluate(rebuilt, reason))) {
                 ++count.reasons[shapeOf(reason, &hand)];
                 if (listHands)
                     out << relative << " hand " << hand.number << ": " << reason << "\n";
