@@ -150,14 +150,16 @@ int main(int argc, char **argv)
                 || (judge && !HandEvaluation::evaluate(rebuilt, reason))) {
                 ++count.reasons[shapeOf(reason, &hand)];
                 if (listHands)
-                    out << relative << " hand " << hand.number << ": " << reason << "\n";
+                    out << relative << " hand " << hand.number << " (line " << hand.firstLine << "): " << reason
+                        << "\n";
                 continue;
             }
             ++count.imported;
             const QString error = chipError(hand, rebuilt);
             if (!error.isEmpty()) {
                 ++count.chipErrors;
-                out << relative << " hand " << hand.number << ": chips differ from the summary: " << error << "\n";
+                out << relative << " hand " << hand.number << " (line " << hand.firstLine
+                    << "): chips differ from the summary: " << error << "\n";
             }
         }
     }

@@ -127,7 +127,6 @@ private:
     int m_street = ImportedHand::Preflop;
     bool m_summary = false;
     bool m_sawTable = false;
-    QString m_otherGame;
 };
 
 QStringList HandParser::names() const
@@ -160,8 +159,8 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
     const bool shortDeck = rest.contains(QLatin1String("6+"), Qt::CaseInsensitive)
                            || rest.contains(QLatin1String("Button Blind"), Qt::CaseInsensitive);
     if (!holdem || shortDeck) {
-        m_otherGame = shortDeck ? QStringLiteral("6+ Hold'em") : gameWords(rest);
-        *reason = QStringLiteral("the game is %1, not No-Limit Hold'em").arg(m_otherGame);
+        *reason = QStringLiteral("the game is %1, not No-Limit Hold'em")
+                      .arg(shortDeck ? QStringLiteral("6+ Hold'em") : gameWords(rest));
         return false;
     }
     m_hand.game = QStringLiteral("Hold'em No Limit");
