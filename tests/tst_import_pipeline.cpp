@@ -350,6 +350,12 @@ void ImportPipelineTest::reportsProgressAndStopsWhenCancelled()
     QVERIFY(cancelled.sessionDocument.isEmpty());
     QVERIFY(!cancelled.refusal.isEmpty());
     QCOMPARE(progress.size(), 2); // every hand is accounted for, none judged
+    bool valid = false;
+    const QVector<ErrorEntry> errors = readErrors(cancelled.errorDocument, &valid);
+    QVERIFY(valid);
+    QCOMPARE(errors.size(), 1); // said once, for the file
+    QVERIFY(errors.first().hand.isEmpty());
+    QCOMPARE(errors.first().message, cancelled.refusal);
 }
 
 QTEST_GUILESS_MAIN(ImportPipelineTest)
