@@ -39,8 +39,8 @@ QString shapeOf(QString reason, const ImportedHand *hand)
                 reason.replace(seat.name, QStringLiteral("X"));
         }
     }
-    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
-    static const QRegularExpression numbers(QStringLiteral("\\d+(\\.\\d+)?"));
+    static thread_local const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+    static thread_local const QRegularExpression numbers(QStringLiteral("\\d+(\\.\\d+)?"));
     return reason.replace(quoted, QStringLiteral("\"..\"")).replace(numbers, QStringLiteral("N"));
 }
 
