@@ -319,6 +319,10 @@ void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
     QTest::newRow("garbled amount") << "pokerstars/cash.txt" << QByteArray("Dario: calls $0.20")
                                     << QByteArray("Dario: calls $0.2x0") << "200000000001"
                                     << "does not read";
+    QTest::newRow("summary winnings garbled")
+        << "pokerstars/cash.txt" << QByteArray("Seat 1: Hero collected ($0.63)")
+        << QByteArray("Seat 1: Hero collected ($0.6x3) and won ($1)") << "200000000001"
+        << "does not read";
     QTest::newRow("cut short") << "pokerstars/cash.txt" << QByteArray("*** SUMMARY ***\nTotal pot $0.65")
                                << QByteArray("Total pot $0.65") << "200000000001"
                                << "cut short";

@@ -399,10 +399,10 @@ bool HandParser::line(const QString &text, QString *reason)
             const QString rest = text.mid(text.indexOf(QLatin1String(": ")) + 2);
             const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
             static thread_local const QRegularExpression won(QStringLiteral("(?:collected|won) \\(([^)]+)\\)"));
-            for (auto it = won.globalMatch(rest.mid(name.size())); it.hasNext() && !name.isEmpty();) {
+            for (auto it = won.globalMatch(rest.mid(name.size())); ok && it.hasNext() && !name.isEmpty();) {
                 ImportedHand::Collected entry;
                 entry.player = name;
-                ok = ok && amountAt(it.next().captured(1), &entry.amount);
+                ok = amountAt(it.next().captured(1), &entry.amount);
                 m_hand.summaryWon.append(entry);
             }
             // "Seat 1: X mucked [9s Ah]": cards the showdown laid open without a "shows" line.
