@@ -323,6 +323,13 @@ void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
         << "pokerstars/cash.txt" << QByteArray("Seat 1: Hero collected ($0.63)")
         << QByteArray("Seat 1: Hero collected ($0.6x3) and won ($1)") << "200000000001"
         << "does not read";
+    QTest::newRow("more seats than a table has")
+        << "pokerstars/cash.txt" << QByteArray("Seat 5: Dario ($10 in chips)\n")
+        << QByteArray("Seat 5: Dario ($10 in chips)\nSeat 6: P6 ($1 in chips)\nSeat 7: P7 ($1 in chips)\n"
+                      "Seat 8: P8 ($1 in chips)\nSeat 9: P9 ($1 in chips)\nSeat 10: P10 ($1 in chips)\n"
+                      "Seat 11: P11 ($1 in chips)\nSeat 12: P12 ($1 in chips)\n")
+        << "200000000001"
+        << "Seat 12";
     QTest::newRow("cut short") << "pokerstars/cash.txt" << QByteArray("*** SUMMARY ***\nTotal pot $0.65")
                                << QByteArray("Total pot $0.65") << "200000000001"
                                << "cut short";

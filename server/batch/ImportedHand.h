@@ -23,6 +23,9 @@ struct ImportedHand
     // to the bet before it.
     enum class RaiseAmounts { RaiseTo, Increment };
     enum Street { Preflop = 0, Flop = 1, Turn = 2, River = 3 };
+    // No room seats more at one table; a reader refuses a hand that lists more (so that a file of
+    // endless seat lines costs no more than its length).
+    static constexpr int MostSeats = 10;
 
     struct Seat
     {

@@ -135,7 +135,7 @@ bool RecordReader::seat(const QString &rest)
     // "Seat 3 some name 100": the number, the name (which may hold blanks), the stake.
     const int firstBlank = rest.indexOf(QLatin1Char(' '));
     const int lastBlank = rest.lastIndexOf(QLatin1Char(' '));
-    if (firstBlank <= 0 || lastBlank <= firstBlank)
+    if (firstBlank <= 0 || lastBlank <= firstBlank || m_hand.seats.size() >= ImportedHand::MostSeats)
         return false;
     ImportedHand::Seat seat;
     bool ok = false;

@@ -231,7 +231,7 @@ bool HandParser::seat(const QString &text)
     static thread_local const QRegularExpression pattern(
         QStringLiteral("^Seat (\\d+): (.+) \\(([^ ()]+) in chips[^)]*\\)(.*)$"));
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    if (!match.hasMatch() || m_hand.seats.size() >= ImportedHand::MostSeats)
         return false;
     ImportedHand::Seat seat;
     seat.number = match.captured(1).toInt();
