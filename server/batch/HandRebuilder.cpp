@@ -97,7 +97,7 @@ bool Rebuild::run(QString &reason)
 
 bool Rebuild::checkGame()
 {
-    if (m_in.game != QLatin1String("Hold'em No Limit") && m_in.game != QLatin1String("NoLimit"))
+    if (m_in.game != ImportedHand::noLimitHoldem())
         return refuse(QStringLiteral("the game is %1, not No-Limit Hold'em").arg(m_in.game));
     if (m_in.boards > 1)
         return refuse(

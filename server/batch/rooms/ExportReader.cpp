@@ -280,6 +280,8 @@ RoomReading ExportReader::read(const QString &text) const
         } else if (line == RecordEnd) {
             if (reason.isEmpty() && hand.game != QLatin1String("NoLimit"))
                 reason = QStringLiteral("the game is %1, not No-Limit Hold'em").arg(hand.game);
+            else if (reason.isEmpty())
+                hand.game = ImportedHand::noLimitHoldem();
             if (reason.isEmpty())
                 record->finish(&reason);
             record.reset();

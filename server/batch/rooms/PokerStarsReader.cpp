@@ -165,7 +165,7 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
                       .arg(shortDeck ? QStringLiteral("6+ Hold'em") : gameWords(rest));
         return false;
     }
-    m_hand.game = QStringLiteral("Hold'em No Limit");
+    m_hand.game = ImportedHand::noLimitHoldem();
 
     // 2. The stakes: the first bracket that holds "small/big" (a mixed game names its game
     //    first, "(Hold'em No Limit, $0.10/$0.25 USD)").
