@@ -330,6 +330,10 @@ void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
                       "Seat 11: P11 ($1 in chips)\nSeat 12: P12 ($1 in chips)\n")
         << "200000000001"
         << "Seat 12";
+    QTest::newRow("cards dealt to two players")
+        << "pokerstars/cash.txt" << QByteArray("Dealt to Hero [Ah Kd]\n")
+        << QByteArray("Dealt to Hero [Ah Kd]\nDealt to Bram [5c 5d]\n") << "200000000001"
+        << "its own player is not known";
     QTest::newRow("cut short") << "pokerstars/cash.txt" << QByteArray("*** SUMMARY ***\nTotal pot $0.65")
                                << QByteArray("Total pot $0.65") << "200000000001"
                                << "cut short";

@@ -129,6 +129,7 @@ private:
     int m_street = ImportedHand::Preflop;
     bool m_summary = false;
     bool m_sawTable = false;
+    QStringList m_dealtTo; // the players a "Dealt to" line gives cards
 };
 
 QStringList HandParser::names() const
@@ -434,13 +435,17 @@ bool HandParser::line(const QString &text, QString *reason)
                && text.contains(QLatin1String(" in chips"))) {
         ok = seat(text);
     } else if (text.startsWith(QLatin1String("Dealt to "))) {
-        // "Dealt to Hero [4c 8h]"; some tools write a line for every player, without cards.
+        // "Dealt to Hero [4c 8h]"; some tools write a line for every player, without cards, and
+        // some rooms' records after the hand give every player's cards: then the file's own
+        // player is not known.
         const int bracket = text.indexOf(QLatin1String(" ["));
         QVector<CardCode> cards;
         if (bracket > 0 && ReaderText::cards(text.mid(bracket), &cards) && cards.size() == 2) {
             const QString name = text.mid(9, bracket - 9);
             ok = m_hand.seatOf(name) != nullptr;
-            if (ok && m_hand.hero.isEmpty()) {
+            if (ok) {
+                if (!m_dealtTo.contains(name))
+                    m_dealtTo.append(name);
                 m_hand.hero = name;
                 m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
             }
@@ -487,6 +492,11 @@ bool HandParser::finish(QString *reason)
     }
     if (!m_summary) {
         *reason = QStringLiteral("the hand is cut short (it has no summary)");
+        return false;
+    }
+    if (m_dealtTo.size() > 1) {
+        *reason =
+            QStringLiteral("the file deals cards to %1 players, so its own player is not known").arg(m_dealtTo.size());
         return false;
     }
     if (m_hand.tableSize <= 0) {
