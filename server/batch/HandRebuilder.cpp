@@ -23,12 +23,6 @@ QString money(qint64 amount)
     return Conversions::amountText(amount, true);
 }
 
-QString streetName(int street)
-{
-    static const char *const names[] = {"before the flop", "on the flop", "on the turn", "on the river"};
-    return QString::fromLatin1(names[qBound(0, street, 3)]);
-}
-
 QString moveText(const Action &action)
 {
     switch (action.type) {
@@ -165,6 +159,9 @@ bool Rebuild::seatPlayers()
     for (int step = 0; step < seatCount && !seats.at(button); ++step)
         button = (button + seatCount - 1) % seatCount;
     m_hand->startHand(seats, seats.at(button), m_in.number, m_in.smallBlind, m_in.bigBlind, m_in.ante, false);
+    // Nobody watches a rebuilt hand: it plays on without pauses, so no street leaves a timer behind
+    // to play on through an event loop the thread may not have.
+    m_hand->moveSource()->setAutomatic(true);
     m_hand->setStartTime(m_in.startTime);
     m_out.room = m_in.room;
     m_out.currency = m_in.currency;
@@ -301,7 +298,7 @@ bool Rebuild::playMoves()
                 const PokerPlayer *actor = street ? street->nextToAct() : nullptr;
                 return refuse(QStringLiteral("the file's moves end while %1 is still to act %2")
                                   .arg(actor ? actor->name() : QStringLiteral("a player"),
-                                       streetName(street ? street->street() : 0)));
+                                       ImportedHand::streetText(street ? street->street() : 0)));
             }
             if (!playMove(m_in.actions.at(next++)))
                 return false;
@@ -315,7 +312,7 @@ bool Rebuild::playMoves()
     if (next < m_in.actions.size()) {
         const Action &left = m_in.actions.at(next);
         return refuse(QStringLiteral("the betting is over by the rules before %1's %2 %3")
-                          .arg(left.player, moveText(left), streetName(left.street)));
+                          .arg(left.player, moveText(left), ImportedHand::streetText(left.street)));
     }
     return true;
 }
@@ -325,13 +322,13 @@ bool Rebuild::playMove(const Action &action)
     PokerRound *street = m_hand->latestStreet();
     PokerPlayer *actor = street->nextToAct();
     if (int(street->street()) != action.street)
-        return refuse(
-            QStringLiteral("%1's %2 comes %3, where the rules engine is %4")
-                .arg(action.player, moveText(action), streetName(action.street), streetName(street->street())));
+        return refuse(QStringLiteral("%1's %2 comes %3, where the rules engine is %4")
+                          .arg(action.player, moveText(action), ImportedHand::streetText(action.street),
+                               ImportedHand::streetText(street->street())));
     if (!actor || actor->name() != action.player)
-        return refuse(
-            QStringLiteral("%1 moves %2 out of turn: %3 is to act")
-                .arg(action.player, streetName(action.street), actor ? actor->name() : QStringLiteral("nobody")));
+        return refuse(QStringLiteral("%1 moves %2 out of turn: %3 is to act")
+                          .arg(action.player, ImportedHand::streetText(action.street),
+                               actor ? actor->name() : QStringLiteral("nobody")));
     // 1. The file's move as the engine takes moves: a call with the chips it adds, a bet or a
     //    raise with the street total it goes to.
     Move move;
@@ -362,7 +359,7 @@ bool Rebuild::playMove(const Action &action)
         else
             allowed = QStringLiteral(" (there is nothing to call: the rules have him check)");
         return refuse(QStringLiteral("%1's %2 %3 does not fit%4")
-                          .arg(action.player, moveText(action), streetName(action.street), allowed));
+                          .arg(action.player, moveText(action), ImportedHand::streetText(action.street), allowed));
     }
     if (actor == m_out.hero)
         recordDecision(street, move);
@@ -374,7 +371,7 @@ bool Rebuild::playMove(const Action &action)
     if (actions.size() <= before || actions.at(before)->move() != move.move
         || actions.at(before)->amount() != move.amount)
         return refuse(QStringLiteral("the rules engine does not take %1's %2 %3")
-                          .arg(action.player, moveText(action), streetName(action.street)));
+                          .arg(action.player, moveText(action), ImportedHand::streetText(action.street)));
     return true;
 }
 

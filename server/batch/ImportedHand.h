@@ -133,6 +133,12 @@ struct ImportedHand
         }
         return nullptr;
     }
+    // How a reason names a street: "before the flop", "on the turn".
+    static QString streetText(int street)
+    {
+        static const char *const texts[] = {"before the flop", "on the flop", "on the turn", "on the river"};
+        return QString::fromLatin1(texts[qBound(0, street, 3)]);
+    }
     // How a reason names the hand: "PokerStars hand 35824118297".
     QString label() const { return QStringLiteral("%1 hand %2").arg(room, number); }
 };
