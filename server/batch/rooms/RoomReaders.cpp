@@ -1,6 +1,7 @@
 #include "RoomReaders.h"
 
 #include "ExportReader.h"
+#include "GGPokerReader.h"
 #include "PokerStarsReader.h"
 #include "ReaderText.h"
 
@@ -8,6 +9,7 @@ RoomReaders::RoomReaders()
 {
     m_readers.push_back(std::make_unique<ExportReader>());
     m_readers.push_back(std::make_unique<PokerStarsReader>());
+    m_readers.push_back(std::make_unique<GGPokerReader>());
 }
 
 const RoomReaders &RoomReaders::standard()

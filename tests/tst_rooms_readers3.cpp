@@ -1,0 +1,428 @@
+#include "HandFixture.h"
+#include "HandHistoryFiles.h"
+#include "HandRebuilder.h"
+#include "ImportPipeline.h"
+
+#include <QtTest>
+
+// The readers of GGPoker, Winamax and iPoker: each fixture hand read into the record's fields,
+// every move and payout as the file writes it, the hands the rules engine rebuilds, and the
+// files and hands each format refuses.
+
+namespace {
+
+using namespace HandHistoryFiles;
+
+QString money(qint64 amount)
+{
+    return QString::number(double(amount) / 1000, 'f', 2);
+}
+
+// The record's lists as short lines, for tables of cases that read like the file.
+QStringList forcedBetsOf(const ImportedHand &hand)
+{
+    static const char *const types[] = {"ante", "small", "big", "dead", "extra", "straddle"};
+    QStringList lines;
+    for (const ImportedHand::ForcedBet &bet : hand.forcedBets)
+        lines << QStringLiteral("%1 %2 %3%4")
+                     .arg(bet.player, QLatin1String(types[bet.type]), money(bet.amount),
+                          bet.allIn ? QStringLiteral(" all-in") : QString());
+    return lines;
+}
+
+QStringList movesOf(const ImportedHand &hand)
+{
+    static const char *const types[] = {"folds", "checks", "calls", "bets", "raises"};
+    QStringList lines;
+    for (const ImportedHand::Action &action : hand.actions) {
+        QString line =
+            QStringLiteral("%1:%2 %3").arg(action.street).arg(action.player, QLatin1String(types[action.type]));
+        if (action.type >= ImportedHand::Action::Call)
+            line += QLatin1Char(' ') + money(action.amount);
+        if (action.allIn)
+            line += QStringLiteral(" all-in");
+        lines << line;
+    }
+    return lines;
+}
+
+QStringList payoutsOf(const ImportedHand &hand)
+{
+    QStringList lines;
+    for (const ImportedHand::Returned &returned : hand.returned)
+        lines << QStringLiteral("%1 returned %2").arg(returned.player, money(returned.amount));
+    for (const ImportedHand::Collected &collected : hand.collected)
+        lines << QStringLiteral("%1 collected %2").arg(collected.player, money(collected.amount));
+    for (const ImportedHand::Collected &won : hand.summaryWon)
+        lines << QStringLiteral("%1 won %2").arg(won.player, money(won.amount));
+    return lines;
+}
+
+QString cardsOf(const ImportedHand &hand, const QString &player)
+{
+    if (!hand.holeCards.contains(player))
+        return QString();
+    const auto cards = hand.holeCards.value(player);
+    return QString::fromStdString(cards[0].text() + cards[1].text());
+}
+
+QString boardOf(const ImportedHand &hand)
+{
+    QString text;
+    for (const CardCode &card : hand.board)
+        text += QString::fromStdString(card.text());
+    return text;
+}
+
+QStringList seatsOf(const ImportedHand &hand)
+{
+    QStringList lines;
+    for (const ImportedHand::Seat &seat : hand.seats)
+        lines << QStringLiteral("%1 %2 %3%4")
+                     .arg(seat.number)
+                     .arg(seat.name, money(seat.stack), seat.sittingOut ? QStringLiteral(" out") : QString());
+    return lines;
+}
+
+} // namespace
+
+class RoomsReaders3Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsTheHand_data();
+    void readsTheHand();
+    void readsEveryMoveAndPayout_data();
+    void readsEveryMoveAndPayout();
+    void rebuildsOrLeavesOutWithTheReason_data();
+    void rebuildsOrLeavesOutWithTheReason();
+    void readsEveryEncodingAlike_data();
+    void readsEveryEncodingAlike();
+    void refusesFilesWithTheReason_data();
+    void refusesFilesWithTheReason();
+    void refusesABrokenHandAndReadsTheRest_data();
+    void refusesABrokenHandAndReadsTheRest();
+};
+
+void RoomsReaders3Test::readsTheHand_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("tournament"); // its id; empty for a cash game
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("tableSize");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("seats"); // "number name stack [out]"
+    QTest::addColumn<qint64>("smallBlind");
+    QTest::addColumn<qint64>("bigBlind");
+    QTest::addColumn<qint64>("ante");
+    QTest::addColumn<QString>("hero");
+    QTest::addColumn<QString>("heroCards");
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QStringList>("showed"); // "name cards"
+    QTest::addColumn<qint64>("totalPot");
+    QTest::addColumn<qint64>("rake");
+    QTest::addColumn<QDateTime>("start");
+
+    QTest::newRow("ggpoker cash, uncalled bet")
+        << "ggpoker/cash.txt"
+        << "RC1000000001"
+        << "GGPoker"
+        << ""
+        << ""
+        << "USD"
+        << "RushAndCash7" << 6 << 2 << QStringList{"1 Wren 10.00", "2 Hero 12.40", "3 Olaf 9.85", "4 Pim 10.10"}
+        << units(0.05) << units(0.1) << qint64(0) << "Hero"
+        << "AHKD"
+        << "7C2DQS" << QStringList{} << units(0.65) << units(0.03)
+        << QDateTime(QDate(2026, 3, 14), QTime(20, 15, 2), Qt::LocalTime);
+    QTest::newRow("ggpoker cash, straddle, missed blind, showdown")
+        << "ggpoker/cash.txt"
+        << "RC1000000002"
+        << "GGPoker"
+        << ""
+        << ""
+        << "USD"
+        << "RushAndCash7" << 6 << 3
+        << QStringList{"1 Wren 10.00", "2 Hero 12.72", "3 Olaf 9.80", "4 Pim 9.80", "5 Quinn 5.00"} << units(0.05)
+        << units(0.1) << qint64(0) << "Hero"
+        << "9S9C"
+        << "TD4H4S2CKH" << QStringList{"Wren JCJD", "Hero 9S9C"} << units(6.1) << units(0.29)
+        << QDateTime(QDate(2026, 3, 14), QTime(20, 16, 40), Qt::LocalTime);
+    QTest::newRow("ggpoker tournament, antes, side pot")
+        << "ggpoker/tournament.txt"
+        << "TM3000000001"
+        << "GGPoker"
+        << "8800001"
+        << "4"
+        << "TC"
+        << "12" << 8 << 6 << QStringList{"1 Hero 12500.00", "3 Ines 3050.00", "6 Juno 20000.00", "8 Kai 8420.00"}
+        << units(100) << units(200) << units(25) << "Hero"
+        << "ADJD"
+        << "2S7HJC4D9S" << QStringList{"Ines ASAH", "Kai KSKH", "Hero ADJD"} << units(19915) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 30), Qt::LocalTime);
+    QTest::newRow("ggpoker tournament, blanks before the level")
+        << "ggpoker/tournament.txt"
+        << "TM3000000002"
+        << "GGPoker"
+        << "8800001"
+        << "5"
+        << "TC"
+        << "12" << 8 << 8 << QStringList{"1 Hero 4355.00", "6 Juno 19975.00", "8 Kai 19890.00"} << units(150)
+        << units(300) << units(40) << "Hero"
+        << "TCTH"
+        << "" << QStringList{} << units(720) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 41, 12), Qt::LocalTime);
+    QTest::newRow("ggpoker tournament, first hand of a level at the blinds before it")
+        << "ggpoker/tournament.txt"
+        << "TM3000000003"
+        << "GGPoker"
+        << "8800001"
+        << "6"
+        << "TC"
+        << "12" << 8 << 1 << QStringList{"1 Hero 5075.00", "6 Juno 19255.00", "8 Kai 19850.00"} << units(150)
+        << units(300) << units(40) << "Hero"
+        << "7S2D"
+        << "KC8D3H" << QStringList{} << units(720) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 52, 30), Qt::LocalTime);
+}
+
+void RoomsReaders3Test::readsTheHand()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, number);
+    QFETCH(QString, tournament);
+    QFETCH(QStringList, showed);
+    QFETCH(QDateTime, start);
+    QString room;
+    const RoomReading reading = ImportPipeline::readFile(fixture(file), &room);
+    QVERIFY2(reading.refusals.isEmpty(), qPrintable(reading.refusals.value(0).reason));
+    QVERIFY(reading.fileRefusal.isEmpty());
+    const ImportedHand *hand = handNumbered(reading, number);
+    QVERIFY(hand);
+    QTEST(room, "room");
+    QTEST(hand->room, "room");
+    QCOMPARE(hand->kind, tournament.isEmpty() ? ImportedHand::Kind::Cash : ImportedHand::Kind::Tournament);
+    QCOMPARE(hand->tournamentId, tournament);
+    QTEST(hand->level, "level");
+    QCOMPARE(hand->game, QStringLiteral("Hold'em No Limit"));
+    QTEST(hand->currency, "currency");
+    QTEST(hand->tableName, "table");
+    QTEST(hand->tableSize, "tableSize");
+    QTEST(hand->buttonSeat, "button");
+    QTEST(seatsOf(*hand), "seats");
+    QTEST(hand->smallBlind, "smallBlind");
+    QTEST(hand->bigBlind, "bigBlind");
+    QTEST(hand->ante, "ante");
+    QTEST(hand->hero, "hero");
+    QTEST(cardsOf(*hand, hand->hero), "heroCards");
+    QTEST(boardOf(*hand), "board");
+    QStringList shown;
+    for (const QString &name : hand->showed)
+        shown << name + QLatin1Char(' ') + cardsOf(*hand, name);
+    QCOMPARE(shown, showed);
+    QTEST(hand->totalPot, "totalPot");
+    QTEST(hand->rake, "rake");
+    QCOMPARE(hand->startTime, start);
+    QCOMPARE(hand->startTime.toUTC(), start.toUTC());
+}
+
+void RoomsReaders3Test::readsEveryMoveAndPayout_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("raiseAmounts");
+    QTest::addColumn<QStringList>("forcedBets"); // "player type amount [all-in]"
+    QTest::addColumn<QStringList>("moves");      // "street:player move [amount] [all-in]"
+    QTest::addColumn<QStringList>("payouts");    // returned, collected, then the summary's won
+
+    const int raiseTo = int(ImportedHand::RaiseAmounts::RaiseTo);
+    QTest::newRow("ggpoker cash, uncalled bet")
+        << "ggpoker/cash.txt"
+        << "RC1000000001" << raiseTo << QStringList{"Olaf small 0.05", "Pim big 0.10"}
+        << QStringList{"0:Wren folds", "0:Hero raises 0.30", "0:Olaf folds", "0:Pim calls 0.20",
+                       "1:Pim checks", "1:Hero bets 0.40",   "1:Pim folds"}
+        << QStringList{"Hero returned 0.40", "Hero collected 0.62", "Hero won 0.62"};
+    QTest::newRow("ggpoker cash, straddle, missed blind")
+        << "ggpoker/cash.txt"
+        << "RC1000000002" << raiseTo
+        << QStringList{"Pim small 0.05", "Quinn big 0.10", "Olaf dead 0.05", "Olaf extra 0.10", "Wren straddle 0.20"}
+        << QStringList{"0:Hero raises 0.60", "0:Olaf folds",  "0:Pim folds",      "0:Quinn folds",
+                       "0:Wren calls 0.40",  "1:Wren checks", "1:Hero bets 0.80", "1:Wren calls 0.80",
+                       "2:Wren checks",      "2:Hero checks", "3:Wren bets 1.50", "3:Hero calls 1.50"}
+        << QStringList{"Wren collected 5.81", "Wren won 5.81"};
+    QTest::newRow("ggpoker tournament, all-ins, side pot")
+        << "ggpoker/tournament.txt"
+        << "TM3000000001" << raiseTo << QStringList{"Ines ante 25.00", "Juno ante 25.00",  "Kai ante 25.00",
+                                                    "Hero ante 25.00", "Kai small 100.00", "Hero big 200.00"}
+        << QStringList{"0:Ines raises 3025.00 all-in", "0:Juno folds", "0:Kai raises 8395.00 all-in",
+                       "0:Hero calls 8195.00"}
+        << QStringList{"Kai collected 10740.00", "Ines collected 9175.00", "Ines won 9175.00", "Kai won 10740.00"};
+}
+
+void RoomsReaders3Test::readsEveryMoveAndPayout()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, number);
+    const RoomReading reading = ImportPipeline::readFile(fixture(file));
+    const ImportedHand *hand = handNumbered(reading, number);
+    QVERIFY(hand);
+    QTEST(int(hand->raiseAmounts), "raiseAmounts");
+    QTEST(forcedBetsOf(*hand), "forcedBets");
+    QTEST(movesOf(*hand), "moves");
+    QTEST(payoutsOf(*hand), "payouts");
+}
+
+void RoomsReaders3Test::rebuildsOrLeavesOutWithTheReason_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("reason"); // empty: the hand is rebuilt, its chips as the file says
+
+    QTest::newRow("ggpoker cash, uncalled bet") << "ggpoker/cash.txt"
+                                                << "RC1000000001"
+                                                << "";
+    QTest::newRow("ggpoker cash, dead blind") << "ggpoker/cash.txt"
+                                              << "RC1000000002"
+                                              << "dead blind";
+    QTest::newRow("ggpoker tournament, side pot") << "ggpoker/tournament.txt"
+                                                  << "TM3000000001"
+                                                  << "";
+    QTest::newRow("ggpoker tournament, uncalled all-in") << "ggpoker/tournament.txt"
+                                                         << "TM3000000002"
+                                                         << "";
+    QTest::newRow("ggpoker tournament, blinds as posted") << "ggpoker/tournament.txt"
+                                                          << "TM3000000003"
+                                                          << "";
+}
+
+void RoomsReaders3Test::rebuildsOrLeavesOutWithTheReason()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, number);
+    QFETCH(QString, reason);
+    const RoomReading reading = ImportPipeline::readFile(fixture(file));
+    const ImportedHand *hand = handNumbered(reading, number);
+    QVERIFY(hand);
+    RebuiltHand rebuilt;
+    QString why;
+    const bool rebuiltOk = HandRebuilder::rebuild(*hand, rebuilt, why);
+    if (reason.isEmpty()) {
+        QVERIFY2(rebuiltOk, qPrintable(why));
+    } else {
+        QVERIFY(!rebuiltOk);
+        QVERIFY2(why.contains(reason), qPrintable(why));
+    }
+}
+
+void RoomsReaders3Test::readsEveryEncodingAlike_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+
+    for (const QString &file : {QStringLiteral("ggpoker/cash.txt"), QStringLiteral("ggpoker/tournament.txt")}) {
+        const QByteArray lf = fixture(file);
+        QByteArray crlf = lf;
+        crlf.replace("\n", "\r\n");
+        QByteArray mixed = crlf;
+        mixed.replace("\r\n*** ", "\n*** ");
+        QTest::newRow(qPrintable(file + " crlf")) << file << crlf;
+        QTest::newRow(qPrintable(file + " mixed, utf-8 mark")) << file << QByteArray("\xEF\xBB\xBF") + mixed;
+        QTest::newRow(qPrintable(file + " utf-16le, marked")) << file << QByteArray("\xFF\xFE") + utf16(crlf, false);
+        QTest::newRow(qPrintable(file + " trailing blanks")) << file << QByteArray(lf).replace("\n", " \t\n");
+    }
+}
+
+void RoomsReaders3Test::readsEveryEncodingAlike()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    const RoomReading plain = ImportPipeline::readFile(fixture(file));
+    const RoomReading variant = ImportPipeline::readFile(bytes);
+    QVERIFY(!plain.hands.isEmpty());
+    QCOMPARE(variant.refusals.size(), plain.refusals.size());
+    QCOMPARE(variant.hands.size(), plain.hands.size());
+    for (int h = 0; h < plain.hands.size(); ++h) {
+        const ImportedHand &a = plain.hands.at(h);
+        const ImportedHand &b = variant.hands.at(h);
+        QCOMPARE(b.number, a.number);
+        QCOMPARE(b.tableName, a.tableName);
+        QCOMPARE(seatsOf(b), seatsOf(a));
+        QCOMPARE(forcedBetsOf(b), forcedBetsOf(a));
+        QCOMPARE(movesOf(b), movesOf(a));
+        QCOMPARE(boardOf(b), boardOf(a));
+        QCOMPARE(payoutsOf(b), payoutsOf(a));
+    }
+}
+
+void RoomsReaders3Test::refusesFilesWithTheReason_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("ggpoker omaha") << fixture("ggpoker/omaha.txt") << "GGPoker"
+                                   << "PLO, not No-Limit Hold'em";
+    QByteArray shortDeck = fixture("ggpoker/cash.txt");
+    shortDeck.replace("Hold'em No Limit ($0.05/$0.10)", "ShortDeck No Limit ($0.10)");
+    QTest::newRow("ggpoker short deck") << shortDeck << "GGPoker"
+                                        << "ShortDeck No Limit, not No-Limit Hold'em";
+}
+
+void RoomsReaders3Test::refusesFilesWithTheReason()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QString room;
+    const RoomReading reading = ImportPipeline::readFile(bytes, &room);
+    QTEST(room, "room");
+    QVERIFY(reading.hands.isEmpty());
+    QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
+}
+
+void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("hand");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("ggpoker garbled amount")
+        << "ggpoker/cash.txt" << QByteArray("Pim: calls $0.20") << QByteArray("Pim: calls $0.2x0") << "RC1000000001"
+        << "does not read";
+    QTest::newRow("ggpoker cut short") << "ggpoker/tournament.txt" << QByteArray("*** SUMMARY ***\nTotal pot 19,915")
+                                       << QByteArray("Total pot 19,915") << "TM3000000001"
+                                       << "cut short";
+    QTest::newRow("ggpoker another game among hold'em hands")
+        << "ggpoker/cash.txt" << QByteArray("RC1000000002: Hold'em No Limit") << QByteArray("RC1000000002: PLO-5")
+        << "RC1000000002"
+        << "PLO-5, not No-Limit Hold'em";
+}
+
+void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, hand);
+    QFETCH(QString, reason);
+    QByteArray bytes = fixture(file);
+    QVERIFY(bytes.contains(from));
+    bytes.replace(from, to);
+    const RoomReading whole = ImportPipeline::readFile(fixture(file));
+    const RoomReading reading = ImportPipeline::readFile(bytes);
+    QCOMPARE(reading.handsFound, whole.handsFound);
+    QCOMPARE(reading.refusals.size(), 1);
+    QCOMPARE(reading.refusals.first().hand, hand);
+    QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
+    QCOMPARE(reading.hands.size(), whole.hands.size() - 1);
+    QVERIFY(!handNumbered(reading, hand));
+}
+
+QTEST_GUILESS_MAIN(RoomsReaders3Test)
+#include "tst_rooms_readers3.moc"
