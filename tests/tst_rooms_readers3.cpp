@@ -84,6 +84,15 @@ QStringList seatsOf(const ImportedHand &hand)
     return lines;
 }
 
+// A text in windows-1252, as older files of some rooms are.
+QByteArray cp1252(const QByteArray &utf8)
+{
+    QByteArray bytes;
+    for (const QChar c : QString::fromUtf8(utf8))
+        bytes.append(c == QChar(0x20AC) ? char(0x80) : char(c.unicode())); // the euro sign is 0x80
+    return bytes;
+}
+
 } // namespace
 
 class RoomsReaders3Test : public QObject
@@ -189,6 +198,57 @@ void RoomsReaders3Test::readsTheHand_data()
         << "7S2D"
         << "KC8D3H" << QStringList{} << units(720) << qint64(0)
         << QDateTime(QDate(2026, 3, 16), QTime(18, 52, 30), Qt::LocalTime);
+    QTest::newRow("winamax cash, uncalled bet, a blank in a name")
+        << "winamax/cash.txt"
+        << "5000001-12-1773500000"
+        << "Winamax"
+        << ""
+        << ""
+        << "EUR"
+        << "Lyon 03" << 6 << 2 << QStringList{"1 Wren 10.00", "2 Hero 12.40", "3 Le Chat 9.85", "4 Pim 10.10"}
+        << units(0.05) << units(0.1) << qint64(0) << "Hero"
+        << "AHKD"
+        << "7C2DQS" << QStringList{} << units(0.65) << units(0.03)
+        << QDateTime(QDate(2026, 3, 14), QTime(20, 15, 2), Qt::UTC);
+    QTest::newRow("winamax cash, all-ins, side pots, a player not dealt in")
+        << "winamax/cash.txt"
+        << "5000001-13-1773500100"
+        << "Winamax"
+        << ""
+        << ""
+        << "EUR"
+        << "Lyon 03" << 6 << 3
+        << QStringList{"1 Wren 4.00", "2 Hero 12.62", "3 Le Chat 9.80", "4 Pim 2.50", "5 Quinn 6.00 out"} << units(0.05)
+        << units(0.1) << qint64(0) << "Hero"
+        << "QSQD"
+        << "2S7HJC4D9S" << QStringList{"Pim ASAH", "Wren KSKH", "Hero QSQD"} << units(10.5) << units(0.5)
+        << QDateTime(QDate(2026, 3, 14), QTime(20, 16, 42), Qt::UTC);
+    QTest::newRow("winamax tournament, the ante in the stakes, bounties")
+        << "winamax/tournament.txt"
+        << "880000123456789-17-1773682200"
+        << "Winamax"
+        << "880001"
+        << "6"
+        << "TC"
+        << "Nuit Blanche(880001)#012" << 8 << 6
+        << QStringList{"1 Hero 12500.00", "3 Ines 3050.00", "6 Juno 20000.00", "8 Kai 8420.00"} << units(100)
+        << units(200) << units(25) << "Hero"
+        << "ADJD"
+        << "2S7HJC4D9S" << QStringList{"Ines KCQC", "Hero ADJD"} << qint64(-1) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 30), Qt::UTC);
+    QTest::newRow("winamax tournament, a short all-in blind")
+        << "winamax/tournament.txt"
+        << "880000123456789-18-1773682300"
+        << "Winamax"
+        << "880001"
+        << "7"
+        << "TC"
+        << "Nuit Blanche(880001)#012" << 8 << 8
+        << QStringList{"1 Hero 16850.00", "3 Tom Pouce 250.00", "6 Juno 19975.00", "8 Kai 8195.00"} << units(150)
+        << units(300) << units(30) << "Hero"
+        << "TCTH"
+        << "KC8D3H5S2C" << QStringList{"Tom Pouce 9C9D", "Hero TCTH"} << units(560) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 31, 40), Qt::UTC);
 }
 
 void RoomsReaders3Test::readsTheHand()
@@ -262,6 +322,35 @@ void RoomsReaders3Test::readsEveryMoveAndPayout_data()
         << QStringList{"0:Ines raises 3025.00 all-in", "0:Juno folds", "0:Kai raises 8395.00 all-in",
                        "0:Hero calls 8195.00"}
         << QStringList{"Kai collected 10740.00", "Ines collected 9175.00", "Ines won 9175.00", "Kai won 10740.00"};
+    QTest::newRow("winamax cash, the uncalled bet inside what was collected")
+        << "winamax/cash.txt"
+        << "5000001-12-1773500000" << raiseTo << QStringList{"Le Chat small 0.05", "Pim big 0.10"}
+        << QStringList{"0:Wren folds", "0:Hero raises 0.30", "0:Le Chat folds", "0:Pim calls 0.20",
+                       "1:Pim checks", "1:Hero bets 0.40",   "1:Pim folds"}
+        << QStringList{"Hero returned 0.40", "Hero collected 0.62", "Hero won 0.62"};
+    QTest::newRow("winamax cash, a raise over players all-in")
+        << "winamax/cash.txt"
+        << "5000001-13-1773500100" << raiseTo << QStringList{"Pim small 0.05", "Wren big 0.10"}
+        << QStringList{"0:Hero raises 0.30", "0:Le Chat folds", "0:Pim raises 2.50 all-in", "0:Wren raises 4.00 all-in",
+                       "0:Hero calls 3.70"}
+        << QStringList{"Wren collected 2.86", "Pim collected 7.14", "Wren won 2.86", "Pim won 7.14"};
+    QTest::newRow("winamax tournament, a raise written as a bet")
+        << "winamax/tournament.txt"
+        << "880000123456789-17-1773682200" << raiseTo
+        << QStringList{"Ines ante 25.00", "Juno ante 25.00",  "Kai ante 25.00",
+                       "Hero ante 25.00", "Kai small 100.00", "Hero big 200.00"}
+        << QStringList{"0:Ines calls 200.00",        "0:Juno folds",        "0:Kai calls 100.00",
+                       "0:Hero raises 600.00",       "0:Ines calls 400.00", "0:Kai folds",
+                       "1:Hero bets 900.00",         "1:Ines calls 900.00", "2:Hero bets 2000.00",
+                       "2:Ines calls 1525.00 all-in"}
+        << QStringList{"Hero returned 475.00", "Hero collected 6350.00", "Hero won 6350.00"};
+    QTest::newRow("winamax tournament, a short all-in blind")
+        << "winamax/tournament.txt"
+        << "880000123456789-18-1773682300" << raiseTo
+        << QStringList{"Hero ante 30.00", "Tom Pouce ante 30.00", "Juno ante 30.00",
+                       "Kai ante 30.00",  "Hero small 150.00",    "Tom Pouce big 220.00 all-in"}
+        << QStringList{"0:Juno folds", "0:Kai folds", "0:Hero calls 70.00"}
+        << QStringList{"Hero collected 560.00", "Hero won 560.00"};
 }
 
 void RoomsReaders3Test::readsEveryMoveAndPayout()
@@ -298,6 +387,15 @@ void RoomsReaders3Test::rebuildsOrLeavesOutWithTheReason_data()
     QTest::newRow("ggpoker tournament, blinds as posted") << "ggpoker/tournament.txt"
                                                           << "TM3000000003"
                                                           << "";
+    QTest::newRow("winamax cash, uncalled bet") << "winamax/cash.txt"
+                                                << "5000001-12-1773500000"
+                                                << "";
+    QTest::newRow("winamax cash, a raise over players all-in") << "winamax/cash.txt"
+                                                               << "5000001-13-1773500100"
+                                                               << "";
+    QTest::newRow("winamax tournament, a raise written as a bet") << "winamax/tournament.txt"
+                                                                  << "880000123456789-17-1773682200"
+                                                                  << "";
 }
 
 void RoomsReaders3Test::rebuildsOrLeavesOutWithTheReason()
@@ -335,6 +433,20 @@ void RoomsReaders3Test::readsEveryEncodingAlike_data()
         QTest::newRow(qPrintable(file + " utf-16le, marked")) << file << QByteArray("\xFF\xFE") + utf16(crlf, false);
         QTest::newRow(qPrintable(file + " trailing blanks")) << file << QByteArray(lf).replace("\n", " \t\n");
     }
+    for (const QString &file : {QStringLiteral("winamax/cash.txt"), QStringLiteral("winamax/tournament.txt")}) {
+        const QByteArray bytes = fixture(file);
+        QByteArray lf = bytes;
+        lf.replace("\r\n", "\n");
+        QByteArray crlf = lf;
+        crlf.replace("\n", "\r\n");
+        QByteArray mixed = crlf;
+        mixed.replace("\r\nSeat ", "\nSeat ");
+        QTest::newRow(qPrintable(file + " lf")) << file << lf;
+        QTest::newRow(qPrintable(file + " crlf, utf-8 mark")) << file << QByteArray("\xEF\xBB\xBF") + crlf;
+        QTest::newRow(qPrintable(file + " mixed")) << file << mixed;
+        QTest::newRow(qPrintable(file + " windows-1252")) << file << cp1252(bytes);
+        QTest::newRow(qPrintable(file + " utf-16le, unmarked")) << file << utf16(crlf, false);
+    }
 }
 
 void RoomsReaders3Test::readsEveryEncodingAlike()
@@ -371,6 +483,15 @@ void RoomsReaders3Test::refusesFilesWithTheReason_data()
     shortDeck.replace("Hold'em No Limit ($0.05/$0.10)", "ShortDeck No Limit ($0.10)");
     QTest::newRow("ggpoker short deck") << shortDeck << "GGPoker"
                                         << "ShortDeck No Limit, not No-Limit Hold'em";
+    QTest::newRow("winamax omaha") << fixture("winamax/omaha.txt") << "Winamax"
+                                   << "Omaha pot limit, not No-Limit Hold'em";
+    QTest::newRow("winamax tournament summary") << fixture("winamax/summary.txt") << "Winamax"
+                                                << "tournament summary";
+    QTest::newRow("winamax tournament summary, its web page")
+        << QByteArray("<!DOCTYPE html>\n<html lang=\"fr\">\n<head>\n<link rel=\"canonical\" "
+                      "href=\"https://www.winamax.fr/poker/tournament.php?ID=880001\" />\n</head>\n</html>\n")
+        << "Winamax"
+        << "tournament summary";
 }
 
 void RoomsReaders3Test::refusesFilesWithTheReason()
@@ -402,6 +523,20 @@ void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest_data()
         << "ggpoker/cash.txt" << QByteArray("RC1000000002: Hold'em No Limit") << QByteArray("RC1000000002: PLO-5")
         << "RC1000000002"
         << "PLO-5, not No-Limit Hold'em";
+    QTest::newRow("winamax garbled amount") << "winamax/cash.txt" << QByteArray("Pim calls 0.20\xE2\x82\xAC")
+                                            << QByteArray("Pim calls 0.2x0\xE2\x82\xAC") << "5000001-12-1773500000"
+                                            << "does not read";
+    QTest::newRow("winamax cut short") << "winamax/tournament.txt" << QByteArray("*** SUMMARY ***\nTotal pot 6.83k")
+                                       << QByteArray("Total pot 6.83k") << "880000123456789-17-1773682200"
+                                       << "cut short";
+    QTest::newRow("winamax stakes that do not read")
+        << "winamax/cash.txt" << QByteArray("(0.05\xE2\x82\xAC/0.10\xE2\x82\xAC) - 2026/03/14 20:15:02")
+        << QByteArray("(0.05\xE2\x82\xAC) - 2026/03/14 20:15:02") << "5000001-12-1773500000"
+        << "stakes";
+    QTest::newRow("winamax an uncalled bet someone else collects")
+        << "winamax/cash.txt" << QByteArray("Hero collected 1.02\xE2\x82\xAC from pot")
+        << QByteArray("Pim collected 1.02\xE2\x82\xAC from pot") << "5000001-12-1773500000"
+        << "not in what he collected";
 }
 
 void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest()

@@ -161,13 +161,6 @@ RoomReading GGPokerReader::read(const QString &text) const
         }
     }
 
-    // 3. A file with nothing to import, said as what it is.
-    if (reading.hands.isEmpty()) {
-        if (headers.isEmpty())
-            reading.fileRefusal = QStringLiteral("the file holds no hands");
-        else if (std::all_of(headers.begin(), headers.end(), [](const Header &h) { return !h.refusal.isEmpty(); }))
-            reading.fileRefusal =
-                QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(headers.first().refusal);
-    }
+    reading.fileRefusal = ReaderText::wholeFileRefusal(reading, false);
     return reading;
 }

@@ -4,12 +4,14 @@
 #include "GGPokerReader.h"
 #include "PokerStarsReader.h"
 #include "ReaderText.h"
+#include "WinamaxReader.h"
 
 RoomReaders::RoomReaders()
 {
     m_readers.push_back(std::make_unique<ExportReader>());
     m_readers.push_back(std::make_unique<PokerStarsReader>());
     m_readers.push_back(std::make_unique<GGPokerReader>());
+    m_readers.push_back(std::make_unique<WinamaxReader>());
 }
 
 const RoomReaders &RoomReaders::standard()
