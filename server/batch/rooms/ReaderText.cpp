@@ -157,4 +157,45 @@ QString wholeFileRefusal(const RoomReading &reading, bool summaryFile)
     return QString();
 }
 
+qint64 StreetChips::bet(int street, const QString &except) const
+{
+    qint64 most = 0;
+    for (auto it = m_in[street].constBegin(); it != m_in[street].constEnd(); ++it)
+        most = it.key() == except ? most : qMax(most, it.value());
+    return most;
+}
+
+qint64 StreetChips::uncalled(QString *player) const
+{
+    int street = ImportedHand::River;
+    while (street > ImportedHand::Preflop && m_in[street].isEmpty())
+        --street;
+    qint64 top = 0;
+    for (auto it = m_in[street].constBegin(); it != m_in[street].constEnd(); ++it) {
+        if (it.value() > top) {
+            top = it.value();
+            *player = it.key();
+        }
+    }
+    return top > 0 ? top - bet(street, *player) : 0;
+}
+
+bool takeOut(QVector<ImportedHand::Collected> *entries, const QString &player, qint64 amount)
+{
+    for (ImportedHand::Collected &entry : *entries) {
+        const qint64 part = entry.player == player ? qMin(entry.amount, amount) : 0;
+        entry.amount -= part;
+        amount -= part;
+    }
+    entries->erase(std::remove_if(entries->begin(), entries->end(),
+                                  [](const ImportedHand::Collected &c) { return c.amount == 0; }),
+                   entries->end());
+    return amount == 0;
+}
+
+QString amountText(qint64 amount)
+{
+    return QString::number(double(amount) / 1000, 'f', amount % 1000 == 0 ? 0 : amount % 10 == 0 ? 2 : 3);
+}
+
 } // namespace ReaderText

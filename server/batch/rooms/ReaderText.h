@@ -3,6 +3,7 @@
 #include "CardCode.h"
 #include "RoomReader.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -47,5 +48,27 @@ QStringList seatNames(const ImportedHand &hand);
 // or hands of other games only (every refusal says "not No-Limit Hold'em"). Empty when the file
 // is not refused as a whole.
 QString wholeFileRefusal(const RoomReading &reading, bool summaryFile);
+
+// Each player's chips in on each street, as a reader walks a hand's moves: for the formats that
+// write moves as the chips they add, or write no uncalled bet.
+class StreetChips
+{
+public:
+    qint64 &of(int street, const QString &player) { return m_in[street][player]; }
+    // The most any player has in on the street, or any player but one.
+    qint64 bet(int street, const QString &except = QString()) const;
+    // On the last street with chips in: what the one who put in most has beyond the next one.
+    qint64 uncalled(QString *player) const;
+
+private:
+    QHash<QString, qint64> m_in[4];
+};
+
+// Takes `amount` out of a player's entries (an uncalled bet a format counts among what he won),
+// dropping those left empty; false if his entries hold less.
+bool takeOut(QVector<ImportedHand::Collected> *entries, const QString &player, qint64 amount);
+
+// An amount for a reason's text: "0.05", "1500".
+QString amountText(qint64 amount);
 
 } // namespace ReaderText

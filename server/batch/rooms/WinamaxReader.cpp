@@ -59,7 +59,7 @@ private:
     bool playerLine(const QString &name, const QString &rest);
     bool takeOutUncalled(QString *reason);
     bool takeOutOfPayouts(const QString &name, qint64 amount, QString *reason);
-    qint64 &putIn(const QString &name) { return m_streetPutIn[m_street][name]; }
+    qint64 &putIn(const QString &name) { return m_chips.of(m_street, name); }
     void callUnansweredRaises();
 
     ImportedHand &m_hand;
@@ -69,9 +69,9 @@ private:
     bool m_summary = false;
     int m_street = ImportedHand::Preflop;
     qint64 m_summaryTotal = -1;
-    QHash<QString, qint64> m_streetPutIn[4]; // each player's chips in on each street
-    QVector<qint64> m_putInBefore;           // each action's player's chips in on the street before it
-    QHash<QString, qint64> m_unanswered;     // what raises no one could answer would have put in
+    ReaderText::StreetChips m_chips;
+    QVector<qint64> m_putInBefore;       // each action's player's chips in on the street before it
+    QHash<QString, qint64> m_unanswered; // what raises no one could answer would have put in
 };
 
 bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
@@ -202,12 +202,7 @@ bool HandParser::move(const QString &name, const QString &rest)
     action.allIn = words.endsWith(QLatin1String(" and is all-in"));
     if (action.allIn)
         words.chop(14);
-    const qint64 streetBet = [this]() {
-        qint64 most = 0;
-        for (const qint64 in : qAsConst(m_streetPutIn[m_street]))
-            most = qMax(most, in);
-        return most;
-    }();
+    const qint64 streetBet = m_chips.bet(m_street);
     const qint64 before = putIn(name);
     if (words == QLatin1String("folds") || words == QLatin1String("checks")) {
         action.type = words == QLatin1String("folds") ? Action::Fold : Action::Check;
@@ -374,14 +369,11 @@ void HandParser::callUnansweredRaises()
         const bool lastOfStreet = i + 1 == m_hand.actions.size() || m_hand.actions.at(i + 1).street != action.street;
         if (action.type != Action::Raise || !lastOfStreet)
             continue;
-        QHash<QString, qint64> &street = m_streetPutIn[action.street];
-        qint64 called = 0;
-        for (auto it = street.constBegin(); it != street.constEnd(); ++it)
-            called = it.key() == action.player ? called : qMax(called, it.value());
+        qint64 &in = m_chips.of(action.street, action.player);
         const qint64 before = m_putInBefore.at(i);
-        called = qMax(called, before);
-        m_unanswered[action.player] += street.value(action.player) - called;
-        street[action.player] = called;
+        const qint64 called = qMax(m_chips.bet(action.street, action.player), before);
+        m_unanswered[action.player] += in - called;
+        in = called;
         action.amount = called - before;
         action.type = action.amount > 0 ? Action::Call : Action::Check;
         action.allIn = false; // he keeps what he did not put in
@@ -396,47 +388,25 @@ bool HandParser::takeOutUncalled(QString *reason)
         if (!takeOutOfPayouts(it.key(), it.value(), reason))
             return false;
     }
-    // 2. The last street bet on: what the one who put in most has in beyond the next one.
-    int street = ImportedHand::River;
-    while (street > ImportedHand::Preflop && m_streetPutIn[street].isEmpty())
-        --street;
+    // 2. The uncalled bet of the last street bet on.
     QString most;
-    qint64 top = 0;
-    qint64 next = 0;
-    for (auto it = m_streetPutIn[street].constBegin(); it != m_streetPutIn[street].constEnd(); ++it) {
-        if (it.value() > top) {
-            next = top;
-            top = it.value();
-            most = it.key();
-        } else {
-            next = qMax(next, it.value());
-        }
-    }
-    if (top - next <= 0)
+    const qint64 uncalled = m_chips.uncalled(&most);
+    if (uncalled <= 0)
         return true;
-    m_hand.returned.append({most, top - next});
-    return takeOutOfPayouts(most, top - next, reason);
+    m_hand.returned.append({most, uncalled});
+    return takeOutOfPayouts(most, uncalled, reason);
 }
 
 // Chips a player "collected" that were his own, out of what he collected, what the summary says
 // he won, and the file's total.
 bool HandParser::takeOutOfPayouts(const QString &name, qint64 amount, QString *reason)
 {
-    for (QVector<ImportedHand::Collected> *list : {&m_hand.collected, &m_hand.summaryWon}) {
-        qint64 left = amount;
-        for (ImportedHand::Collected &entry : *list) {
-            const qint64 part = entry.player == name ? qMin(entry.amount, left) : 0;
-            entry.amount -= part;
-            left -= part;
-        }
-        if (left > 0 && list == &m_hand.collected) {
-            *reason = QStringLiteral("the %1 given back to %2 is not in what he collected").arg(amount).arg(name);
-            return false;
-        }
-        list->erase(std::remove_if(list->begin(), list->end(),
-                                   [](const ImportedHand::Collected &c) { return c.amount == 0; }),
-                    list->end());
+    if (!ReaderText::takeOut(&m_hand.collected, name, amount)) {
+        *reason = QStringLiteral("the %1 given back to %2 is not in what he collected")
+                      .arg(ReaderText::amountText(amount), name);
+        return false;
     }
+    ReaderText::takeOut(&m_hand.summaryWon, name, amount);
     if (m_summaryTotal >= 0)
         m_summaryTotal -= amount;
     return true;
