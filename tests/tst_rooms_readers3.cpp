@@ -106,8 +106,8 @@ private slots:
     void readsEveryMoveAndPayout();
     void rebuildsOrLeavesOutWithTheReason_data();
     void rebuildsOrLeavesOutWithTheReason();
-    void readsEveryEncodingAlike_data();
-    void readsEveryEncodingAlike();
+    void readsEveryVariantAlike_data();
+    void readsEveryVariantAlike();
     void refusesFilesWithTheReason_data();
     void refusesFilesWithTheReason();
     void refusesABrokenHandAndReadsTheRest_data();
@@ -249,6 +249,68 @@ void RoomsReaders3Test::readsTheHand_data()
         << "TCTH"
         << "KC8D3H5S2C" << QStringList{"Tom Pouce 9C9D", "Hero TCTH"} << units(560) << qint64(0)
         << QDateTime(QDate(2026, 3, 16), QTime(18, 31, 40), Qt::UTC);
+    QTest::newRow("ipoker cash, uncalled bet")
+        << "ipoker/cash.xml"
+        << "7000000001"
+        << "iPoker"
+        << ""
+        << ""
+        << "USD"
+        << "Lindau, 700000001" << 8 << 3 << QStringList{"1 Wren 10.00", "3 Hero 12.40", "5 Olaf 9.85", "8 Pim 10.10"}
+        << units(0.05) << units(0.1) << qint64(0) << "Hero"
+        << "AHKD"
+        << "7C2DQS" << QStringList{} << units(0.65) << units(0.03)
+        << QDateTime(QDate(2026, 3, 14), QTime(20, 15, 2), Qt::LocalTime);
+    QTest::newRow("ipoker cash, all-ins, side pots, a player sitting out")
+        << "ipoker/cash.xml"
+        << "7000000002"
+        << "iPoker"
+        << ""
+        << ""
+        << "USD"
+        << "Lindau, 700000001" << 10 << 5
+        << QStringList{"1 Wren 4.00", "3 Hero 12.62", "5 Olaf 9.80", "8 Pim 2.50", "10 Quinn 6.00 out"} << units(0.05)
+        << units(0.1) << qint64(0) << "Hero"
+        << "QSQD"
+        << "2S7HJC4D9S" << QStringList{"Wren KSKH", "Hero QSQD", "Pim ASAH"} << units(10.5) << units(0.5)
+        << QDateTime(QDate(2026, 3, 14), QTime(20, 16, 42), Qt::LocalTime);
+    QTest::newRow("ipoker tournament, antes, the button on an empty seat")
+        << "ipoker/tournament.xml"
+        << "8000000001"
+        << "iPoker"
+        << "8800001"
+        << ""
+        << "TC"
+        << "Nightly Stack $20, 8800001" << 8 << 7
+        << QStringList{"1 Hero 12500.00", "3 Ines 3050.00", "6 Juno 20000.00", "8 Kai 8420.00"} << units(100)
+        << units(200) << units(25) << "Hero"
+        << "ADJD"
+        << "2S7HJC4D9S" << QStringList{"Hero ADJD", "Ines ASAH", "Kai KSKH"} << qint64(-1) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 30), Qt::LocalTime);
+    QTest::newRow("ipoker tournament, an uncalled all-in")
+        << "ipoker/tournament.xml"
+        << "8000000002"
+        << "iPoker"
+        << "8800001"
+        << ""
+        << "TC"
+        << "Nightly Stack $20, 8800001" << 8 << 8 << QStringList{"1 Hero 4355.00", "6 Juno 19975.00", "8 Kai 19890.00"}
+        << units(150) << units(300) << units(40) << "Hero"
+        << "TCTH"
+        << "" << QStringList{} << qint64(-1) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 41, 12), Qt::LocalTime);
+    QTest::newRow("ipoker tournament, decimal comma and day first")
+        << "ipoker/tournament-decimal-comma.xml"
+        << "8100000001"
+        << "iPoker"
+        << "547000001"
+        << ""
+        << "TC" << QString::fromUtf8("\u20AC0,50 Doppio 3 Gioc., 547000001") << 5 << 1
+        << QStringList{"1 Hero 1500.00", "3 Ines 1500.00", "5 Juno 1500.00"} << units(10) << units(20) << qint64(0)
+        << "Hero"
+        << "JCQS"
+        << "TH2S6HQH2C" << QStringList{"Hero JCQS", "Ines QDKH"} << qint64(-1) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 30), Qt::LocalTime);
 }
 
 void RoomsReaders3Test::readsTheHand()
@@ -351,6 +413,37 @@ void RoomsReaders3Test::readsEveryMoveAndPayout_data()
                        "Kai ante 30.00",  "Hero small 150.00",    "Tom Pouce big 220.00 all-in"}
         << QStringList{"0:Juno folds", "0:Kai folds", "0:Hero calls 70.00"}
         << QStringList{"Hero collected 560.00", "Hero won 560.00"};
+    QTest::newRow("ipoker cash, the uncalled bet inside what was won")
+        << "ipoker/cash.xml"
+        << "7000000001" << raiseTo << QStringList{"Olaf small 0.05", "Pim big 0.10"}
+        << QStringList{"0:Wren folds", "0:Hero raises 0.30", "0:Olaf folds", "0:Pim calls 0.20",
+                       "1:Pim checks", "1:Hero bets 0.40",   "1:Pim folds"}
+        << QStringList{"Hero returned 0.40", "Hero collected 0.62"};
+    QTest::newRow("ipoker cash, all-ins as the chips they add, in the moves' order")
+        << "ipoker/cash.xml"
+        << "7000000002" << raiseTo << QStringList{"Pim small 0.05", "Wren big 0.10"}
+        << QStringList{"0:Hero raises 0.30", "0:Olaf folds", "0:Pim raises 2.50 all-in", "0:Wren raises 4.00 all-in",
+                       "0:Hero calls 3.70"}
+        << QStringList{"Wren collected 2.86", "Pim collected 7.14"};
+    QTest::newRow("ipoker tournament, all-in raises")
+        << "ipoker/tournament.xml"
+        << "8000000001" << raiseTo << QStringList{"Ines ante 25.00", "Juno ante 25.00",  "Kai ante 25.00",
+                                                  "Hero ante 25.00", "Kai small 100.00", "Hero big 200.00"}
+        << QStringList{"0:Ines raises 3025.00 all-in", "0:Juno folds", "0:Kai raises 8395.00 all-in",
+                       "0:Hero calls 8195.00"}
+        << QStringList{"Ines collected 9175.00", "Kai collected 10740.00"};
+    QTest::newRow("ipoker tournament, an uncalled all-in")
+        << "ipoker/tournament.xml"
+        << "8000000002" << raiseTo
+        << QStringList{"Hero ante 40.00", "Juno ante 40.00", "Kai ante 40.00", "Hero small 150.00", "Juno big 300.00"}
+        << QStringList{"0:Kai folds", "0:Hero raises 4315.00 all-in", "0:Juno folds"}
+        << QStringList{"Hero returned 4015.00", "Hero collected 720.00"};
+    QTest::newRow("ipoker tournament, decimal comma")
+        << "ipoker/tournament-decimal-comma.xml"
+        << "8100000001" << raiseTo << QStringList{"Ines small 10.00", "Juno big 20.00"}
+        << QStringList{"0:Hero raises 60.00", "0:Ines raises 1500.00 all-in", "0:Juno folds",
+                       "0:Hero calls 1440.00 all-in"}
+        << QStringList{"Ines collected 3020.00"};
 }
 
 void RoomsReaders3Test::readsEveryMoveAndPayout()
@@ -396,6 +489,14 @@ void RoomsReaders3Test::rebuildsOrLeavesOutWithTheReason_data()
     QTest::newRow("winamax tournament, a raise written as a bet") << "winamax/tournament.txt"
                                                                   << "880000123456789-17-1773682200"
                                                                   << "";
+    for (const char *number : {"7000000001", "7000000002"})
+        QTest::newRow(qPrintable(QStringLiteral("ipoker cash %1").arg(number))) << "ipoker/cash.xml" << number << "";
+    for (const char *number : {"8000000001", "8000000002"})
+        QTest::newRow(qPrintable(QStringLiteral("ipoker tournament %1").arg(number)))
+            << "ipoker/tournament.xml" << number << "";
+    QTest::newRow("ipoker decimal comma") << "ipoker/tournament-decimal-comma.xml"
+                                          << "8100000001"
+                                          << "";
 }
 
 void RoomsReaders3Test::rebuildsOrLeavesOutWithTheReason()
@@ -417,7 +518,7 @@ void RoomsReaders3Test::rebuildsOrLeavesOutWithTheReason()
     }
 }
 
-void RoomsReaders3Test::readsEveryEncodingAlike_data()
+void RoomsReaders3Test::readsEveryVariantAlike_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("bytes");
@@ -447,9 +548,21 @@ void RoomsReaders3Test::readsEveryEncodingAlike_data()
         QTest::newRow(qPrintable(file + " windows-1252")) << file << cp1252(bytes);
         QTest::newRow(qPrintable(file + " utf-16le, unmarked")) << file << utf16(crlf, false);
     }
+    const QByteArray cash = fixture("ipoker/cash.xml");
+    const QString ipoker = QStringLiteral("ipoker/cash.xml");
+    QTest::newRow("ipoker lf") << ipoker << QByteArray(cash).replace("\r\n", "\n");
+    QTest::newRow("ipoker utf-16le, marked") << ipoker << QByteArray("\xFF\xFE") + utf16(cash, false);
+    QTest::newRow("ipoker the last game and the session not closed")
+        << ipoker << QByteArray(cash).replace("  </game>\r\n</session>", "");
+    QTest::newRow("ipoker spanish client") << ipoker << QByteArray(cash).replace("Holdem NL", "Holdem SL");
+    QTest::newRow("ipoker russian client")
+        << ipoker << QByteArray(cash).replace("Holdem NL", "Holdem \xD0\x91\xD0\x9B");
+    const QString comma = QStringLiteral("ipoker/tournament-decimal-comma.xml");
+    QTest::newRow("ipoker windows-1252") << comma << cp1252(fixture(comma));
+    QTest::newRow("ipoker utf-16be, unmarked") << comma << utf16(fixture(comma), true);
 }
 
-void RoomsReaders3Test::readsEveryEncodingAlike()
+void RoomsReaders3Test::readsEveryVariantAlike()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
@@ -492,6 +605,10 @@ void RoomsReaders3Test::refusesFilesWithTheReason_data()
                       "href=\"https://www.winamax.fr/poker/tournament.php?ID=880001\" />\n</head>\n</html>\n")
         << "Winamax"
         << "tournament summary";
+    QTest::newRow("ipoker omaha") << fixture("ipoker/omaha.xml") << "iPoker"
+                                  << "Omaha PL, not No-Limit Hold'em";
+    QTest::newRow("ipoker limit hold'em") << fixture("ipoker/cash.xml").replace("Holdem NL", "Holdem FL") << "iPoker"
+                                          << "Holdem FL, not No-Limit Hold'em";
 }
 
 void RoomsReaders3Test::refusesFilesWithTheReason()
@@ -537,6 +654,20 @@ void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest_data()
         << "winamax/cash.txt" << QByteArray("Hero collected 1.02\xE2\x82\xAC from pot")
         << QByteArray("Pim collected 1.02\xE2\x82\xAC from pot") << "5000001-12-1773500000"
         << "not in what he collected";
+    QTest::newRow("ipoker garbled amount")
+        << "ipoker/cash.xml" << QByteArray("sum=\"$0.20\"") << QByteArray("sum=\"$0.2x0\"") << "7000000001"
+        << "does not read";
+    QTest::newRow("ipoker broken xml")
+        << "ipoker/cash.xml" << QByteArray("<action no=\"9\" player=\"Pim\" type=\"0\" sum=\"$0\" cards=\"\" />")
+        << QByteArray("<action no=\"9\" player=\"Pim\" type=\"0\" sum=\"$0\" cards=\"\" >") << "7000000001"
+        << "XML does not read";
+    QTest::newRow("ipoker a move of no known type")
+        << "ipoker/cash.xml" << QByteArray("<action no=\"7\" player=\"Pim\" type=\"4\"")
+        << QByteArray("<action no=\"7\" player=\"Pim\" type=\"12\"") << "7000000001"
+        << "not a move this reader knows";
+    QTest::newRow("ipoker a move of nobody") << "ipoker/cash.xml" << QByteArray("<action no=\"7\" player=\"Pim\"")
+                                             << QByteArray("<action no=\"7\" player=\"Zed\"") << "7000000001"
+                                             << "no seated player";
 }
 
 void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest()
