@@ -1,13 +1,19 @@
 #include "RoomReaders.h"
 
 #include "ExportReader.h"
+#include "GGPokerReader.h"
+#include "IPokerReader.h"
 #include "PokerStarsReader.h"
 #include "ReaderText.h"
+#include "WinamaxReader.h"
 
 RoomReaders::RoomReaders()
 {
     m_readers.push_back(std::make_unique<ExportReader>());
     m_readers.push_back(std::make_unique<PokerStarsReader>());
+    m_readers.push_back(std::make_unique<GGPokerReader>());
+    m_readers.push_back(std::make_unique<WinamaxReader>());
+    m_readers.push_back(std::make_unique<IPokerReader>());
 }
 
 const RoomReaders &RoomReaders::standard()
