@@ -1,6 +1,7 @@
 #include "RoomReaders.h"
 
 #include "ExportReader.h"
+#include "Poker888Reader.h"
 #include "PokerStarsReader.h"
 #include "ReaderText.h"
 
@@ -8,6 +9,7 @@ RoomReaders::RoomReaders()
 {
     m_readers.push_back(std::make_unique<ExportReader>());
     m_readers.push_back(std::make_unique<PokerStarsReader>());
+    m_readers.push_back(std::make_unique<Poker888Reader>());
 }
 
 const RoomReaders &RoomReaders::standard()
