@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QtTest>
 
-// The 888poker reader, on hand-written files in its format.
+// The PartyPoker and 888poker readers, on hand-written files in each room's format.
 namespace {
 
 QByteArray fixture(const QString &name)
@@ -168,6 +168,61 @@ void RoomsParty888Test::readsEveryField_data()
         << "#3" << 9 << 6 << 4 << 0 << units(100) << units(200) << units(20) << "Hero"
         << "AHJH" << 7 << "JC8D3S" << QStringList() << units(700) << units(1280) << qint64(0)
         << local(3, 16, 18, 30, 0);
+    // PartyPoker's classic form pays the uncalled bet with the pot and writes no rake.
+    QTest::newRow("party: cash, uncalled bet in the win")
+        << "partypoker/cash.txt"
+        << "800000001"
+        << "PartyPoker" << false << ""
+        << ""
+        << "USD"
+        << "Podgorica" << 6 << 3 << 4 << 0 << units(0.1) << units(0.25) << qint64(0) << "Hero"
+        << "6D7D" << 9 << "6H2C3C" << QStringList() << units(1.5) << units(2.14) << units(0.11)
+        << QDateTime(QDate(2026, 3, 15), QTime(20, 15, 2), newYork);
+    QTest::newRow("party: all-in, side pots, a pot of the uncalled bet")
+        << "partypoker/cash.txt"
+        << "800000002"
+        << "PartyPoker" << false << ""
+        << ""
+        << "USD"
+        << "Podgorica" << 6 << 4 << 4 << 0 << units(0.1) << units(0.25) << qint64(0) << "Hero"
+        << "QSQD" << 5 << "2C7H8SKD3H" << QStringList{"Lea", "Hero"} << units(1.29) << units(54.6) << units(1)
+        << QDateTime(QDate(2026, 3, 15), QTime(20, 17, 40), newYork);
+    QTest::newRow("party: tournament, blinds not written, a seat not dealt in")
+        << "partypoker/tournament.txt"
+        << "800000020"
+        << "PartyPoker" << true << "7770001"
+        << "4"
+        << "TC"
+        << "Turbo #4455" << 6 << 5 << 4 << 1 << units(100) << units(200) << units(20) << "Hero"
+        << "ADJD" << 5 << "JC8D3S" << QStringList() << units(700) << units(1160) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 30), paris);
+    QTest::newRow("party: tournament named in the header, heads-up showdown")
+        << "partypoker/tournament.txt"
+        << "800000021"
+        << "PartyPoker" << true << "7770001"
+        << "5"
+        << "TC"
+        << "Turbo #4455" << 6 << 2 << 2 << 0 << units(150) << units(300) << qint64(0) << "Hero"
+        << "KCKH" << 9 << "9D4S2H6CTS" << QStringList{"Cid", "Hero"} << qint64(0) << units(2500) << qint64(0)
+        << QDateTime(QDate(2026, 3, 16), QTime(18, 40), paris);
+    QTest::newRow("party: newer form, cash, rake written")
+        << "partypoker/newer.txt"
+        << "17706597666abc0001"
+        << "PartyPoker" << false << ""
+        << ""
+        << "USD"
+        << "Table 7488952" << 6 << 1 << 4 << 0 << units(0.1) << units(0.25) << qint64(0) << "Hero"
+        << "9C9H" << 8 << "JC7D6CTS2S" << QStringList{"Finn", "Hero"} << units(5.66) << units(38.5) << units(2)
+        << QDateTime(QDate(2026, 3, 16), QTime(12, 55, 26), newYork);
+    QTest::newRow("party: newer form, tournament, antes")
+        << "partypoker/newer.txt"
+        << "16194828757579abc0002"
+        << "PartyPoker" << true << "302466038"
+        << ""
+        << "TC"
+        << "(302466038) Table #22" << 9 << 2 << 3 << 0 << units(250) << units(500) << units(60) << "Hero"
+        << "AHQH" << 3 << "" << QStringList() << units(600) << units(1430) << qint64(0)
+        << QDateTime(QDate(2026, 3, 17), QTime(12, 0, 14), newYork);
 }
 
 void RoomsParty888Test::readsEveryField()
@@ -232,6 +287,38 @@ void RoomsParty888Test::readsTheBetsInOrder_data()
         << QStringList{"Ivo small 500", "Jana big 1000", "Gerda dead 1500"}
         << QStringList{"Gerda fold 0", "Hero raise 3000", "Ivo call 2500", "Jana fold 0",
                        "Ivo check 0",  "Hero bet 4000",   "Ivo fold 0"};
+    QTest::newRow("party: all-in written without its kind")
+        << "partypoker/cash.txt" << QByteArray() << QByteArray() << "800000002"
+        << QStringList{"Kai small 100", "Hero big 250"}
+        << QStringList{"Lea raise 4000 all-in", "Max raise 10000", "Kai fold 0", "Hero raise 27040 all-in",
+                       "Max call 15750"};
+    QTest::newRow("party: a returning player's blinds")
+        << "partypoker/cash.txt" << QByteArray("Kai posts big blind [$0.25 USD].\r\n")
+        << QByteArray("Kai posts big blind [$0.25 USD].\r\nLea posts big blind + dead [$0.35 USD].\r\n") << "800000001"
+        << QStringList{"Max small 100", "Kai big 250", "Lea dead 350"}
+        << QStringList{"Hero raise 750", "Lea fold 0",    "Max call 650", "Kai call 500", "Max check 0",
+                       "Kai check 0",    "Hero bet 1500", "Max fold 0",   "Kai fold 0"};
+    QTest::newRow("party: blinds the file leaves out, after the antes")
+        << "partypoker/tournament.txt" << QByteArray() << QByteArray() << "800000020"
+        << QStringList{"Ana ante 20000", "Hero ante 20000", "Cid ante 20000", "Ana small 100000", "Hero big 200000"}
+        << QStringList{"Cid raise 500000", "Ana fold 0", "Hero call 300000", "Hero bet 700000", "Cid fold 0"};
+    QTest::newRow("party: a short stack's blind the file leaves out")
+        << "partypoker/tournament.txt" << QByteArray("Seat 5: Cid ( 1,250 )") << QByteArray("Seat 5: Cid ( 250 )")
+        << "800000021" << QStringList{"Hero small 150000", "Cid big 250000 all-in"}
+        << QStringList{"Hero call 150000", "Cid check 0",           "Cid check 0",
+                       "Hero bet 600000",  "Cid call 600000",       "Cid check 0",
+                       "Hero check 0",     "Cid bet 350000 all-in", "Hero call 350000"};
+    QTest::newRow("party: newer form, all-in marked after the move")
+        << "partypoker/newer.txt" << QByteArray() << QByteArray() << "17706597666abc0001"
+        << QStringList{"Egon small 100", "Finn big 250"}
+        << QStringList{"Hero raise 850",          "Dora fold 0",           "Egon fold 0",
+                       "Finn raise 2650",         "Hero call 1800",        "Finn bet 5130",
+                       "Hero raise 23210 all-in", "Finn call 12420 all-in"};
+    QTest::newRow("party: lines run into each other")
+        << "partypoker/cash.txt" << QByteArray("Lea folds\r\nMax calls") << QByteArray("Lea foldsMax calls")
+        << "800000001" << QStringList{"Max small 100", "Kai big 250"}
+        << QStringList{"Hero raise 750", "Lea fold 0",    "Max call 650", "Kai call 500", "Max check 0",
+                       "Kai check 0",    "Hero bet 1500", "Max fold 0",   "Kai fold 0"};
 }
 
 void RoomsParty888Test::readsTheBetsInOrder()
@@ -296,7 +383,8 @@ void RoomsParty888Test::readsEveryEncodingAlike_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("bytes");
 
-    for (const QString &file : {QStringLiteral("888poker/cash.txt")}) {
+    for (const QString &file : {QStringLiteral("888poker/cash.txt"), QStringLiteral("partypoker/cash.txt"),
+                                QStringLiteral("partypoker/newer.txt"), QStringLiteral("partypoker/tournament.txt")}) {
         QByteArray lf = fixture(file);
         lf.replace("\r\n", "\n");
         QByteArray crlf = lf;
@@ -314,6 +402,12 @@ void RoomsParty888Test::readsEveryEncodingAlike_data()
     QByteArray joined = fixture("888poker/cash.txt");
     joined.replace("$6.70 ]\r\n\r\n#Game No", "$6.70 ]#Game No");
     QTest::newRow("888poker/cash.txt hands run into each other") << "888poker/cash.txt" << joined;
+    joined = fixture("partypoker/cash.txt");
+    joined.replace("$3.64 USD\r\nGame #", "$3.64 USDGame #");
+    QTest::newRow("partypoker/cash.txt hands run into each other") << "partypoker/cash.txt" << joined;
+    joined = fixture("partypoker/newer.txt");
+    joined.replace("7d ]\n*****", "7d ]*****");
+    QTest::newRow("partypoker/newer.txt hands run into each other") << "partypoker/newer.txt" << joined;
     // The European file as the room writes it (cp1252) and as UTF-8.
     QByteArray utf8 = fixture("888poker/european.txt");
     utf8.replace('\x80', "\u20AC");
@@ -364,6 +458,17 @@ void RoomsParty888Test::refusesFilesWithTheReason_data()
     QTest::newRow("888: omaha") << fixture("888poker/cash.txt").replace("No Limit Holdem", "Pot Limit Omaha")
                                 << "888poker"
                                 << "Pot Limit Omaha, not No-Limit Hold'em";
+    QTest::newRow("party: omaha") << fixture("partypoker/omaha.txt") << "PartyPoker"
+                                  << "Omaha Hi Game Table (PL), not No-Limit Hold'em";
+    QTest::newRow("party: double hold'em")
+        << fixture("partypoker/cash.txt").replace("NL Texas Hold'em", "NL Double Hold'em") << "PartyPoker"
+        << "NL Double Hold'em, not No-Limit Hold'em";
+    QTest::newRow("party: limit hold'em")
+        << fixture("partypoker/cash.txt").replace("NL Texas Hold'em", "FL Texas Hold'em") << "PartyPoker"
+        << "FL Texas Hold'em, not No-Limit Hold'em";
+    QTest::newRow("party: newer form, pot limit")
+        << fixture("partypoker/newer.txt").replace("Game Table (NL)", "Game Table (PL)") << "PartyPoker"
+        << "Texas Holdem Game Table (PL), not No-Limit Hold'em";
 }
 
 void RoomsParty888Test::refusesFilesWithTheReason()
@@ -398,6 +503,26 @@ void RoomsParty888Test::refusesABrokenHandAndReadsTheRest_data()
     QTest::newRow("888: a board card that is none")
         << "888poker/cash.txt" << QByteArray("[ 7c, 2d, Qs ]") << QByteArray("[ 7c, 2d, Qx ]") << "900000001"
         << "does not read";
+    QTest::newRow("party: a player with no seat")
+        << "partypoker/cash.txt" << QByteArray("Seat 1: Kai ( $25.35 USD )\r\n") << QByteArray() << "800000001"
+        << "Kai plays without a seat in the file";
+    QTest::newRow("party: garbled amount") << "partypoker/cash.txt" << QByteArray("Max calls [$0.65 USD]")
+                                           << QByteArray("Max calls [$0.6x5 USD]") << "800000001"
+                                           << "does not read";
+    QTest::newRow("party: cut short") << "partypoker/cash.txt" << QByteArray("Hero wins $3.64 USD\r\n") << QByteArray()
+                                      << "800000001"
+                                      << "cut short";
+    QTest::newRow("party: garbled blinds") << "partypoker/tournament.txt" << QByteArray("Blinds-Antes(100/200 -20)")
+                                           << QByteArray("Blinds-Antes(1x0/200 -20)") << "800000020"
+                                           << "does not read";
+    QTest::newRow("party: newer form, garbled raise")
+        << "partypoker/newer.txt" << QByteArray("Hero raises 0.85 to 0.85") << QByteArray("Hero raises 0.8x5 to 0.85")
+        << "17706597666abc0001"
+        << "does not read";
+    QTest::newRow("party: newer form, shown cards that are none")
+        << "partypoker/newer.txt" << QByteArray("lost $20.20[ Ac, Kd ]") << QByteArray("lost $20.20[ Ac ]")
+        << "17706597666abc0001"
+        << "does not read";
 }
 
 void RoomsParty888Test::refusesABrokenHandAndReadsTheRest()
@@ -423,7 +548,8 @@ void RoomsParty888Test::refusesABrokenHandAndReadsTheRest()
 void RoomsParty888Test::rebuildsEveryHandItReads_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *file : {"888poker/cash.txt", "888poker/european.txt", "888poker/tournament.txt"})
+    for (const char *file : {"888poker/cash.txt", "888poker/european.txt", "888poker/tournament.txt",
+                             "partypoker/cash.txt", "partypoker/tournament.txt", "partypoker/newer.txt"})
         QTest::newRow(file) << QString::fromLatin1(file);
 }
 

@@ -1,6 +1,7 @@
 #include "RoomReaders.h"
 
 #include "ExportReader.h"
+#include "PartyPokerReader.h"
 #include "Poker888Reader.h"
 #include "PokerStarsReader.h"
 #include "ReaderText.h"
@@ -10,6 +11,7 @@ RoomReaders::RoomReaders()
     m_readers.push_back(std::make_unique<ExportReader>());
     m_readers.push_back(std::make_unique<PokerStarsReader>());
     m_readers.push_back(std::make_unique<Poker888Reader>());
+    m_readers.push_back(std::make_unique<PartyPokerReader>());
 }
 
 const RoomReaders &RoomReaders::standard()
