@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 using Action = ImportedHand::Action;
@@ -65,6 +67,8 @@ private:
     bool playMove(const Action &action);
     void recordDecision(PokerRound *street, const Move &move);
     bool checkEnd();
+    // A file that counts uncalled bets in its payouts counts them in its total too.
+    void takeBackUncalled(QVector<ImportedHand::Collected> &collected);
     bool checkAmounts();
     int progressKey() const;
     PokerPlayer *playerNamed(const QString &name) const { return m_players.value(name); }
@@ -73,6 +77,7 @@ private:
     RebuiltHand &m_out;
     PokerHandNL *m_hand = nullptr;
     QHash<QString, PokerPlayer *> m_players;
+    qint64 m_uncalledCountedIn = 0; // in the file's payouts and total
     QString m_reason;
 };
 
@@ -92,7 +97,7 @@ bool Rebuild::run(QString &reason)
 
 bool Rebuild::checkGame()
 {
-    if (m_in.game != QLatin1String("Hold'em No Limit") && m_in.game != QLatin1String("NoLimit"))
+    if (m_in.game != ImportedHand::noLimitHoldem())
         return refuse(QStringLiteral("the game is %1, not No-Limit Hold'em").arg(m_in.game));
     if (m_in.boards > 1)
         return refuse(
@@ -390,11 +395,14 @@ void Rebuild::recordDecision(PokerRound *street, const Move &move)
 
 bool Rebuild::checkEnd()
 {
-    // 1. Uncalled bets: those the engine gives back are those the file returns.
+    // 1. Uncalled bets: those the engine gives back are those the file returns. Old files of
+    //    some formats write none at all: there the engine's stand, and the amounts decide.
     QHash<QString, qint64> returned;
     for (const ImportedHand::Returned &r : m_in.returned)
         returned[r.player] += r.amount;
-    for (const BettingAction *payback : m_hand->bettingActions({MoveCode::Payback}, true)) {
+    const QList<BettingAction *> paybacks = m_in.returned.isEmpty() ? QList<BettingAction *>()
+                                                                    : m_hand->bettingActions({MoveCode::Payback}, true);
+    for (const BettingAction *payback : paybacks) {
         const QString name = payback->player()->name();
         if (returned.value(name, -1) != payback->amount())
             return refuse(QStringLiteral("the rules engine returns %1 uncalled to %2, the file %3")
@@ -428,23 +436,53 @@ bool Rebuild::checkEnd()
         m_hand->setShowDown(showDown);
     }
     // 4. The payouts: what the file says each collected (the engine knows no rake).
+    QVector<ImportedHand::Collected> collected = m_in.collected;
+    if (m_in.returned.isEmpty())
+        takeBackUncalled(collected);
     auto *winners = new Winners(m_hand);
-    for (const ImportedHand::Collected &collected : m_in.collected) {
-        PokerPlayer *player = playerNamed(collected.player);
+    for (const ImportedHand::Collected &entry : collected) {
+        PokerPlayer *player = playerNamed(entry.player);
         if (!player)
             return refuse(
-                QStringLiteral("%1 collects %2 without being dealt in").arg(collected.player, money(collected.amount)));
-        winners->addPayout(player, collected.amount);
+                QStringLiteral("%1 collects %2 without being dealt in").arg(entry.player, money(entry.amount)));
+        winners->addPayout(player, entry.amount);
     }
     m_hand->setWinners(winners);
     return true;
 }
 
+// A file that writes no uncalled bets may count them in what their owner collects (a walk's
+// big blind "collects" the whole pot): where the payouts exceed the pot by exactly the bets the
+// engine gave back, and each owner collected at least his, that part was his own returned.
+void Rebuild::takeBackUncalled(QVector<ImportedHand::Collected> &collected)
+{
+    const QList<BettingAction *> paybacks = m_hand->bettingActions({MoveCode::Payback}, true);
+    qint64 paid = 0;
+    for (const ImportedHand::Collected &entry : collected)
+        paid += entry.amount;
+    qint64 given = 0;
+    for (const BettingAction *payback : paybacks)
+        given += payback->amount();
+    if (given == 0 || paid + qMax<qint64>(0, m_in.rake) != m_hand->potTotal() + given)
+        return;
+    QVector<ImportedHand::Collected> adjusted = collected;
+    for (const BettingAction *payback : paybacks) {
+        auto owner = std::find_if(adjusted.begin(), adjusted.end(), [&](const ImportedHand::Collected &entry) {
+            return entry.player == payback->player()->name() && entry.amount >= payback->amount();
+        });
+        if (owner == adjusted.end())
+            return;
+        owner->amount -= payback->amount();
+    }
+    collected = adjusted;
+    m_uncalledCountedIn = given;
+}
+
 bool Rebuild::checkAmounts()
 {
     qint64 paid = 0;
-    for (const ImportedHand::Collected &collected : m_in.collected)
-        paid += collected.amount;
+    for (const Pot::Share &share : m_hand->winners()->mainPot().shares())
+        paid += share.amount;
     const qint64 pot = m_hand->potTotal();
     const qint64 rake = qMax<qint64>(0, m_in.rake);
     if (paid + rake != pot)
@@ -452,7 +490,7 @@ bool Rebuild::checkAmounts()
             QStringLiteral(
                 "the amounts do not add up: the players put %1 into the pot, the file pays out %2 and rakes %3")
                 .arg(money(pot), money(paid), money(rake)));
-    if (m_in.totalPot >= 0 && m_in.totalPot != pot)
+    if (m_in.totalPot >= 0 && m_in.totalPot != pot + m_uncalledCountedIn)
         return refuse(
             QStringLiteral("the amounts do not add up: the players put %1 into the pot, the file's total is %2")
                 .arg(money(pot), money(m_in.totalPot)));
