@@ -236,7 +236,7 @@ void RoomsParty888Test::readsEveryField()
     QVERIFY(hand);
     QTEST(room, "room");
     QTEST(hand->room, "room");
-    QCOMPARE(hand->game, QStringLiteral("Hold'em No Limit"));
+    QCOMPARE(hand->game, ImportedHand::noLimitHoldem());
     QTEST(hand->kind == ImportedHand::Kind::Tournament, "tournament");
     QTEST(hand->tournamentId, "tournamentId");
     QTEST(hand->level, "level");
@@ -503,6 +503,14 @@ void RoomsParty888Test::refusesABrokenHandAndReadsTheRest_data()
     QTest::newRow("888: a board card that is none")
         << "888poker/cash.txt" << QByteArray("[ 7c, 2d, Qs ]") << QByteArray("[ 7c, 2d, Qx ]") << "900000001"
         << "does not read";
+    QTest::newRow("888: more seats than a table has")
+        << "888poker/cash.txt" << QByteArray("Seat 6: Jana ( $40 )\r\n")
+        << QByteArray("Seat 6: Jana ( $40 )\r\n").repeated(ImportedHand::MostSeats) << "900000001"
+        << "\"Seat 6: Jana ( $40 )\" does not read";
+    QTest::newRow("party: more seats than a table has")
+        << "partypoker/newer.txt" << QByteArray("Seat 4: Hero ($25.86)\n")
+        << QByteArray("Seat 4: Hero ($25.86)\n").repeated(ImportedHand::MostSeats) << "17706597666abc0001"
+        << "\"Seat 4: Hero ($25.86)\" does not read";
     QTest::newRow("party: a player with no seat")
         << "partypoker/cash.txt" << QByteArray("Seat 1: Kai ( $25.35 USD )\r\n") << QByteArray() << "800000001"
         << "Kai plays without a seat in the file";

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+// The patterns are kept per thread (thread_local): a pattern object is reentrant, and files are
+// read on several of the pool's threads at once.
 namespace {
 
 using Action = ImportedHand::Action;
@@ -16,14 +18,15 @@ using ForcedBet = ImportedHand::ForcedBet;
 const QRegularExpression &headerPattern()
 {
     // "for" in the classic form, "For" in the newer, whose game numbers hold letters too.
-    static const QRegularExpression pattern(QStringLiteral("^\\*{5} Hand History ([Ff])or Game (\\w+) \\*{5}"));
+    static thread_local const QRegularExpression pattern(
+        QStringLiteral("^\\*{5} Hand History ([Ff])or Game (\\w+) \\*{5}"));
     return pattern;
 }
 
 // What is inside the first brackets or parentheses of a text: "[$0.50 USD]", "(0.85)".
 QString enclosed(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("[\\[(]([^\\[\\]()]*)[\\])]"));
+    static thread_local const QRegularExpression pattern(QStringLiteral("[\\[(]([^\\[\\]()]*)[\\])]"));
     return pattern.match(text).captured(1);
 }
 
@@ -31,9 +34,9 @@ QString enclosed(const QString &text)
 // "Mon Apr 26 20:17:29 EDT 2021" (the newer).
 bool readDate(const QString &text, ImportedHand &hand)
 {
-    static const QRegularExpression classic(
+    static thread_local const QRegularExpression classic(
         QStringLiteral("\\b([A-Za-z]+) (\\d{1,2}), (\\d{1,2}:\\d{2}:\\d{2})\\s+(?:([A-Za-z]{2,5})\\s+)?(\\d{4})\\b"));
-    static const QRegularExpression newer(
+    static thread_local const QRegularExpression newer(
         QStringLiteral("\\b([A-Za-z]{3}) (\\d{1,2}) (\\d{1,2}:\\d{2}:\\d{2})\\s+(?:([A-Za-z]{2,5})\\s+)?(\\d{4})\\b"));
     QRegularExpressionMatch match = classic.match(text);
     if (!match.hasMatch() || ReaderText::month(match.captured(1)) == 0)
@@ -52,7 +55,7 @@ bool readDate(const QString &text, ImportedHand &hand)
 // "Blinds-Antes(1,250/2,500 -250)". False when the text names none or they do not read.
 bool tournamentBlinds(const QString &text, ImportedHand &hand, bool *named)
 {
-    static const QRegularExpression blinds(QStringLiteral("Blinds(?:-Antes)?\\(([^/()]+)/([^ ()]+)"));
+    static thread_local const QRegularExpression blinds(QStringLiteral("Blinds(?:-Antes)?\\(([^/()]+)/([^ ()]+)"));
     const QRegularExpressionMatch match = blinds.match(text);
     *named = match.hasMatch();
     return match.hasMatch() && ReaderText::amountAnyStyle(match.captured(1), &hand.smallBlind)
@@ -110,23 +113,23 @@ QStringList HandParser::names() const
 bool HandParser::game(const QString &text, QString *reason)
 {
     // 1. The game: "$2 USD NL Texas Hold'em", "NL Holdem", "Texas Holdem Game Table (NL)".
-    static const QRegularExpression classicHoldem(QStringLiteral("(?:^|\\s)NL\\s+(?:Texas\\s+)?Hold'?em\\b"),
-                                                  QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression newerHoldem(QStringLiteral("Texas Hold'?em Game Table \\(NL\\)"),
-                                                QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression classicHoldem(
+        QStringLiteral("(?:^|\\s)NL\\s+(?:Texas\\s+)?Hold'?em\\b"), QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression newerHoldem(QStringLiteral("Texas Hold'?em Game Table \\(NL\\)"),
+                                                             QRegularExpression::CaseInsensitiveOption);
     if (!(m_newer ? newerHoldem : classicHoldem).match(text).hasMatch()) {
         QString words = text.section(QLatin1String(" - "), 0, 0);
-        static const QRegularExpression stakes(QStringLiteral("^[$€£]?[\\d.,/$€£ ]+(?:USD|EUR|GBP)?\\s*"));
+        static thread_local const QRegularExpression stakes(QStringLiteral("^[$€£]?[\\d.,/$€£ ]+(?:USD|EUR|GBP)?\\s*"));
         words.remove(stakes);
         *reason = QStringLiteral("the game is %1, not No-Limit Hold'em").arg(words.left(60).trimmed());
         return false;
     }
-    m_hand.game = QStringLiteral("Hold'em No Limit");
+    m_hand.game = ImportedHand::noLimitHoldem();
 
     // 2. Cash game or tournament, with its number and level.
-    static const QRegularExpression classicTournament(QStringLiteral("\\bTrny: ?(\\d+)"));
-    static const QRegularExpression newerTournament(QStringLiteral("Tournament #(\\d+)"));
-    static const QRegularExpression level(QStringLiteral("\\bLevel: ?(\\w+)"));
+    static thread_local const QRegularExpression classicTournament(QStringLiteral("\\bTrny: ?(\\d+)"));
+    static thread_local const QRegularExpression newerTournament(QStringLiteral("Tournament #(\\d+)"));
+    static thread_local const QRegularExpression level(QStringLiteral("\\bLevel: ?(\\w+)"));
     const QRegularExpressionMatch tournament = (m_newer ? newerTournament : classicTournament).match(text);
     const bool tourney = tournament.hasMatch() || text.contains(QLatin1String("Tourney"))
                          || text.contains(QLatin1String("Buy-in"));
@@ -137,7 +140,7 @@ bool HandParser::game(const QString &text, QString *reason)
     // 3. The blinds: a tournament's "Blinds(300/600)", a cash game's "$0.10/$0.25 USD", or in
     //    the newer form the header's first word. A cash header that names only the table's
     //    buy-in ("$2 USD NL Texas Hold'em") leaves them to the posts.
-    static const QRegularExpression stakes(QStringLiteral("^([$€£]?[\\d.,]+)/([$€£]?[\\d.,]+)\\s"));
+    static thread_local const QRegularExpression stakes(QStringLiteral("^([$€£]?[\\d.,]+)/([$€£]?[\\d.,]+)\\s"));
     bool named = false;
     m_blindsWritten = tournamentBlinds(text, m_hand, &named);
     if (!named) {
@@ -165,7 +168,7 @@ bool HandParser::game(const QString &text, QString *reason)
 bool HandParser::table(const QString &text)
 {
     // "Table Speed #2409913 (No DP) (Real Money)"; the newer form adds "-- Seat 2 is the button".
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^Table (.*?)\\s*\\(\\s*(?:Real|Play) Money\\s*\\)(?:\\s*-- Seat (\\d+) is the button)?"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -181,11 +184,12 @@ bool HandParser::seat(const QString &text)
 {
     // "Seat 6: Player6 ( $2.83 USD )", "Seat 1: Player1 (15123805)"; converters may add the
     // player's statistics after it.
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^[Ss]eat (\\d+): (.+?) \\(\\s*([$€£]?\\s*[\\d.,]+(?:\\s*[A-Z]{3})?)\\s*\\)"));
     const QRegularExpressionMatch match = pattern.match(text);
     ImportedHand::Seat seat;
-    if (!match.hasMatch() || !ReaderText::amountAnyStyle(match.captured(3), &seat.stack))
+    if (!match.hasMatch() || m_hand.seats.size() >= ImportedHand::MostSeats
+        || !ReaderText::amountAnyStyle(match.captured(3), &seat.stack))
         return false;
     seat.number = match.captured(1).toInt();
     seat.name = match.captured(2);
@@ -277,7 +281,7 @@ bool HandParser::move(const QString &name, const QString &rest)
     }
     qint64 added = 0;
     // "raises 0.85 to 0.85": what the raise puts in, then the street total.
-    static const QRegularExpression raiseTo(QStringLiteral("^raises (\\S+) to (\\S+)$"));
+    static thread_local const QRegularExpression raiseTo(QStringLiteral("^raises (\\S+) to (\\S+)$"));
     const QRegularExpressionMatch newerRaise = raiseTo.match(words);
     if (newerRaise.hasMatch()) {
         if (!ReaderText::amountAnyStyle(newerRaise.captured(1), &added))
@@ -303,7 +307,7 @@ bool HandParser::move(const QString &name, const QString &rest)
 bool HandParser::wins(const QString &text)
 {
     // "X wins $0.64 USD from the side pot 1 with two pairs, Aces and Jacks.", "X wins 90 chips".
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^ wins ([$€£]?\\s*[\\d.,]+(?:\\s*(?:USD|EUR|GBP))?)(?:\\s|$)"));
     const QString name = ReaderText::nameAtStart(text, names(), QStringLiteral(" wins "));
     const QRegularExpressionMatch match = pattern.match(text.mid(name.size()));
@@ -321,7 +325,7 @@ bool HandParser::summaryLine(const QString &name, const QString &rest)
     // "X balance 0, lost 11389667[ Ac, Ks ] [ .. ]", "X balance 66779, lost 50 (folded)".
     if (rest.startsWith(QLatin1String("Cashed out")))
         m_hand.cashedOut = true;
-    static const QRegularExpression collected(QStringLiteral("\\bcollected ([$€£]?[\\d.,]*\\d)"));
+    static thread_local const QRegularExpression collected(QStringLiteral("\\bcollected ([$€£]?[\\d.,]*\\d)"));
     const QRegularExpressionMatch won = collected.match(rest);
     if (won.hasMatch()) {
         ImportedHand::Collected entry;
@@ -346,19 +350,32 @@ QStringList HandParser::runOnLines(const QString &text) const
 {
     // The classic form sometimes writes a player's line straight after the one before ("X is
     // sitting outY posts big blind [$0.02 USD]", "..Aces and Queens.Y wins $2 USD").
-    static const QRegularExpression verb(
-        QStringLiteral("^ (?:posts|calls|bets|raises|checks|folds|wins|shows|is|does|has)\\b"));
-    int cut = -1;
-    for (const QString &name : names()) {
-        for (int at = text.indexOf(name, 1); at > 0; at = text.indexOf(name, at + 1)) {
-            if (!text.at(at - 1).isSpace() && verb.match(text.mid(at + name.size())).hasMatch()
-                && (cut < 0 || at < cut))
-                cut = at;
+    static thread_local const QRegularExpression verb(
+        QStringLiteral(" (?:posts|calls|bets|raises|checks|folds|wins|shows|is|does|has)\\b"));
+    const QStringList seated = names();
+    QStringList parts;
+    int from = 0;
+    for (;;) {
+        int cut = -1;
+        for (const QString &name : seated) {
+            if (name.isEmpty())
+                continue;
+            for (int at = text.indexOf(name, from + 1); at > 0 && (cut < 0 || at < cut);
+                 at = text.indexOf(name, at + 1)) {
+                if (!text.at(at - 1).isSpace()
+                    && verb.match(text, at + name.size(), QRegularExpression::NormalMatch,
+                                  QRegularExpression::AnchoredMatchOption)
+                           .hasMatch())
+                    cut = at;
+            }
         }
+        if (cut < 0)
+            break;
+        parts.append(text.mid(from, cut - from));
+        from = cut;
     }
-    if (cut < 0)
-        return {text};
-    return QStringList{text.left(cut)} + runOnLines(text.mid(cut));
+    parts.append(text.mid(from));
+    return parts;
 }
 
 bool HandParser::line(const QString &text, QString *reason)
@@ -385,10 +402,11 @@ bool HandParser::dealtIn(const QString &name) const
 bool HandParser::oneLine(const QString &text, QString *reason)
 {
     bool ok = true;
-    static const QRegularExpression buttonLine(QStringLiteral("^Seat (\\d+) is the button"));
-    static const QRegularExpression tableSize(QStringLiteral("^Total number of players : \\d+\\s*/\\s*(\\d+)"));
-    static const QRegularExpression tournamentLine(QStringLiteral("^Trny: ?(\\d+) Level: ?(\\w+)"));
-    static const QRegularExpression moveWord(
+    static thread_local const QRegularExpression buttonLine(QStringLiteral("^Seat (\\d+) is the button"));
+    static thread_local const QRegularExpression tableSize(
+        QStringLiteral("^Total number of players : \\d+\\s*/\\s*(\\d+)"));
+    static thread_local const QRegularExpression tournamentLine(QStringLiteral("^Trny: ?(\\d+) Level: ?(\\w+)"));
+    static thread_local const QRegularExpression moveWord(
         QStringLiteral("^(\\S+) (?:posts|calls|bets|raises|checks|folds|is all-In)\\b"));
     // 1. The table, the button, the seats and a tournament's own lines before the deal.
     if (m_section == Table) {
@@ -430,7 +448,7 @@ bool HandParser::oneLine(const QString &text, QString *reason)
             m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
         }
     } else if (text.startsWith(QLatin1String("Board: ")) || text.startsWith(QLatin1String("Main Pot: "))) {
-        static const QRegularExpression rake(QStringLiteral("\\bRake: ([$€£]?[\\d.,]*\\d)"));
+        static thread_local const QRegularExpression rake(QStringLiteral("\\bRake: ([$€£]?[\\d.,]*\\d)"));
         const QRegularExpressionMatch match = rake.match(text);
         if (match.hasMatch())
             ok = ReaderText::amountAnyStyle(match.captured(1), &m_hand.rake);

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+// The patterns are kept per thread (thread_local): a pattern object is reentrant, and files are
+// read on several of the pool's threads at once.
 namespace {
 
 using Action = ImportedHand::Action;
@@ -15,13 +17,14 @@ using ForcedBet = ImportedHand::ForcedBet;
 
 const QRegularExpression &headerPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\*{5} (\\S.*?) Hand History for Game (\\d+) \\*{5}"));
+    static thread_local const QRegularExpression pattern(
+        QStringLiteral("^\\*{5} (\\S.*?) Hand History for Game (\\d+) \\*{5}"));
     return pattern;
 }
 
 const QRegularExpression &summaryPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\*{5} (\\S.*?) Tournament Summary \\*{5}"));
+    static thread_local const QRegularExpression pattern(QStringLiteral("^\\*{5} (\\S.*?) Tournament Summary \\*{5}"));
     return pattern;
 }
 
@@ -87,7 +90,8 @@ bool HandParser::stakes(const QString &text, QString *reason)
 {
     // "$0.50/$1 Blinds No Limit Holdem - *** 04 07 2016 02:30:27"; tournaments may leave the
     // date out.
-    static const QRegularExpression pattern(QStringLiteral("^(.+?)/(.+?) Blinds (.+?) - \\*\\*\\*\\s*(.*)$"));
+    static thread_local const QRegularExpression pattern(
+        QStringLiteral("^(.+?)/(.+?) Blinds (.+?) - \\*\\*\\*\\s*(.*)$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch()) {
         *reason = QStringLiteral("its header names no blinds");
@@ -98,7 +102,7 @@ bool HandParser::stakes(const QString &text, QString *reason)
         *reason = QStringLiteral("the game is %1, not No-Limit Hold'em").arg(game);
         return false;
     }
-    m_hand.game = QStringLiteral("Hold'em No Limit");
+    m_hand.game = ImportedHand::noLimitHoldem();
     if (!ReaderText::amountAnyStyle(match.captured(1), &m_hand.smallBlind)
         || !ReaderText::amountAnyStyle(match.captured(2), &m_hand.bigBlind)) {
         *reason = QStringLiteral("its blinds \"%1\" do not read").arg(text.section(QLatin1String(" Blinds"), 0, 0));
@@ -121,9 +125,9 @@ bool HandParser::table(const QString &text)
 {
     // "Table Leeds 10 Max (Real Money)", "Tournament #132635073 4,57 $ + 0,43 $ - Table #1 4 Max
     // (Real Money)", "Tournament #154648012 Free 10 Max (Real Money)".
-    static const QRegularExpression cash(
+    static thread_local const QRegularExpression cash(
         QStringLiteral("^Table (.+?)(?: (\\d+) Max)? \\((Real Money|Practice Play)\\)$"));
-    static const QRegularExpression tournament(QStringLiteral(
+    static thread_local const QRegularExpression tournament(QStringLiteral(
         "^Tournament #(\\d+)(?: .*?)?(?: - Table (#?\\S+))?(?: (\\d+) Max)? \\((Real Money|Practice Play)\\)$"));
     QRegularExpressionMatch match = cash.match(text);
     if (match.hasMatch()) {
@@ -146,10 +150,11 @@ bool HandParser::table(const QString &text)
 
 bool HandParser::seat(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^Seat (\\d+): (.*) \\(\\s*([^()]*?)\\s*\\)$"));
+    static thread_local const QRegularExpression pattern(QStringLiteral("^Seat (\\d+): (.*) \\(\\s*([^()]*?)\\s*\\)$"));
     const QRegularExpressionMatch match = pattern.match(text);
     ImportedHand::Seat seat;
-    if (!match.hasMatch() || !ReaderText::amountAnyStyle(match.captured(3), &seat.stack))
+    if (!match.hasMatch() || m_hand.seats.size() >= ImportedHand::MostSeats
+        || !ReaderText::amountAnyStyle(match.captured(3), &seat.stack))
         return false;
     seat.number = match.captured(1).toInt();
     seat.name = match.captured(2).trimmed();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+// The patterns are kept per thread (thread_local): a pattern object is reentrant, and files are
+// read on several of the pool's threads at once.
 namespace ReaderText {
 
 bool amount(QString text, qint64 *out, bool decimalComma)
@@ -208,7 +210,8 @@ QStringList linesOf(const QString &text, const QStringList &starts)
 
 SuitLetters suitLettersOf(const QString &text)
 {
-    static const QRegularExpression letters(QStringLiteral("\\[ (?:[^\\]\n]*, )?(?:[2-9TJQKA]|10)[pt][ ,]"));
+    static thread_local const QRegularExpression letters(
+        QStringLiteral("\\[ (?:[^\\]\n]*, )?(?:[2-9TJQKA]|10)[pt][ ,]"));
     return letters.match(text).hasMatch() ? SuitLetters::Spanish : SuitLetters::English;
 }
 
@@ -222,7 +225,7 @@ bool listedCards(QString text, QVector<CardCode> *out, SuitLetters letters)
     for (const auto &suit : suits)
         text.replace(suit.first, QString(suit.second));
     if (letters == SuitLetters::Spanish) {
-        static const QRegularExpression card(QStringLiteral("\\b([2-9TJQKA]|10)([ptcd])\\b"));
+        static thread_local const QRegularExpression card(QStringLiteral("\\b([2-9TJQKA]|10)([ptcd])\\b"));
         static const QHash<QString, QString> english{{QStringLiteral("p"), QStringLiteral("s")},
                                                      {QStringLiteral("t"), QStringLiteral("c")},
                                                      {QStringLiteral("c"), QStringLiteral("h")},
@@ -242,8 +245,9 @@ bool listedCards(QString text, QVector<CardCode> *out, SuitLetters letters)
 
 bool dealingLine(const QString &text, QVector<CardCode> *board, int *street, SuitLetters letters)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\*\\* Dealing (flop|turn|river) \\*\\*\\s*:?(.*)$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression pattern(
+        QStringLiteral("^\\*\\* Dealing (flop|turn|river) \\*\\*\\s*:?(.*)$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(text);
     QVector<CardCode> dealt;
     if (!match.hasMatch() || !listedCards(match.captured(2), &dealt, letters))
@@ -262,7 +266,7 @@ ImportedHand::ForcedBet::Type forcedBetType(const QString &words, const QVector<
     const auto first = [&posted](ForcedBet::Type type) {
         return std::none_of(posted.begin(), posted.end(), [type](const ForcedBet &b) { return b.type == type; });
     };
-    static const QRegularExpression ante(QStringLiteral("^posts (?:the )?ante\\b"));
+    static thread_local const QRegularExpression ante(QStringLiteral("^posts (?:the )?ante\\b"));
     if (ante.match(words).hasMatch())
         return ForcedBet::Ante;
     if (words.startsWith(QLatin1String("posts dead blind")) || words.startsWith(QLatin1String("posts big blind + dead"))
