@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 #include <QVector>
 
 #include <array>
@@ -18,6 +19,16 @@ namespace ReaderText {
 // "0.10 USD"). With decimalComma the two marks swap ("1.234,56"). Up to three decimals; false
 // for anything else.
 bool amount(QString text, qint64 *out, bool decimalComma = false);
+// An amount in whichever style the file's locale wrote it: blanks between thousands
+// ("1 123 698"), "." or "," before the decimals ("1.550 $", "0,38 $", "$0,25 USD"). When both
+// marks appear the last one is the decimal mark; a mark met once and followed by exactly three
+// digits groups thousands (money has at most two decimals, chips none); any other single mark
+// is the decimal mark.
+bool amountAnyStyle(QString text, qint64 *out);
+
+// The currency a text names by its code or its sign ("$0.10/$0.25", "0,25 €", "USD"): "USD",
+// "EUR" or "GBP"; empty when it names none.
+QString currencyIn(const QString &text);
 
 // Cards inside brackets or alone, separated by blanks: "[Ah Kd]", "Ah Kd", "[Jh 2c Qc] [5d]".
 // False if any word is no card.
@@ -25,8 +36,43 @@ bool cards(const QString &text, QVector<CardCode> *out);
 // A card as rooms write it: rank letter (or "10") and suit letter in either case.
 CardCode card(const QString &text);
 
+// A time zone as hand histories abbreviate it ("ET", "CEST", "MESZ"), as a place whose rules
+// know its summer time; invalid when the abbreviation is none we know.
+QTimeZone timeZone(const QString &abbreviation);
+// A month's number from its English name or the name's first three letters; 0 for none.
+int month(const QString &name);
+
 // The first lines of a text that hold something, for the readers' cheap recognition.
 QStringList firstLines(const QString &text, int count);
+
+// The text's lines, trimmed. Some rooms write a hand straight after the last line of the one
+// before, with no line end: a line is broken before each of `starts` met inside it.
+QStringList linesOf(const QString &text, const QStringList &starts);
+
+// The suit letters of a file: English ("Ah Kd"), or a Spanish client's ("7p, 8t": picas,
+// tréboles, corazones, diamantes), whose "c" is hearts, not clubs.
+enum class SuitLetters { English, Spanish };
+// Which letters a file's cards use: Spanish when any card of a bracketed list has a "p" or "t".
+SuitLetters suitLettersOf(const QString &text);
+
+// Cards as the rooms that separate them by commas write them, "[ Ah, 10d ]", with the suit
+// words of translated clients too ("[ 8Pik, QHerz ]").
+bool listedCards(QString text, QVector<CardCode> *out, SuitLetters letters = SuitLetters::English);
+
+// A street dealt as the rooms of one family write it, "** Dealing Flop ** [ Qs, Ac, 9h ]" or
+// "** Dealing turn ** : [ Jh ]": its cards are added to `board`, `street` becomes the street.
+// False when the line is no such street or its cards do not make the board's next street.
+bool dealingLine(const QString &text, QVector<CardCode> *board, int *street, SuitLetters letters);
+
+// A forced bet's type from the words a room posts it with ("posts small blind [..]", "posts
+// ante (..)", "posts big blind + dead [..]", "posts dead blind [..]"), given those posted before it
+// in the hand: a second small blind is a dead one, a second big blind one out of turn. A blind
+// of no known kind is taken as one out of turn, which the rebuilder refuses with its reason.
+ImportedHand::ForcedBet::Type forcedBetType(const QString &words, const QVector<ImportedHand::ForcedBet> &posted);
+
+// What a reader leaves to the end: the table's size from the seats when the file names none, and
+// the hand's ante as the largest one posted.
+void completeTableAndAnte(ImportedHand &hand);
 
 // The name that starts a line among the seated names: the longest one followed by `separator`
 // (names may hold blanks and colons). Empty when none does.
@@ -70,5 +116,9 @@ bool takeOut(QVector<ImportedHand::Collected> *entries, const QString &player, q
 
 // An amount for a reason's text: "0.05", "1500".
 QString amountText(qint64 amount);
+// Why a reading that found no hand to import refuses the whole file, or empty when it does not:
+// a summary of a tournament with no hands in it, or a file of other games only (`otherGame`,
+// the reason one of its hands was refused for its game; every refusal names the game).
+QString fileRefusal(const RoomReading &reading, bool summaryFile, const QString &otherGame);
 
 } // namespace ReaderText

@@ -3,6 +3,8 @@
 #include "ExportReader.h"
 #include "GGPokerReader.h"
 #include "IPokerReader.h"
+#include "PartyPokerReader.h"
+#include "Poker888Reader.h"
 #include "PokerStarsReader.h"
 #include "ReaderText.h"
 #include "WinamaxReader.h"
@@ -14,6 +16,8 @@ RoomReaders::RoomReaders()
     m_readers.push_back(std::make_unique<GGPokerReader>());
     m_readers.push_back(std::make_unique<WinamaxReader>());
     m_readers.push_back(std::make_unique<IPokerReader>());
+    m_readers.push_back(std::make_unique<Poker888Reader>());
+    m_readers.push_back(std::make_unique<PartyPokerReader>());
 }
 
 const RoomReaders &RoomReaders::standard()
