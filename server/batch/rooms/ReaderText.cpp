@@ -1,5 +1,7 @@
 #include "ReaderText.h"
 
+#include <algorithm>
+
 namespace ReaderText {
 
 bool amount(QString text, qint64 *out, bool decimalComma)
@@ -98,6 +100,73 @@ QString nameAtStart(const QString &line, const QStringList &names, const QString
             best = name;
     }
     return best;
+}
+
+void StreetChips::post(const QString &player, qint64 amount)
+{
+    m_put[player] += amount;
+    m_highest = qMax(m_highest, m_put.value(player));
+}
+
+void StreetChips::take(const ImportedHand::Action &action)
+{
+    using Action = ImportedHand::Action;
+    if (action.type == Action::Call || action.type == Action::Bet)
+        m_put[action.player] += action.amount;
+    else if (action.type == Action::Raise)
+        m_put[action.player] = action.amount;
+    m_highest = qMax(m_highest, m_put.value(action.player));
+}
+
+ImportedHand::Action StreetChips::putting(const QString &player, qint64 chips, int street)
+{
+    using Action = ImportedHand::Action;
+    Action action;
+    action.street = street;
+    action.player = player;
+    const qint64 total = putBy(player) + chips;
+    if (m_highest == 0) {
+        action.type = Action::Bet;
+        action.amount = chips;
+    } else if (total <= m_highest) {
+        action.type = Action::Call;
+        action.amount = chips;
+    } else {
+        action.type = Action::Raise;
+        action.amount = total;
+    }
+    take(action);
+    return action;
+}
+
+void StreetChips::returnUncalled(ImportedHand &hand) const
+{
+    QString top;
+    qint64 second = 0;
+    for (const ImportedHand::Seat &seat : hand.seats) {
+        const qint64 put = putBy(seat.name);
+        if (top.isEmpty() || put > putBy(top)) {
+            second = top.isEmpty() ? 0 : qMax(second, putBy(top));
+            top = seat.name;
+        } else {
+            second = qMax(second, put);
+        }
+    }
+    const qint64 uncalled = putBy(top) - second;
+    const auto collected = std::find_if(hand.collected.begin(), hand.collected.end(),
+                                        [&top](const ImportedHand::Collected &c) { return c.player == top; });
+    if (uncalled <= 0 || collected == hand.collected.end() || collected->amount < uncalled)
+        return;
+    hand.returned.append({top, uncalled});
+    collected->amount -= uncalled;
+    for (ImportedHand::Collected &won : hand.summaryWon) {
+        if (won.player == top && won.amount >= uncalled) {
+            won.amount -= uncalled;
+            break;
+        }
+    }
+    if (hand.totalPot >= uncalled)
+        hand.totalPot -= uncalled;
 }
 
 } // namespace ReaderText

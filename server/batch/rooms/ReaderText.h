@@ -1,10 +1,17 @@
 #pragma once
 
 #include "CardCode.h"
+#include "ImportedHand.h"
+#include "RoomReader.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <algorithm>
+#include <memory>
 
 // Small pieces of text reading that every room's reader needs alike.
 namespace ReaderText {
@@ -27,5 +34,86 @@ QStringList firstLines(const QString &text, int count);
 // The name that starts a line among the seated names: the longest one followed by `separator`
 // (names may hold blanks and colons). Empty when none does.
 QString nameAtStart(const QString &line, const QStringList &names, const QString &separator);
+
+// What each player has put in on the current street, for the formats that write a move by the
+// chips it adds ("All-in 39", "raises (2660)") and leave its kind or its street total to the
+// reader. Blinds count on the first street; antes do not.
+class StreetChips
+{
+public:
+    void nextStreet() { m_put.clear(), m_highest = 0; }
+    qint64 putBy(const QString &player) const { return m_put.value(player); }
+    // A forced bet that stays in the player's street total (a blind, a straddle).
+    void post(const QString &player, qint64 amount);
+    // Takes a move whose kind and amount the file wrote, as the record keeps it (a call: the
+    // chips it adds; a bet: the bet; a raise: the street total).
+    void take(const ImportedHand::Action &action);
+    // The move of a player who puts `chips` in without the file saying which move it is: a bet
+    // when nobody has bet, a call when it reaches no higher than the bet, else a raise to the
+    // street total it makes. The move is taken too.
+    ImportedHand::Action putting(const QString &player, qint64 chips, int street);
+    // For the formats that pay the part of the last bet nobody matched (a walk's big blind) with
+    // the pot and write no return of it: moves that part from what the player collected, from
+    // what the summary says he won and from the total pot, to the chips returned to him.
+    void returnUncalled(ImportedHand &hand) const;
+
+private:
+    QHash<QString, qint64> m_put;
+    qint64 m_highest = 0;
+};
+
+// The hands of a text in which every hand opens with a line `header` matches. A Parser is made
+// for each hand and given, in order: `header(match, &reason)`, every following line that holds
+// something `line(text, &reason)` until one gives a reason, and `finish(&reason)`; a reason
+// refuses the hand and the reading goes on with the next header. A text whose hands are all of
+// another game (their reasons say "not No-Limit Hold'em") is refused as a whole.
+template <class Parser>
+RoomReading readHands(const QString &text, const QRegularExpression &header)
+{
+    RoomReading reading;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ImportedHand hand;
+    std::unique_ptr<Parser> parser; // while inside a hand
+    QString reason;
+    QString otherGame;
+    const auto close = [&]() {
+        if (!parser)
+            return;
+        if (reason.isEmpty())
+            parser->finish(&reason);
+        if (reason.isEmpty())
+            reading.hands.append(hand);
+        else
+            reading.refusals.append({hand.number, reason});
+        parser.reset();
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QRegularExpressionMatch match = header.match(line);
+        if (match.hasMatch()) {
+            close();
+            ++reading.handsFound;
+            hand = ImportedHand();
+            hand.firstLine = i + 1;
+            reason.clear();
+            parser = std::make_unique<Parser>(hand);
+            if (!parser->header(match, &reason) && reason.contains(QLatin1String("not No-Limit Hold'em")))
+                otherGame = reason;
+        } else if (parser && reason.isEmpty()) {
+            parser->line(line, &reason);
+        }
+    }
+    close();
+    if (reading.handsFound == 0)
+        reading.fileRefusal = QStringLiteral("the file holds no hands");
+    else if (reading.hands.isEmpty() && !otherGame.isEmpty()
+             && std::all_of(reading.refusals.begin(), reading.refusals.end(), [](const HandRefusal &r) {
+                    return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
+                }))
+        reading.fileRefusal = QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(otherGame);
+    return reading;
+}
 
 } // namespace ReaderText

@@ -1,5 +1,6 @@
 #include "RoomReaders.h"
 
+#include "BovadaReader.h"
 #include "ExportReader.h"
 #include "PokerStarsReader.h"
 #include "ReaderText.h"
@@ -7,6 +8,7 @@
 RoomReaders::RoomReaders()
 {
     m_readers.push_back(std::make_unique<ExportReader>());
+    m_readers.push_back(std::make_unique<BovadaReader>());
     m_readers.push_back(std::make_unique<PokerStarsReader>());
 }
 
