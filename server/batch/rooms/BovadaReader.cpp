@@ -79,12 +79,12 @@ private:
     Section m_section = Seating;
     int m_street = ImportedHand::Preflop;
     ReaderText::StreetChips m_chips;
-    int m_dealerSpot = 0;               // "Set dealer [5]"
-    QSet<QString> m_satOut;             // a sit-out line before the cards were dealt
-    QSet<QString> m_inHand;             // posted or moved
-    QVector<CardCode> m_summaryBoard;   // "Board [..]"
-    bool m_stakesWritten = false;       // the header or "Table Info" names the blinds
-    bool m_seatsInOrder = true;         // the seat numbers rise in listing order
+    int m_dealerSpot = 0;             // "Set dealer [5]"
+    QSet<QString> m_satOut;           // a sit-out line before the cards were dealt
+    QSet<QString> m_inHand;           // posted or moved
+    QVector<CardCode> m_summaryBoard; // "Board [..]"
+    bool m_stakesWritten = false;     // the header or "Table Info" names the blinds
+    bool m_seatsInOrder = true;       // the seat numbers rise in listing order
     QString m_previousLine;
 };
 
@@ -186,9 +186,8 @@ bool HandParser::post(const QString &name, const QString &rest)
                 return antes ? b.type == ForcedBet::Ante && b.player == name : b.type != ForcedBet::Ante;
             });
         };
-        const bool antesGoingRound =
-            !m_hand.forcedBets.isEmpty() && !postedBefore(false) && !postedBefore(true);
-        kind = antesGoingRound                         ? QStringLiteral("ante chip")
+        const bool antesGoingRound = !m_hand.forcedBets.isEmpty() && !postedBefore(false) && !postedBefore(true);
+        kind = antesGoingRound                        ? QStringLiteral("ante chip")
                : name == QLatin1String("Small Blind") ? QStringLiteral("small blind")
                : name == QLatin1String("Big Blind")   ? QStringLiteral("big blind")
                                                       : QStringLiteral("ante chip");
@@ -247,8 +246,8 @@ bool HandParser::move(const QString &name, const QString &rest)
         // "Folds & Shows [Ah Kd]"
         QVector<CardCode> cards;
         const int bracket = amounts.indexOf(QLatin1Char('['));
-        if (bracket >= 0 && ReaderText::cards(amounts.mid(bracket, amounts.indexOf(QLatin1Char(']')) - bracket + 1),
-                                              &cards)
+        if (bracket >= 0
+            && ReaderText::cards(amounts.mid(bracket, amounts.indexOf(QLatin1Char(']')) - bracket + 1), &cards)
             && cards.size() == 2)
             m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
         action.type = Action::Fold;
@@ -264,8 +263,7 @@ bool HandParser::move(const QString &name, const QString &rest)
     const int to = amounts.indexOf(QLatin1String(" to "), 0, Qt::CaseInsensitive);
     qint64 first = 0;
     qint64 total = 0;
-    if (!amountOf(to < 0 ? amounts : amounts.left(to), &first)
-        || (to >= 0 && !amountOf(amounts.mid(to + 4), &total)))
+    if (!amountOf(to < 0 ? amounts : amounts.left(to), &first) || (to >= 0 && !amountOf(amounts.mid(to + 4), &total)))
         return false;
     if (verb == QLatin1String("all-in") && !remark.startsWith(QLatin1String("raise"))) {
         action = m_chips.putting(name, first, m_street);
@@ -437,7 +435,8 @@ bool HandParser::line(const QString &text, QString *reason)
             ok = street(text);
     } else if (text.startsWith(QLatin1String("Table Info:"))) {
         ok = stakes(text);
-    } else if (m_section == Seating && text.startsWith(QLatin1String("Seat ")) && text.contains(QLatin1String(" in chips"))) {
+    } else if (m_section == Seating && text.startsWith(QLatin1String("Seat "))
+               && text.contains(QLatin1String(" in chips"))) {
         ok = seat(text);
     } else {
         const int colon = text.indexOf(QLatin1String(" : "));
@@ -477,8 +476,7 @@ bool HandParser::finish(QString *reason)
             m_hand.seats[i].number = i + 1;
         highest = int(m_hand.seats.size());
     }
-    // The format does not write the table's size: the smallest usual table that holds the seats.
-    m_hand.tableSize = highest <= 6 ? 6 : highest <= 9 ? 9 : 10;
+    m_hand.tableSize = ReaderText::usualTableSize(highest);
     // 2. The button: the player placed "Dealer"; else the seat the dealer named, when the seats
     //    are the table's; else the seat before the small blind's (its own seat is empty).
     if (const ImportedHand::Seat *dealer = m_hand.seatOf(QStringLiteral("Dealer"))) {
@@ -494,7 +492,8 @@ bool HandParser::finish(QString *reason)
             return false;
         }
         const int index = int(first - m_hand.seats.constData());
-        m_hand.buttonSeat = m_hand.seats.at((index + m_hand.seats.size() - (small ? 1 : 2)) % m_hand.seats.size()).number;
+        m_hand.buttonSeat =
+            m_hand.seats.at((index + m_hand.seats.size() - (small ? 1 : 2)) % m_hand.seats.size()).number;
     }
     // 3. Blinds: the header's, the table's or else what the blinds posted.
     if (m_hand.bigBlind <= 0) {

@@ -102,6 +102,11 @@ QString nameAtStart(const QString &line, const QStringList &names, const QString
     return best;
 }
 
+int usualTableSize(int highestSeat)
+{
+    return highestSeat <= 6 ? 6 : highestSeat <= 9 ? 9 : qMax(10, highestSeat);
+}
+
 void StreetChips::post(const QString &player, qint64 amount)
 {
     m_put[player] += amount;

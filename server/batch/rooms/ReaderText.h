@@ -35,6 +35,10 @@ QStringList firstLines(const QString &text, int count);
 // (names may hold blanks and colons). Empty when none does.
 QString nameAtStart(const QString &line, const QStringList &names, const QString &separator);
 
+// For the formats that do not write the table's size: the smallest usual table (6, 9 or 10
+// seats) that holds a seat numbered `highestSeat`.
+int usualTableSize(int highestSeat);
+
 // What each player has put in on the current street, for the formats that write a move by the
 // chips it adds ("All-in 39", "raises (2660)") and leave its kind or its street total to the
 // reader. Blinds count on the first street; antes do not.
@@ -85,6 +89,8 @@ RoomReading readHands(const QString &text, const QRegularExpression &header)
             reading.hands.append(hand);
         else
             reading.refusals.append({hand.number, reason});
+        if (reason.contains(QLatin1String("not No-Limit Hold'em")))
+            otherGame = reason;
         parser.reset();
     };
     for (int i = 0; i < lines.size(); ++i) {
@@ -99,8 +105,7 @@ RoomReading readHands(const QString &text, const QRegularExpression &header)
             hand.firstLine = i + 1;
             reason.clear();
             parser = std::make_unique<Parser>(hand);
-            if (!parser->header(match, &reason) && reason.contains(QLatin1String("not No-Limit Hold'em")))
-                otherGame = reason;
+            parser->header(match, &reason);
         } else if (parser && reason.isEmpty()) {
             parser->line(line, &reason);
         }

@@ -4,11 +4,13 @@
 #include "ExportReader.h"
 #include "PokerStarsReader.h"
 #include "ReaderText.h"
+#include "WinningReader.h"
 
 RoomReaders::RoomReaders()
 {
     m_readers.push_back(std::make_unique<ExportReader>());
     m_readers.push_back(std::make_unique<BovadaReader>());
+    m_readers.push_back(std::make_unique<WinningReader>());
     m_readers.push_back(std::make_unique<PokerStarsReader>());
 }
 
