@@ -112,7 +112,7 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
     const QRegularExpressionMatch tour = tournament.match(rest);
     m_hand.kind = tour.hasMatch() ? ImportedHand::Kind::Tournament : ImportedHand::Kind::Cash;
     m_hand.tournamentId = tour.captured(1);
-    m_hand.currency = tour.hasMatch() ? QStringLiteral("TC") : QStringLiteral("USD");
+    m_hand.currency = QStringLiteral("TC"); // a cash table's stacks name its currency
     const QRegularExpressionMatch blinds = level.match(rest);
     if (blinds.hasMatch()) {
         m_hand.level = blinds.captured(1);
@@ -160,6 +160,13 @@ bool HandParser::seat(const QString &text)
         m_hand.hero = seat.name; // until the cards show whether he was dealt in
     if (!amountOf(match.captured(3), &seat.stack) || m_hand.seatOf(seat.name))
         return false;
+    static const QList<QPair<QChar, QString>> signs{{QLatin1Char('$'), QStringLiteral("USD")},
+                                                    {QChar(0x20AC), QStringLiteral("EUR")},
+                                                    {QChar(0x00A3), QStringLiteral("GBP")}};
+    for (const auto &sign : signs) {
+        if (m_hand.kind == ImportedHand::Kind::Cash && match.captured(3).contains(sign.first))
+            m_hand.currency = sign.second;
+    }
     if (!m_hand.seats.isEmpty() && seat.number <= m_hand.seats.last().number)
         m_seatsInOrder = false;
     m_hand.seats.append(seat);
@@ -230,7 +237,8 @@ bool HandParser::move(const QString &name, const QString &rest)
     // The verb, a remark in brackets ("Folds(timeout)", "All-in(raise)", "Bets chip
     // info(timeout)"), then the amounts: "$1.25", "$33.92 to $35.42".
     static const QRegularExpression pattern(
-        QStringLiteral("^(Folds?|Checks|Calls?|Bets|Raises|All-in)(?:\\s*chip info)?\\s*(?:\\(([^)]*)\\))?\\s*(.*)$"),
+        QStringLiteral(
+            "^(Folds?|Checks?|Calls?|Bets?|Raises?|All-in)(?:\\s*chip info)?\\s*(?:\\(([^)]*)\\))?\\s*(.*)$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(rest);
     if (!match.hasMatch())
@@ -254,7 +262,7 @@ bool HandParser::move(const QString &name, const QString &rest)
         m_hand.actions.append(action);
         return true;
     }
-    if (verb == QLatin1String("checks")) {
+    if (verb.startsWith(QLatin1String("check"))) {
         action.type = Action::Check;
         m_hand.actions.append(action);
         return true;
@@ -274,7 +282,7 @@ bool HandParser::move(const QString &name, const QString &rest)
     if (verb.startsWith(QLatin1String("call"))) {
         action.type = Action::Call;
         action.amount = first;
-    } else if (verb == QLatin1String("bets")) {
+    } else if (verb.startsWith(QLatin1String("bet"))) {
         action.type = Action::Bet;
         action.amount = first;
     } else {
@@ -309,7 +317,7 @@ bool HandParser::street(const QString &text)
 
 bool HandParser::playerLine(const QString &name, bool me, const QString &rest, QString *reason)
 {
-    static const QRegularExpression moves(QStringLiteral("^(?:Folds?|Checks|Calls?|Bets|Raises|All-in)\\b"),
+    static const QRegularExpression moves(QStringLiteral("^(?:Folds?|Checks?|Calls?|Bets?|Raises?|All-in)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression posts(
         QStringLiteral("^(?:Ante/Small|Small blind|Big blind|Ante chip|Posts chip|Posts dead chip)"),

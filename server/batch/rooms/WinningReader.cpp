@@ -40,7 +40,7 @@ QDateTime timeOf(const QString &date, const QString &clock, const QString &zone)
     const QDate day = QDate::fromString(date, QStringLiteral("yyyy/M/d"));
     const QTime time = QTime::fromString(clock, QStringLiteral("H:m:s"));
     return zone.compare(QLatin1String("UTC"), Qt::CaseInsensitive) == 0 ? QDateTime(day, time, Qt::UTC)
-                                                                         : QDateTime(day, time, Qt::LocalTime);
+                                                                        : QDateTime(day, time, Qt::LocalTime);
 }
 
 // What both generations' parsers share: the forced bets and moves, kept with the street's
@@ -205,7 +205,8 @@ bool NewHandParser::header(const QRegularExpressionMatch &match, QString *reason
         *reason = QStringLiteral("its header names no blinds");
         return false;
     }
-    m_hand.currency = tour.hasMatch() || !rest.contains(QLatin1Char('$')) ? QStringLiteral("TC") : QStringLiteral("USD");
+    m_hand.currency = tour.hasMatch() || !rest.contains(QLatin1Char('$')) ? QStringLiteral("TC")
+                                                                          : QStringLiteral("USD");
     return true;
 }
 
@@ -217,7 +218,8 @@ bool NewHandParser::playerLine(const QString &name, QString rest, QString *reaso
         rest.chop(allInWords.size());
     static const QRegularExpression posts(
         QStringLiteral("^posts (the small blind|the big blind|dead|ante|straddle|the straddle) (\\S+)$"));
-    static const QRegularExpression moves(QStringLiteral("^(folds|checks|calls|bets|raises|caps)(?: (\\S+))?(?: to (\\S+))?$"));
+    static const QRegularExpression moves(
+        QStringLiteral("^(folds|checks|calls|bets|raises|caps)(?: (\\S+))?(?: to (\\S+))?$"));
     QRegularExpressionMatch match = posts.match(rest);
     if (match.hasMatch() && !m_betting) {
         const QString kind = match.captured(1);
@@ -244,14 +246,15 @@ bool NewHandParser::playerLine(const QString &name, QString rest, QString *reaso
     if (match.hasMatch() && m_betting) {
         const QString verb = match.captured(1);
         if (verb == QLatin1String("caps")) {
-            *reason = QStringLiteral("%1 caps the betting: a capped game, which the rules engine does not play").arg(name);
+            *reason =
+                QStringLiteral("%1 caps the betting: a capped game, which the rules engine does not play").arg(name);
             return false;
         }
         Action action;
         action.street = m_street;
         action.player = name;
         action.allIn = allIn;
-        action.type = verb == QLatin1String("folds")   ? Action::Fold
+        action.type = verb == QLatin1String("folds")    ? Action::Fold
                       : verb == QLatin1String("checks") ? Action::Check
                       : verb == QLatin1String("calls")  ? Action::Call
                       : verb == QLatin1String("bets")   ? Action::Bet
@@ -321,7 +324,7 @@ bool NewHandParser::summaryLine(const QString &text)
 bool NewHandParser::line(const QString &text, QString *reason)
 {
     bool ok = true;
-    static const QRegularExpression table(QStringLiteral("^(.*?)\\s*(\\d+)-max\\s+Seat #(\\d+) is the button"));
+    static const QRegularExpression table(QStringLiteral("^(.*?)\\s*(?:(\\d+)-max\\s+)?Seat #(\\d+) is the button"));
     static const QRegularExpression seat(QStringLiteral("^Seat (\\d+): (.+) \\(([^()]+)\\)( is sitting out)?$"));
     static const QRegularExpression dealt(QStringLiteral("^Dealt to (.+) (\\[[^\\]]*\\])$"));
     QRegularExpressionMatch match;
@@ -444,12 +447,10 @@ bool OldHandParser::playerLine(const QString &name, const QString &rest, QString
                                                        {QStringLiteral("posts ante"), ForcedBet::Ante},
                                                        {QStringLiteral("straddle"), ForcedBet::Straddle},
                                                        {QStringLiteral("posts"), ForcedBet::ExtraBlind}};
-    static const QHash<QString, Action::Type> moves{{QStringLiteral("folds"), Action::Fold},
-                                                    {QStringLiteral("checks"), Action::Check},
-                                                    {QStringLiteral("calls"), Action::Call},
-                                                    {QStringLiteral("bets"), Action::Bet},
-                                                    {QStringLiteral("raises"), Action::Raise},
-                                                    {QStringLiteral("allin"), Action::Raise}};
+    static const QHash<QString, Action::Type> moves{
+        {QStringLiteral("folds"), Action::Fold},   {QStringLiteral("checks"), Action::Check},
+        {QStringLiteral("calls"), Action::Call},   {QStringLiteral("bets"), Action::Bet},
+        {QStringLiteral("raises"), Action::Raise}, {QStringLiteral("allin"), Action::Raise}};
     const bool seated = m_hand.seatOf(name) != nullptr;
     if (posts.contains(verb) && hasAmount) {
         ForcedBet::Type type = posts.value(verb);
@@ -505,7 +506,9 @@ bool OldHandParser::summaryLine(const QString &text)
         return ReaderText::cards(text.mid(7), &m_hand.board);
     // "*Player X mucks (does not show cards). Bets: 110. Collects: 490. Wins: 380.", "Player X
     // shows: One pair of 9s [Kd Qh]. Bets: 1500. Collects: 0. Loses: 1500."
-    const int start = text.startsWith(QLatin1String("*Player ")) ? 8 : text.startsWith(QLatin1String("Player ")) ? 7 : -1;
+    const int start = text.startsWith(QLatin1String("*Player "))  ? 8
+                      : text.startsWith(QLatin1String("Player ")) ? 7
+                                                                  : -1;
     if (start < 0)
         return true;
     const QString rest = text.mid(start);
@@ -584,7 +587,8 @@ bool OldHandParser::finish(QString *reason)
         cents = cents || seat.stack % 1000 != 0;
     const bool tournament = table.match(m_description).hasMatch() || !cents;
     m_hand.kind = tournament ? ImportedHand::Kind::Tournament : ImportedHand::Kind::Cash;
-    const bool playMoney = m_description.startsWith(QLatin1String("PM ")) || m_description.contains(QLatin1String(" PM "));
+    const bool playMoney = m_description.startsWith(QLatin1String("PM "))
+                           || m_description.contains(QLatin1String(" PM "));
     m_hand.currency = tournament || playMoney ? QStringLiteral("TC") : QStringLiteral("USD");
     return finishHand(reason, m_tableSize);
 }
