@@ -136,6 +136,13 @@ void RoomsReaders1Test::readsEveryField_data()
         << "Bovada" << true << "TC" << 6 << 3 << 5 << 0 << units(100) << units(200) << units(25) << "UTG+1"
         << "ACJC" << 6 << 5 << 2 << qint64(0) << units(4225) << qint64(0) << units(4225)
         << QDateTime(QDate(2026, 5, 3), QTime(20, 10), Qt::LocalTime);
+    QTest::newRow("bovada: a blind that takes the last chips")
+        << "bovada/tournament.txt"
+        << "3000000101"
+        << "Bovada"
+        << "Bovada" << true << "TC" << 6 << 1 << 4 << 0 << units(150) << units(300) << units(25) << "Dealer"
+        << "9S9H" << 3 << 5 << 2 << units(385) << units(680) << qint64(0) << units(680)
+        << QDateTime(QDate(2026, 5, 3), QTime(20, 12, 30), Qt::LocalTime);
     QTest::newRow("winning: all-in raise, sitting out, rake and fee")
         << "winning/cash.txt"
         << "900000001"
@@ -311,7 +318,7 @@ void RoomsReaders1Test::readsTheSeatsInTableOrder_data()
     QTest::addColumn<QVector<int>>("numbers");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QVector<qint64>>("stacks");
-    QTest::addColumn<QStringList>("forcedBets"); // player:type:amount in posting order
+    QTest::addColumn<QStringList>("forcedBets"); // player:type:amount[:all-in] in posting order
 
     QTest::newRow("bovada: the file's seat numbers")
         << "bovada/cash.txt"
@@ -326,6 +333,18 @@ void RoomsReaders1Test::readsTheSeatsInTableOrder_data()
         << QVector<qint64>{units(3450), units(5120), units(2800), units(1975), units(4400)}
         << QStringList{"UTG:0:25000",       "UTG+1:0:25000",        "Dealer:0:25000",    "Small Blind:0:25000",
                        "Big Blind:0:25000", "Small Blind:1:100000", "Big Blind:2:200000"};
+    QTest::newRow("bovada: an all-in for the blind")
+        << "bovada/tournament.txt"
+        << "3000000101" << QVector<int>{1, 3, 4, 6} << QStringList{"Dealer", "Small Blind", "Big Blind", "UTG"}
+        << QVector<qint64>{units(6000), units(2400), units(240), units(3100)}
+        << QStringList{"Dealer:0:25000", "Small Blind:0:25000",  "Big Blind:0:25000",
+                       "UTG:0:25000",    "Small Blind:1:150000", "Big Blind:2:215000:all-in"};
+    QTest::newRow("bovada: an all-in for the ante while the antes go round")
+        << "bovada/tournament.txt"
+        << "3000000102" << QVector<int>{1, 3, 4, 6} << QStringList{"UTG", "Dealer", "Small Blind", "Big Blind"}
+        << QVector<qint64>{units(6580), units(2250), units(20), units(3075)}
+        << QStringList{"UTG:0:25000", "Dealer:0:25000", "Small Blind:0:20000:all-in", "Big Blind:0:25000",
+                       "Big Blind:2:300000"};
     QTest::newRow("winning: the seat numbers, who sits out")
         << "winning/cash.txt"
         << "900000001" << QVector<int>{1, 2, 3, 4, 5, 6} << QStringList{"Orla", "Piet", "Quin", "Hero", "Rosa", "Sven"}
@@ -356,7 +375,11 @@ void RoomsReaders1Test::readsTheSeatsInTableOrder()
     }
     QStringList posted;
     for (const ImportedHand::ForcedBet &bet : hand->forcedBets)
-        posted.append(QStringLiteral("%1:%2:%3").arg(bet.player).arg(int(bet.type)).arg(bet.amount));
+        posted.append(QStringLiteral("%1:%2:%3%4")
+                          .arg(bet.player)
+                          .arg(int(bet.type))
+                          .arg(bet.amount)
+                          .arg(bet.allIn ? QStringLiteral(":all-in") : QString()));
     QCOMPARE(posted, forcedBets);
 }
 

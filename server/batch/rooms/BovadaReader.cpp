@@ -219,8 +219,8 @@ bool HandParser::post(const QString &name, const QString &rest)
         bet.type = ForcedBet::DeadBlind;
     else
         bet.type = ForcedBet::ExtraBlind;
-    const ImportedHand::Seat *seat = m_hand.seatOf(name);
-    bet.allIn = seat && bet.amount >= seat->stack;
+    bet.allIn = rest.startsWith(QLatin1String("All-in"), Qt::CaseInsensitive)
+                || ReaderText::postTakesAll(m_hand, name, bet.amount);
     if (bet.type == ForcedBet::SmallBlind && !m_stakesWritten)
         m_hand.smallBlind = bet.amount;
     if (bet.type == ForcedBet::BigBlind && !m_stakesWritten)

@@ -102,6 +102,15 @@ QString nameAtStart(const QString &line, const QStringList &names, const QString
     return best;
 }
 
+bool postTakesAll(const ImportedHand &hand, const QString &player, qint64 amount)
+{
+    const ImportedHand::Seat *seat = hand.seatOf(player);
+    qint64 left = seat ? seat->stack : 0;
+    for (const ImportedHand::ForcedBet &earlier : hand.forcedBets)
+        left -= earlier.player == player ? earlier.amount : 0;
+    return amount >= left;
+}
+
 int usualTableSize(int highestSeat)
 {
     return highestSeat <= 6 ? 6 : highestSeat <= 9 ? 9 : qMax(10, highestSeat);

@@ -35,6 +35,10 @@ QStringList firstLines(const QString &text, int count);
 // (names may hold blanks and colons). Empty when none does.
 QString nameAtStart(const QString &line, const QStringList &names, const QString &separator);
 
+// Whether a forced bet of `amount` takes all the player has left after his earlier ones, for
+// the formats that do not say so.
+bool postTakesAll(const ImportedHand &hand, const QString &player, qint64 amount);
+
 // For the formats that do not write the table's size: the smallest usual table (6, 9 or 10
 // seats) that holds a seat numbered `highestSeat`.
 int usualTableSize(int highestSeat);

@@ -461,8 +461,7 @@ bool OldHandParser::playerLine(const QString &name, const QString &rest, QString
             *reason = QStringLiteral("a player who has no seat (\"%1\") posts a blind").arg(name);
             return false;
         }
-        const ImportedHand::Seat *seat = m_hand.seatOf(name);
-        post(name, type, amount, amount >= seat->stack);
+        post(name, type, amount, ReaderText::postTakesAll(m_hand, name, amount));
         return true;
     }
     if (moves.contains(verb)) {
