@@ -171,11 +171,11 @@ void RoomsReaders1Test::readsEveryField_data()
         << "Winning" << true << "TC" << 9 << 2 << 4 << 0 << units(50) << units(100) << units(10) << "Hero"
         << "AHQH" << 5 << 5 << 3 << qint64(0) << units(3310) << qint64(0) << units(3310)
         << QDateTime(QDate(2026, 6, 2), QTime(21, 0), Qt::UTC);
-    QTest::newRow("winning, older tables: raises by what they add, utf-16")
+    QTest::newRow("winning, older tables: raises by what they add, one waits, utf-16")
         << "winning/old-cash.txt"
         << "800000001"
         << "Winning"
-        << "Winning" << false << "USD" << 6 << 3 << 4 << 0 << units(0.02) << units(0.05) << qint64(0) << "Hero"
+        << "Winning" << false << "USD" << 6 << 3 << 5 << 1 << units(0.02) << units(0.05) << qint64(0) << "Hero"
         << "THTD" << 9 << 5 << 2 << qint64(0) << units(9.44) << units(0.31) << units(9.75)
         << QDateTime(QDate(2026, 6, 3), QTime(10, 4, 7), Qt::LocalTime);
     QTest::newRow("winning, older tables: heads-up tournament, antes")

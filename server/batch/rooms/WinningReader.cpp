@@ -3,6 +3,7 @@
 #include "ReaderText.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -394,6 +395,7 @@ private:
     QString m_description; // the table's words in the "Game ID" line
     int m_tableSize = 0;
     QHash<QString, QVector<CardCode>> m_received;
+    QSet<QString> m_dealt; // "received a card", "received card: [..]"
 };
 
 bool OldHandParser::header(const QRegularExpressionMatch &match, QString *reason)
@@ -484,6 +486,8 @@ bool OldHandParser::playerLine(const QString &name, const QString &rest, QString
         move(action);
         return true;
     }
+    if (verb.startsWith(QLatin1String("received")) && seated)
+        m_dealt.insert(name);
     if (verb == QLatin1String("received card") && seated) {
         QVector<CardCode> card;
         if (!ReaderText::cards(match.captured(3), &card) || card.size() != 1)
@@ -579,6 +583,9 @@ bool OldHandParser::finish(QString *reason)
             m_hand.holeCards.insert(it.key(), {it.value().at(0), it.value().at(1)});
         }
     }
+    // A seated player the file deals no card to sits out (he waits for the big blind).
+    for (ImportedHand::Seat &seat : m_hand.seats)
+        seat.sittingOut = !m_dealt.isEmpty() && !m_dealt.contains(seat.name);
     // A tournament names its table ("..., Table 5"), or else plays without cents.
     static const QRegularExpression table(QStringLiteral(",\\s*Table \\d+$"));
     bool cents = m_hand.smallBlind % 1000 != 0 || m_hand.bigBlind % 1000 != 0;
