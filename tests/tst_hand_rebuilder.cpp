@@ -46,6 +46,8 @@ private slots:
     void rebuildsTheHand_data();
     void rebuildsTheHand();
     void recordsTheOwnPlayersDecisions();
+    void takesTheEnginesReturnWhereTheFileWritesNone_data();
+    void takesTheEnginesReturnWhereTheFileWritesNone();
     void leavesOutWithTheReason_data();
     void leavesOutWithTheReason();
 };
@@ -133,6 +135,43 @@ void HandRebuilderTest::recordsTheOwnPlayersDecisions()
         for (const CardCode card : decision.situation.board)
             QVERIFY(!card.isKnown());
     }
+}
+
+void HandRebuilderTest::takesTheEnginesReturnWhereTheFileWritesNone_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("reason");
+
+    // Old files write no uncalled bet: the engine gives it back, and the payout shows whether the
+    // file counts it in what its owner collects.
+    QTest::newRow("not counted in") << QByteArray("Hero collected $0.63") << QByteArray("Hero collected $0.63")
+                                    << QString();
+    QTest::newRow("counted in") << QByteArray("Total pot $0.65") << QByteArray("Total pot $1.05") << QString();
+    QTest::newRow("counted in twice") << QByteArray("Hero collected $0.63") << QByteArray("Hero collected $1.43")
+                                      << "the file pays out 1.43";
+    QTest::newRow("counted in by another")
+        << QByteArray("Hero collected $0.63") << QByteArray("Dario collected $1.03") << "the file pays out 1.03";
+}
+
+void HandRebuilderTest::takesTheEnginesReturnWhereTheFileWritesNone()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, reason);
+    QByteArray bytes = fixture(QStringLiteral("pokerstars/cash.txt"));
+    bytes.replace("Uncalled bet ($0.40) returned to Hero\n", "").replace(from, to);
+    // Counted in: the payout and the summary's total hold the returned bet too.
+    if (from.startsWith("Total"))
+        bytes.replace("Hero collected $0.63", "Hero collected $1.03");
+    RebuiltHand rebuilt;
+    QString why;
+    QCOMPARE(HandRebuilder::rebuild(readHand(bytes), rebuilt, why), reason.isEmpty());
+    QVERIFY2(why.contains(reason), qPrintable(why));
+    if (!reason.isEmpty())
+        return;
+    QCOMPARE(rebuilt.hand->bettingActions({MoveCode::Payback}, true).size(), 1);
+    QCOMPARE(rebuilt.hand->winners()->winningsOf(rebuilt.hero), units(0.63));
 }
 
 void HandRebuilderTest::leavesOutWithTheReason_data()

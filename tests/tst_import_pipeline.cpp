@@ -114,6 +114,7 @@ private slots:
     void refusesAWholeFileWithItsReason_data();
     void refusesAWholeFileWithItsReason();
     void reportsProgressAndStopsWhenCancelled();
+    void runsOnAPoolWithNoThreadToSpare();
 };
 
 void ImportPipelineTest::roundTripsThroughTheSessionReader_data()
@@ -350,6 +351,27 @@ void ImportPipelineTest::reportsProgressAndStopsWhenCancelled()
     QVERIFY(cancelled.sessionDocument.isEmpty());
     QVERIFY(!cancelled.refusal.isEmpty());
     QCOMPARE(progress.size(), 2); // every hand is accounted for, none judged
+    bool valid = false;
+    const QVector<ErrorEntry> errors = readErrors(cancelled.errorDocument, &valid);
+    QVERIFY(valid);
+    QCOMPARE(errors.size(), 1); // said once, for the file
+    QVERIFY(errors.first().hand.isEmpty());
+    QCOMPARE(errors.first().message, cancelled.refusal);
+}
+
+void ImportPipelineTest::runsOnAPoolWithNoThreadToSpare()
+{
+    // The import runs as the only task a one-thread pool can run, and hands that pool its hands:
+    // the calling thread judges them itself rather than wait for a thread that never comes.
+    QThreadPool workers;
+    workers.setMaxThreadCount(1);
+    const QByteArray bytes = fixture(QStringLiteral("pokerstars/cash.txt"));
+    const std::atomic_bool cancelled{false};
+    ImportPipeline::Outcome outcome;
+    workers.start(QRunnable::create(
+        [&]() { outcome = ImportPipeline::run(bytes, workers, std::function<void(int, int)>(), cancelled); }));
+    workers.waitForDone();
+    QCOMPARE(outcome.handsImported, 2);
 }
 
 QTEST_GUILESS_MAIN(ImportPipelineTest)

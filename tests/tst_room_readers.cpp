@@ -2,6 +2,7 @@
 #include "HandFixture.h"
 #include "HandRebuilder.h"
 #include "ImportPipeline.h"
+#include "ReaderText.h"
 #include "Winners.h"
 
 #include <QFile>
@@ -53,6 +54,8 @@ class RoomReadersTest : public QObject
     Q_OBJECT
 
 private slots:
+    void readsAmountsAsRoomsWriteThem_data();
+    void readsAmountsAsRoomsWriteThem();
     void readsEveryField_data();
     void readsEveryField();
     void readsTheMovesInOrder();
@@ -65,6 +68,42 @@ private slots:
     void readsWhatTheTrainingTablesWrite_data();
     void readsWhatTheTrainingTablesWrite();
 };
+
+void RoomReadersTest::readsAmountsAsRoomsWriteThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("decimalComma");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("amount");
+
+    QTest::newRow("dollars") << "$0.05" << false << true << qint64(50);
+    QTest::newRow("whole") << "1500" << false << true << qint64(1500000);
+    QTest::newRow("thousands") << "$1,234.56" << false << true << qint64(1234560);
+    QTest::newRow("euro sign") << QStringLiteral("\u20ac12") << false << true << qint64(12000);
+    QTest::newRow("code after") << "0.10 USD" << false << true << qint64(100);
+    QTest::newRow("thousandths") << "0.125" << false << true << qint64(125);
+    QTest::newRow("zeros beyond") << "2.5000" << false << true << qint64(2500);
+    QTest::newRow("decimal comma") << QStringLiteral("1.234,5 \u20ac") << true << true << qint64(1234500);
+    QTest::newRow("sub-thousandth") << "0.0001" << false << false << qint64(0);
+    QTest::newRow("two points") << "1.2.3" << false << false << qint64(0);
+    QTest::newRow("no digits") << "$" << false << false << qint64(0);
+    QTest::newRow("letters inside") << "1x5" << false << false << qint64(0);
+}
+
+void RoomReadersTest::readsAmountsAsRoomsWriteThem()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, decimalComma);
+    qint64 amount = 0;
+    QTEST(ReaderText::amount(text, &amount, decimalComma), "ok");
+    QFETCH(bool, ok);
+    if (ok)
+        QTEST(amount, "amount");
+    QVector<CardCode> cards;
+    QVERIFY(ReaderText::cards(QStringLiteral("[Ah 10d] [2c]"), &cards));
+    QCOMPARE(cards, (QVector<CardCode>{CardCode::fromText("AH"), CardCode::fromText("TD"), CardCode::fromText("2C")}));
+    QVERIFY(!ReaderText::cards(QStringLiteral("[Ah Xd]"), &cards));
+}
 
 void RoomReadersTest::readsEveryField_data()
 {
@@ -280,6 +319,21 @@ void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
     QTest::newRow("garbled amount") << "pokerstars/cash.txt" << QByteArray("Dario: calls $0.20")
                                     << QByteArray("Dario: calls $0.2x0") << "200000000001"
                                     << "does not read";
+    QTest::newRow("summary winnings garbled")
+        << "pokerstars/cash.txt" << QByteArray("Seat 1: Hero collected ($0.63)")
+        << QByteArray("Seat 1: Hero collected ($0.6x3) and won ($1)") << "200000000001"
+        << "does not read";
+    QTest::newRow("more seats than a table has")
+        << "pokerstars/cash.txt" << QByteArray("Seat 5: Dario ($10 in chips)\n")
+        << QByteArray("Seat 5: Dario ($10 in chips)\nSeat 6: P6 ($1 in chips)\nSeat 7: P7 ($1 in chips)\n"
+                      "Seat 8: P8 ($1 in chips)\nSeat 9: P9 ($1 in chips)\nSeat 10: P10 ($1 in chips)\n"
+                      "Seat 11: P11 ($1 in chips)\nSeat 12: P12 ($1 in chips)\n")
+        << "200000000001"
+        << "Seat 12";
+    QTest::newRow("cards dealt to two players")
+        << "pokerstars/cash.txt" << QByteArray("Dealt to Hero [Ah Kd]\n")
+        << QByteArray("Dealt to Hero [Ah Kd]\nDealt to Bram [5c 5d]\n") << "200000000001"
+        << "its own player is not known";
     QTest::newRow("cut short") << "pokerstars/cash.txt" << QByteArray("*** SUMMARY ***\nTotal pot $0.65")
                                << QByteArray("Total pot $0.65") << "200000000001"
                                << "cut short";

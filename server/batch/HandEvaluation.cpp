@@ -60,10 +60,8 @@ bool evaluate(RebuiltHand &hand, QString &reason)
         KVT::Papi::EvalResult answer;
         QString error;
         if (!StrategyAnswers::decision(request, answer, error)) {
-            reason = QStringLiteral("the strategy cannot judge a decision %1: %2")
-                         .arg(decision.street == 0 ? QStringLiteral("before the flop")
-                                                   : QStringLiteral("on street %1").arg(decision.street),
-                              error);
+            reason = QStringLiteral("the strategy cannot judge %1's decision %2: %3")
+                         .arg(hand.hero->name(), ImportedHand::streetText(decision.street), error);
             return false;
         }
         const PokerRound *street = hand.hand->street(decision.street);

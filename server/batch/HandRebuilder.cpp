@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 using Action = ImportedHand::Action;
@@ -19,12 +21,6 @@ constexpr int MaxSteps = 2000;
 QString money(qint64 amount)
 {
     return Conversions::amountText(amount, true);
-}
-
-QString streetName(int street)
-{
-    static const char *const names[] = {"before the flop", "on the flop", "on the turn", "on the river"};
-    return QString::fromLatin1(names[qBound(0, street, 3)]);
 }
 
 QString moveText(const Action &action)
@@ -65,6 +61,8 @@ private:
     bool playMove(const Action &action);
     void recordDecision(PokerRound *street, const Move &move);
     bool checkEnd();
+    // A file that counts uncalled bets in its payouts counts them in its total too.
+    void takeBackUncalled(QVector<ImportedHand::Collected> &collected);
     bool checkAmounts();
     int progressKey() const;
     PokerPlayer *playerNamed(const QString &name) const { return m_players.value(name); }
@@ -73,6 +71,7 @@ private:
     RebuiltHand &m_out;
     PokerHandNL *m_hand = nullptr;
     QHash<QString, PokerPlayer *> m_players;
+    qint64 m_uncalledCountedIn = 0; // in the file's payouts and total
     QString m_reason;
 };
 
@@ -92,7 +91,7 @@ bool Rebuild::run(QString &reason)
 
 bool Rebuild::checkGame()
 {
-    if (m_in.game != QLatin1String("Hold'em No Limit") && m_in.game != QLatin1String("NoLimit"))
+    if (m_in.game != ImportedHand::noLimitHoldem())
         return refuse(QStringLiteral("the game is %1, not No-Limit Hold'em").arg(m_in.game));
     if (m_in.boards > 1)
         return refuse(
@@ -160,6 +159,9 @@ bool Rebuild::seatPlayers()
     for (int step = 0; step < seatCount && !seats.at(button); ++step)
         button = (button + seatCount - 1) % seatCount;
     m_hand->startHand(seats, seats.at(button), m_in.number, m_in.smallBlind, m_in.bigBlind, m_in.ante, false);
+    // Nobody watches a rebuilt hand: it plays on without pauses, so no street leaves a timer behind
+    // to play on through an event loop the thread may not have.
+    m_hand->moveSource()->setAutomatic(true);
     m_hand->setStartTime(m_in.startTime);
     m_out.room = m_in.room;
     m_out.currency = m_in.currency;
@@ -296,7 +298,7 @@ bool Rebuild::playMoves()
                 const PokerPlayer *actor = street ? street->nextToAct() : nullptr;
                 return refuse(QStringLiteral("the file's moves end while %1 is still to act %2")
                                   .arg(actor ? actor->name() : QStringLiteral("a player"),
-                                       streetName(street ? street->street() : 0)));
+                                       ImportedHand::streetText(street ? street->street() : 0)));
             }
             if (!playMove(m_in.actions.at(next++)))
                 return false;
@@ -310,7 +312,7 @@ bool Rebuild::playMoves()
     if (next < m_in.actions.size()) {
         const Action &left = m_in.actions.at(next);
         return refuse(QStringLiteral("the betting is over by the rules before %1's %2 %3")
-                          .arg(left.player, moveText(left), streetName(left.street)));
+                          .arg(left.player, moveText(left), ImportedHand::streetText(left.street)));
     }
     return true;
 }
@@ -320,13 +322,13 @@ bool Rebuild::playMove(const Action &action)
     PokerRound *street = m_hand->latestStreet();
     PokerPlayer *actor = street->nextToAct();
     if (int(street->street()) != action.street)
-        return refuse(
-            QStringLiteral("%1's %2 comes %3, where the rules engine is %4")
-                .arg(action.player, moveText(action), streetName(action.street), streetName(street->street())));
+        return refuse(QStringLiteral("%1's %2 comes %3, where the rules engine is %4")
+                          .arg(action.player, moveText(action), ImportedHand::streetText(action.street),
+                               ImportedHand::streetText(street->street())));
     if (!actor || actor->name() != action.player)
-        return refuse(
-            QStringLiteral("%1 moves %2 out of turn: %3 is to act")
-                .arg(action.player, streetName(action.street), actor ? actor->name() : QStringLiteral("nobody")));
+        return refuse(QStringLiteral("%1 moves %2 out of turn: %3 is to act")
+                          .arg(action.player, ImportedHand::streetText(action.street),
+                               actor ? actor->name() : QStringLiteral("nobody")));
     // 1. The file's move as the engine takes moves: a call with the chips it adds, a bet or a
     //    raise with the street total it goes to.
     Move move;
@@ -357,7 +359,7 @@ bool Rebuild::playMove(const Action &action)
         else
             allowed = QStringLiteral(" (there is nothing to call: the rules have him check)");
         return refuse(QStringLiteral("%1's %2 %3 does not fit%4")
-                          .arg(action.player, moveText(action), streetName(action.street), allowed));
+                          .arg(action.player, moveText(action), ImportedHand::streetText(action.street), allowed));
     }
     if (actor == m_out.hero)
         recordDecision(street, move);
@@ -369,7 +371,7 @@ bool Rebuild::playMove(const Action &action)
     if (actions.size() <= before || actions.at(before)->move() != move.move
         || actions.at(before)->amount() != move.amount)
         return refuse(QStringLiteral("the rules engine does not take %1's %2 %3")
-                          .arg(action.player, moveText(action), streetName(action.street)));
+                          .arg(action.player, moveText(action), ImportedHand::streetText(action.street)));
     return true;
 }
 
@@ -390,11 +392,14 @@ void Rebuild::recordDecision(PokerRound *street, const Move &move)
 
 bool Rebuild::checkEnd()
 {
-    // 1. Uncalled bets: those the engine gives back are those the file returns.
+    // 1. Uncalled bets: those the engine gives back are those the file returns. Old files of
+    //    some formats write none at all: there the engine's stand, and the amounts decide.
     QHash<QString, qint64> returned;
     for (const ImportedHand::Returned &r : m_in.returned)
         returned[r.player] += r.amount;
-    for (const BettingAction *payback : m_hand->bettingActions({MoveCode::Payback}, true)) {
+    const QList<BettingAction *> paybacks = m_in.returned.isEmpty() ? QList<BettingAction *>()
+                                                                    : m_hand->bettingActions({MoveCode::Payback}, true);
+    for (const BettingAction *payback : paybacks) {
         const QString name = payback->player()->name();
         if (returned.value(name, -1) != payback->amount())
             return refuse(QStringLiteral("the rules engine returns %1 uncalled to %2, the file %3")
@@ -428,23 +433,53 @@ bool Rebuild::checkEnd()
         m_hand->setShowDown(showDown);
     }
     // 4. The payouts: what the file says each collected (the engine knows no rake).
+    QVector<ImportedHand::Collected> collected = m_in.collected;
+    if (m_in.returned.isEmpty())
+        takeBackUncalled(collected);
     auto *winners = new Winners(m_hand);
-    for (const ImportedHand::Collected &collected : m_in.collected) {
-        PokerPlayer *player = playerNamed(collected.player);
+    for (const ImportedHand::Collected &entry : collected) {
+        PokerPlayer *player = playerNamed(entry.player);
         if (!player)
             return refuse(
-                QStringLiteral("%1 collects %2 without being dealt in").arg(collected.player, money(collected.amount)));
-        winners->addPayout(player, collected.amount);
+                QStringLiteral("%1 collects %2 without being dealt in").arg(entry.player, money(entry.amount)));
+        winners->addPayout(player, entry.amount);
     }
     m_hand->setWinners(winners);
     return true;
 }
 
+// A file that writes no uncalled bets may count them in what their owner collects (a walk's
+// big blind "collects" the whole pot): where the payouts exceed the pot by exactly the bets the
+// engine gave back, and each owner collected at least his, that part was his own returned.
+void Rebuild::takeBackUncalled(QVector<ImportedHand::Collected> &collected)
+{
+    const QList<BettingAction *> paybacks = m_hand->bettingActions({MoveCode::Payback}, true);
+    qint64 paid = 0;
+    for (const ImportedHand::Collected &entry : collected)
+        paid += entry.amount;
+    qint64 given = 0;
+    for (const BettingAction *payback : paybacks)
+        given += payback->amount();
+    if (given == 0 || paid + qMax<qint64>(0, m_in.rake) != m_hand->potTotal() + given)
+        return;
+    QVector<ImportedHand::Collected> adjusted = collected;
+    for (const BettingAction *payback : paybacks) {
+        auto owner = std::find_if(adjusted.begin(), adjusted.end(), [&](const ImportedHand::Collected &entry) {
+            return entry.player == payback->player()->name() && entry.amount >= payback->amount();
+        });
+        if (owner == adjusted.end())
+            return;
+        owner->amount -= payback->amount();
+    }
+    collected = adjusted;
+    m_uncalledCountedIn = given;
+}
+
 bool Rebuild::checkAmounts()
 {
     qint64 paid = 0;
-    for (const ImportedHand::Collected &collected : m_in.collected)
-        paid += collected.amount;
+    for (const Pot::Share &share : m_hand->winners()->mainPot().shares())
+        paid += share.amount;
     const qint64 pot = m_hand->potTotal();
     const qint64 rake = qMax<qint64>(0, m_in.rake);
     if (paid + rake != pot)
@@ -452,7 +487,7 @@ bool Rebuild::checkAmounts()
             QStringLiteral(
                 "the amounts do not add up: the players put %1 into the pot, the file pays out %2 and rakes %3")
                 .arg(money(pot), money(paid), money(rake)));
-    if (m_in.totalPot >= 0 && m_in.totalPot != pot)
+    if (m_in.totalPot >= 0 && m_in.totalPot != pot + m_uncalledCountedIn)
         return refuse(
             QStringLiteral("the amounts do not add up: the players put %1 into the pot, the file's total is %2")
                 .arg(money(pot), money(m_in.totalPot)));

@@ -126,19 +126,21 @@ Outcome run(const QByteArray &file, QThreadPool &workers, const std::function<vo
             shared->allDone.wait(&shared->mutex);
     }
 
-    // 3. The documents, hands in file order.
+    // 3. The documents, hands in file order; a cancelled import says so once, for the file.
     QVector<QByteArray> elements;
     for (int i = 0; i < total; ++i) {
         if (!shared->elements.at(i).isEmpty())
             elements.append(shared->elements.at(i));
-        else
+        else if (!cancelled)
             errors.append({shared->hands.at(i).number, messageFor(shared->hands.at(i).label(), shared->reasons.at(i))});
     }
     outcome.handsImported = elements.size();
     if (!elements.isEmpty())
         outcome.sessionDocument = SessionWriter::sessionDocument(elements);
-    if (cancelled)
+    if (cancelled) {
         outcome.refusal = QStringLiteral("the import was cancelled");
+        errors.append({QString(), outcome.refusal});
+    }
     outcome.errorDocument = SessionWriter::errorDocument(errors);
     return outcome;
 }

@@ -23,6 +23,9 @@ struct ImportedHand
     // to the bet before it.
     enum class RaiseAmounts { RaiseTo, Increment };
     enum Street { Preflop = 0, Flop = 1, Turn = 2, River = 3 };
+    // No room seats more at one table; a reader refuses a hand that lists more (so that a file of
+    // endless seat lines costs no more than its length).
+    static constexpr int MostSeats = 10;
 
     struct Seat
     {
@@ -79,7 +82,9 @@ struct ImportedHand
     QDateTime startTime; // in the file's time zone when it names one, else as local time
     QString timeZone;    // the zone as the file writes it ("ET", "CET"), empty when none
 
-    // The game. Readers refuse every game but No-Limit Hold'em; `game` keeps the file's words.
+    // The game: noLimitHoldem() for the one game we judge, otherwise the file's words (readers
+    // refuse every other game, and so does the rebuilder).
+    static QString noLimitHoldem() { return QStringLiteral("Hold'em No Limit"); }
     QString game;
     Kind kind = Kind::Cash;
     QString tournamentId; // tournaments only
@@ -127,6 +132,12 @@ struct ImportedHand
                 return &seat;
         }
         return nullptr;
+    }
+    // How a reason names a street: "before the flop", "on the turn".
+    static QString streetText(int street)
+    {
+        static const char *const texts[] = {"before the flop", "on the flop", "on the turn", "on the river"};
+        return QString::fromLatin1(texts[qBound(0, street, 3)]);
     }
     // How a reason names the hand: "PokerStars hand 35824118297".
     QString label() const { return QStringLiteral("%1 hand %2").arg(room, number); }

@@ -1,8 +1,10 @@
 // Runs every file of a folder through decoding, the room readers and the rebuilder, and prints
 // per room: files, hands found, hands imported, and the hands left out by reason. Every
-// imported hand's chips are checked against the file's own summary. A development check of the
-// readers against real files: scripts/import-corpus runs it.
+// imported hand's chips are checked against the file's own summary; with --judge, every
+// decision is judged too. A development check of the readers against real files:
+// scripts/import-corpus runs it.
 
+#include "HandEvaluation.h"
 #include "HandRebuilder.h"
 #include "ImportPipeline.h"
 #include "Winners.h"
@@ -37,8 +39,8 @@ QString shapeOf(QString reason, const ImportedHand *hand)
                 reason.replace(seat.name, QStringLiteral("X"));
         }
     }
-    static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
-    static const QRegularExpression numbers(QStringLiteral("\\d+(\\.\\d+)?"));
+    static thread_local const QRegularExpression quoted(QStringLiteral("\"[^\"]*\""));
+    static thread_local const QRegularExpression numbers(QStringLiteral("\\d+(\\.\\d+)?"));
     return reason.replace(quoted, QStringLiteral("\"..\"")).replace(numbers, QStringLiteral("N"));
 }
 
@@ -57,7 +59,12 @@ QString chipError(const ImportedHand &hand, const RebuiltHand &rebuilt)
         putIn += rebuilt.hand->totalInvested(player);
         const qint64 winnings = rebuilt.hand->winners()->winningsOf(player);
         paid += winnings;
-        if (!hand.summaryWon.isEmpty() && winnings != won.value(player->name()))
+        // A file that writes no uncalled bets counts them in its summary's winnings.
+        qint64 returned = 0;
+        for (const BettingAction *payback : rebuilt.hand->bettingActions({MoveCode::Payback}, true))
+            returned += hand.returned.isEmpty() && payback->player() == player ? payback->amount() : 0;
+        const qint64 summaryWinnings = won.value(player->name());
+        if (!hand.summaryWon.isEmpty() && winnings != summaryWinnings && winnings + returned != summaryWinnings)
             return QStringLiteral("%1 wins %2, the summary says %3")
                 .arg(player->name())
                 .arg(winnings)
@@ -93,11 +100,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: import_corpus DIR [--hands]\n");
+        std::fprintf(stderr, "usage: import_corpus DIR [--hands] [--judge]\n");
         return 2;
     }
     const QString folder = args.at(1);
     const bool listHands = args.contains(QStringLiteral("--hands"));
+    // Also judges every decision, as an import does (slow: the strategy's time).
+    const bool judge = args.contains(QStringLiteral("--judge"));
     const QHash<QString, QString> manifest = manifestRooms(folder);
     QMap<QString, RoomCount> counts;
     QTextStream out(stdout);
@@ -137,17 +146,20 @@ int main(int argc, char **argv)
         for (const ImportedHand &hand : reading.hands) {
             RebuiltHand rebuilt;
             QString reason;
-            if (!HandRebuilder::rebuild(hand, rebuilt, reason)) {
+            if (!HandRebuilder::rebuild(hand, rebuilt, reason)
+                || (judge && !HandEvaluation::evaluate(rebuilt, reason))) {
                 ++count.reasons[shapeOf(reason, &hand)];
                 if (listHands)
-                    out << relative << " hand " << hand.number << ": " << reason << "\n";
+                    out << relative << " hand " << hand.number << " (line " << hand.firstLine << "): " << reason
+                        << "\n";
                 continue;
             }
             ++count.imported;
             const QString error = chipError(hand, rebuilt);
             if (!error.isEmpty()) {
                 ++count.chipErrors;
-                out << relative << " hand " << hand.number << ": chips differ from the summary: " << error << "\n";
+                out << relative << " hand " << hand.number << " (line " << hand.firstLine
+                    << "): chips differ from the summary: " << error << "\n";
             }
         }
     }

@@ -135,7 +135,7 @@ bool RecordReader::seat(const QString &rest)
     // "Seat 3 some name 100": the number, the name (which may hold blanks), the stake.
     const int firstBlank = rest.indexOf(QLatin1Char(' '));
     const int lastBlank = rest.lastIndexOf(QLatin1Char(' '));
-    if (firstBlank <= 0 || lastBlank <= firstBlank)
+    if (firstBlank <= 0 || lastBlank <= firstBlank || m_hand.seats.size() >= ImportedHand::MostSeats)
         return false;
     ImportedHand::Seat seat;
     bool ok = false;
@@ -280,6 +280,8 @@ RoomReading ExportReader::read(const QString &text) const
         } else if (line == RecordEnd) {
             if (reason.isEmpty() && hand.game != QLatin1String("NoLimit"))
                 reason = QStringLiteral("the game is %1, not No-Limit Hold'em").arg(hand.game);
+            else if (reason.isEmpty())
+                hand.game = ImportedHand::noLimitHoldem();
             if (reason.isEmpty())
                 record->finish(&reason);
             record.reset();

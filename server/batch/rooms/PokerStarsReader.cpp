@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+// The patterns are kept per thread (thread_local): a pattern object is reentrant, and files are
+// read on several of the pool's threads at once.
 namespace {
 
 using Action = ImportedHand::Action;
@@ -18,7 +20,7 @@ const QRegularExpression &headerPattern()
     // "<room> [Zoom |Home Game ]Hand #<number>: <game, stakes, date>"; old files say "Game".
     // The game is named the format's way ("Hold'em No Limit", "Omaha Pot Limit", "7 Card
     // Stud"): other rooms' headers that look alike name it otherwise ("HOLDEM No Limit").
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral(
             "^(.+?) (?:Zoom |Home Game )?(?:Hand|Game) #(\\d+):\\s*(.*(?:Hold'em|Omaha|Stud|Razz|Draw|Lowball|"
             "Badugi|Courchevel|HORSE).*)$"),
@@ -28,8 +30,8 @@ const QRegularExpression &headerPattern()
 
 const QRegularExpression &summaryPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^PokerStars Tournament #\\d+"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression pattern(QStringLiteral("^PokerStars Tournament #\\d+"),
+                                                         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
@@ -64,7 +66,7 @@ QTimeZone zoneOf(const QString &abbreviation)
 // date ("Triple Draw 2-7 Lowball Limit", "Omaha Pot Limit").
 QString gameWords(const QString &rest)
 {
-    static const QRegularExpression start(
+    static thread_local const QRegularExpression start(
         QStringLiteral("\\b(?:\\d Card |Triple |Single |Hold'em|Omaha|Stud|Razz|Draw|Lowball|Badugi|Courchevel|HORSE)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = start.match(rest);
@@ -81,7 +83,7 @@ QString currencyOf(const QString &stakes, bool tournament)
 {
     if (tournament)
         return QStringLiteral("TC");
-    static const QRegularExpression code(QStringLiteral("\\b([A-Z]{3})\\s*$"));
+    static thread_local const QRegularExpression code(QStringLiteral("\\b([A-Z]{3})\\s*$"));
     const QRegularExpressionMatch match = code.match(stakes);
     if (match.hasMatch())
         return match.captured(1);
@@ -127,7 +129,7 @@ private:
     int m_street = ImportedHand::Preflop;
     bool m_summary = false;
     bool m_sawTable = false;
-    QString m_otherGame;
+    QStringList m_dealtTo; // the players a "Dealt to" line gives cards
 };
 
 QStringList HandParser::names() const
@@ -148,27 +150,27 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
     const QString rest = match.captured(3);
 
     // 1. The game: No-Limit Hold'em only (a mixed game's hold'em hands too).
-    static const QRegularExpression tournament(QStringLiteral("Tournament #(\\d+)"),
-                                               QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression tournament(QStringLiteral("Tournament #(\\d+)"),
+                                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch tour = tournament.match(rest);
     m_hand.kind = tour.hasMatch() ? ImportedHand::Kind::Tournament : ImportedHand::Kind::Cash;
     m_hand.tournamentId = tour.captured(1);
-    static const QRegularExpression level(QStringLiteral("Level ([IVXLCDM\\d]+)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression level(QStringLiteral("Level ([IVXLCDM\\d]+)"),
+                                                       QRegularExpression::CaseInsensitiveOption);
     m_hand.level = level.match(rest).captured(1);
     const bool holdem = rest.contains(QLatin1String("Hold'em No Limit"), Qt::CaseInsensitive);
     const bool shortDeck = rest.contains(QLatin1String("6+"), Qt::CaseInsensitive)
                            || rest.contains(QLatin1String("Button Blind"), Qt::CaseInsensitive);
     if (!holdem || shortDeck) {
-        m_otherGame = shortDeck ? QStringLiteral("6+ Hold'em") : gameWords(rest);
-        *reason = QStringLiteral("the game is %1, not No-Limit Hold'em").arg(m_otherGame);
+        *reason = QStringLiteral("the game is %1, not No-Limit Hold'em")
+                      .arg(shortDeck ? QStringLiteral("6+ Hold'em") : gameWords(rest));
         return false;
     }
-    m_hand.game = QStringLiteral("Hold'em No Limit");
+    m_hand.game = ImportedHand::noLimitHoldem();
 
     // 2. The stakes: the first bracket that holds "small/big" (a mixed game names its game
     //    first, "(Hold'em No Limit, $0.10/$0.25 USD)").
-    static const QRegularExpression brackets(QStringLiteral("\\(([^()]*)\\)"));
+    static thread_local const QRegularExpression brackets(QStringLiteral("\\(([^()]*)\\)"));
     bool stakesRead = false;
     for (auto it = brackets.globalMatch(rest); it.hasNext() && !stakesRead;) {
         QString inside = it.next().captured(1);
@@ -188,7 +190,7 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
     }
 
     // 3. The date and time: the first stamp, in the zone it names.
-    static const QRegularExpression stamp(
+    static thread_local const QRegularExpression stamp(
         QStringLiteral("(\\d{4}/\\d{1,2}/\\d{1,2})\\s*-?\\s*(\\d{1,2}:\\d{2}(?::\\d{2})?)\\s*\\(?([A-Za-z]{2,5})?"));
     const QRegularExpressionMatch time = stamp.match(rest);
     if (!time.hasMatch()) {
@@ -211,9 +213,10 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
 
 bool HandParser::table(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^Table (?:ID )?'(.*)'\\s+(?:(\\d+)-max\\s+)?(?:\\((?:Play "
-                                                           "Money|Real Money)\\)\\s+)?Seat #(\\d+) is the button"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression pattern(
+        QStringLiteral("^Table (?:ID )?'(.*)'\\s+(?:(\\d+)-max\\s+)?(?:\\((?:Play "
+                       "Money|Real Money)\\)\\s+)?Seat #(\\d+) is the button"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return false;
@@ -226,9 +229,10 @@ bool HandParser::table(const QString &text)
 
 bool HandParser::seat(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^Seat (\\d+): (.+) \\(([^ ()]+) in chips[^)]*\\)(.*)$"));
+    static thread_local const QRegularExpression pattern(
+        QStringLiteral("^Seat (\\d+): (.+) \\(([^ ()]+) in chips[^)]*\\)(.*)$"));
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    if (!match.hasMatch() || m_hand.seats.size() >= ImportedHand::MostSeats)
         return false;
     ImportedHand::Seat seat;
     seat.number = match.captured(1).toInt();
@@ -331,7 +335,7 @@ bool HandParser::move(const QString &name, const QString &rest)
 bool HandParser::street(const QString &text)
 {
     // "*** FLOP *** [a b c]", "*** TURN *** [a b c] [d]", "*** FIRST RIVER *** [..] [e]"
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^\\*\\*\\* (?:(FIRST|SECOND|THIRD) )?(FLOP|TURN|RIVER) \\*\\*\\*(.*)$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -386,7 +390,7 @@ bool HandParser::line(const QString &text, QString *reason)
 {
     bool ok = true;
     if (m_summary) {
-        static const QRegularExpression totals(QStringLiteral("^Total pot (\\S+).*\\| Rake (\\S+)"));
+        static thread_local const QRegularExpression totals(QStringLiteral("^Total pot (\\S+).*\\| Rake (\\S+)"));
         const QRegularExpressionMatch match = totals.match(text);
         if (match.hasMatch()) {
             ok = amountAt(match.captured(1), &m_hand.totalPot) && amountAt(match.captured(2), &m_hand.rake);
@@ -395,15 +399,15 @@ bool HandParser::line(const QString &text, QString *reason)
             // board was run twice).
             const QString rest = text.mid(text.indexOf(QLatin1String(": ")) + 2);
             const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
-            static const QRegularExpression won(QStringLiteral("(?:collected|won) \\(([^)]+)\\)"));
-            for (auto it = won.globalMatch(rest.mid(name.size())); it.hasNext() && !name.isEmpty();) {
+            static thread_local const QRegularExpression won(QStringLiteral("(?:collected|won) \\(([^)]+)\\)"));
+            for (auto it = won.globalMatch(rest.mid(name.size())); ok && it.hasNext() && !name.isEmpty();) {
                 ImportedHand::Collected entry;
                 entry.player = name;
-                ok = ok && amountAt(it.next().captured(1), &entry.amount);
+                ok = amountAt(it.next().captured(1), &entry.amount);
                 m_hand.summaryWon.append(entry);
             }
             // "Seat 1: X mucked [9s Ah]": cards the showdown laid open without a "shows" line.
-            static const QRegularExpression mucked(
+            static thread_local const QRegularExpression mucked(
                 QStringLiteral("^Seat \\d+: (.+?)(?: \\([^)]*\\))* mucked \\[(.+)\\]"));
             const QRegularExpressionMatch m = mucked.match(text);
             QVector<CardCode> cards;
@@ -431,19 +435,24 @@ bool HandParser::line(const QString &text, QString *reason)
                && text.contains(QLatin1String(" in chips"))) {
         ok = seat(text);
     } else if (text.startsWith(QLatin1String("Dealt to "))) {
-        // "Dealt to Hero [4c 8h]"; some tools write a line for every player, without cards.
+        // "Dealt to Hero [4c 8h]"; some tools write a line for every player, without cards, and
+        // some rooms' records after the hand give every player's cards: then the file's own
+        // player is not known.
         const int bracket = text.indexOf(QLatin1String(" ["));
         QVector<CardCode> cards;
         if (bracket > 0 && ReaderText::cards(text.mid(bracket), &cards) && cards.size() == 2) {
             const QString name = text.mid(9, bracket - 9);
             ok = m_hand.seatOf(name) != nullptr;
-            if (ok && m_hand.hero.isEmpty()) {
+            if (ok) {
+                if (!m_dealtTo.contains(name))
+                    m_dealtTo.append(name);
                 m_hand.hero = name;
                 m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
             }
         }
     } else if (text.startsWith(QLatin1String("Uncalled bet ("))) {
-        static const QRegularExpression pattern(QStringLiteral("^Uncalled bet \\((.+)\\) returned to (.+)$"));
+        static thread_local const QRegularExpression pattern(
+            QStringLiteral("^Uncalled bet \\((.+)\\) returned to (.+)$"));
         const QRegularExpressionMatch match = pattern.match(text);
         ImportedHand::Returned returned;
         returned.player = match.captured(2);
@@ -458,7 +467,7 @@ bool HandParser::line(const QString &text, QString *reason)
             ok = playerLine(name, text.mid(name.size() + 2).trimmed());
         } else {
             // "X collected 1.20 from pot", "from side pot-2", "from main pot".
-            static const QRegularExpression collected(
+            static thread_local const QRegularExpression collected(
                 QStringLiteral("^(.+) collected (\\S+) from (?:main |side )?pot"));
             const QRegularExpressionMatch match = collected.match(text);
             if (match.hasMatch() && m_hand.seatOf(match.captured(1))) {
@@ -483,6 +492,11 @@ bool HandParser::finish(QString *reason)
     }
     if (!m_summary) {
         *reason = QStringLiteral("the hand is cut short (it has no summary)");
+        return false;
+    }
+    if (m_dealtTo.size() > 1) {
+        *reason =
+            QStringLiteral("the file deals cards to %1 players, so its own player is not known").arg(m_dealtTo.size());
         return false;
     }
     if (m_hand.tableSize <= 0) {

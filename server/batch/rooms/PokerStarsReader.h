@@ -3,7 +3,7 @@
 #include "RoomReader.h"
 
 // The PokerStars format, which several other rooms and tools write too (the header line names
-// the room: "PokerStars Hand #..", "PokerStars Zoom Hand #..", "Run It Once Poker Hand #..").
+// the room: "PokerStars Hand #..", "PokerStars Zoom Hand #..", "<another room> Hand #..").
 // Cash games and tournaments; raises are written "raises X to Y" (Y the street total).
 class PokerStarsReader : public RoomReader
 {
