@@ -122,12 +122,12 @@ void RoomsReaders1Test::readsEveryField_data()
         << "Bovada" << false << "USD" << 6 << 2 << 5 << 0 << units(0.25) << units(0.5) << qint64(0) << "Small Blind"
         << "QSQD" << 7 << 5 << 3 << qint64(0) << units(72.5) << units(1.5) << units(74)
         << QDateTime(QDate(2026, 5, 2), QTime(14, 5, 40), Qt::UTC);
-    QTest::newRow("ignition: a walk, the blind nobody called")
+    QTest::newRow("ignition: a walk, paid with the blind nobody called")
         << "bovada/cash.txt"
         << "3000000003"
         << "Ignition"
         << "Bovada" << false << "USD" << 6 << 3 << 4 << 0 << units(0.05) << units(0.1) << qint64(0) << "Big Blind"
-        << "KD7S" << 3 << 0 << 0 << units(0.05) << units(0.1) << qint64(0) << units(0.1)
+        << "KD7S" << 3 << 0 << 0 << qint64(0) << units(0.15) << qint64(0) << units(0.15)
         << QDateTime(QDate(2026, 5, 2), QTime(14, 7, 2), Qt::LocalTime);
     QTest::newRow("bovada: tournament, antes, seats by listing")
         << "bovada/tournament.txt"
@@ -157,12 +157,12 @@ void RoomsReaders1Test::readsEveryField_data()
         << "Winning" << false << "USD" << 6 << 3 << 5 << 0 << units(0.05) << units(0.1) << qint64(0) << "Hero"
         << "7D7C" << 6 << 0 << 0 << units(0.65) << units(0.6) << qint64(0) << units(0.6)
         << QDateTime(QDate(2026, 6, 1), QTime(19, 22, 40), Qt::UTC);
-    QTest::newRow("winning: a walk, the blind nobody called")
+    QTest::newRow("winning: a walk, paid in the summary only")
         << "winning/cash.txt"
         << "900000003"
         << "Winning"
         << "Winning" << false << "USD" << 6 << 4 << 4 << 0 << units(0.05) << units(0.1) << qint64(0) << "Hero"
-        << "QD4S" << 3 << 0 << 0 << units(0.05) << units(0.1) << qint64(0) << units(0.1)
+        << "QD4S" << 3 << 0 << 0 << qint64(0) << units(0.15) << qint64(0) << units(0.15)
         << QDateTime(QDate(2026, 6, 1), QTime(19, 23, 30), Qt::UTC);
     QTest::newRow("winning: tournament, antes, side pot")
         << "winning/tournament.txt"

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+// The patterns are kept per thread: a pattern object is reentrant only, and files are read on
+// several threads at once.
 namespace {
 
 using Action = ImportedHand::Action;
@@ -17,7 +19,7 @@ const QRegularExpression &headerPattern()
 {
     // "<room> Hand #<number>[:] <game words> - 2021-03-11 22:58:57[ UTC]"; the table is named
     // "TBL#.." or "Zone Poker ID#..".
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^(.+?) Hand #(\\d+):?\\s+(.*(?:TBL#|Zone Poker ID#).*?)\\s*-\\s*(\\d{4}-\\d{2}-\\d{2}) "
                        "(\\d{1,2}:\\d{2}:\\d{2})(?:\\s+([A-Za-z]{2,5}))?$"));
     return pattern;
@@ -46,7 +48,7 @@ bool amountOf(const QString &text, qint64 *out)
 // The game words of the header, without the table's and the tournament's numbers.
 QString gameWords(QString rest)
 {
-    static const QRegularExpression numbers(
+    static thread_local const QRegularExpression numbers(
         QStringLiteral("(?:TBL#\\S+|Zone Poker ID#\\S+|Tournament #\\S+|\\[MVS\\]|-?\\s*Level .*$|ZonePoker|,)"));
     return rest.replace(numbers, QStringLiteral(" ")).simplified();
 }
@@ -104,11 +106,11 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
         *reason = QStringLiteral("the game is %1, not No-Limit Hold'em").arg(gameWords(rest));
         return false;
     }
-    m_hand.game = QStringLiteral("Hold'em No Limit");
+    m_hand.game = ImportedHand::noLimitHoldem();
 
     // 2. A tournament names itself, its level and its blinds.
-    static const QRegularExpression tournament(QStringLiteral("Tournament #(\\S+)"));
-    static const QRegularExpression level(QStringLiteral("Level (\\S+) \\(([\\d,.]+)/([\\d,.]+)\\)"));
+    static thread_local const QRegularExpression tournament(QStringLiteral("Tournament #(\\S+)"));
+    static thread_local const QRegularExpression level(QStringLiteral("Level (\\S+) \\(([\\d,.]+)/([\\d,.]+)\\)"));
     const QRegularExpressionMatch tour = tournament.match(rest);
     m_hand.kind = tour.hasMatch() ? ImportedHand::Kind::Tournament : ImportedHand::Kind::Cash;
     m_hand.tournamentId = tour.captured(1);
@@ -119,7 +121,7 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
         m_stakesWritten = amountOf(blinds.captured(2), &m_hand.smallBlind)
                           && amountOf(blinds.captured(3), &m_hand.bigBlind);
     }
-    static const QRegularExpression table(QStringLiteral("(?:TBL#|Zone Poker ID#)(\\d+)"));
+    static thread_local const QRegularExpression table(QStringLiteral("(?:TBL#|Zone Poker ID#)(\\d+)"));
     m_hand.tableName = table.match(rest).captured(1);
 
     // 3. The date and time, in UTC when the header says so (older files name no zone).
@@ -139,7 +141,7 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
 bool HandParser::stakes(const QString &text)
 {
     // "Table Info: Version: 1, Type: MVS, Stakes: $0.25-$0.50, Table: .."
-    static const QRegularExpression pattern(QStringLiteral("Stakes: ([^,\\s]+)-([^,\\s]+)"));
+    static thread_local const QRegularExpression pattern(QStringLiteral("Stakes: ([^,\\s]+)-([^,\\s]+)"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return true;
@@ -149,9 +151,9 @@ bool HandParser::stakes(const QString &text)
 
 bool HandParser::seat(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^Seat (\\d+): (.+) \\(([^ ()]+) in chips\\)"));
+    static thread_local const QRegularExpression pattern(QStringLiteral("^Seat (\\d+): (.+) \\(([^ ()]+) in chips\\)"));
     const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
+    if (!match.hasMatch() || m_hand.seats.size() >= ImportedHand::MostSeats)
         return false;
     ImportedHand::Seat seat;
     seat.number = match.captured(1).toInt();
@@ -177,11 +179,12 @@ bool HandParser::post(const QString &name, const QString &rest)
 {
     // "Small Blind $0.25", "Ante/Small blind 100", "Big blind/Bring in $8", "Ante chip 15",
     // "Posts chip $8" (a big blind out of turn), "Posts dead chip $0.35" (small and big at once).
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^(Ante/Small blind|Small blind|Big blind/Bring in|Big blind|Ante chip|Posts dead chip|"
                        "Posts chip) (\\S+)$"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression allIn(QStringLiteral("^All-in (\\S+)$"), QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression allIn(QStringLiteral("^All-in (\\S+)$"),
+                                                       QRegularExpression::CaseInsensitiveOption);
     QRegularExpressionMatch match = pattern.match(rest);
     QString kind = match.captured(1).toLower();
     if (!match.hasMatch()) {
@@ -236,7 +239,7 @@ bool HandParser::move(const QString &name, const QString &rest)
 {
     // The verb, a remark in brackets ("Folds(timeout)", "All-in(raise)", "Bets chip
     // info(timeout)"), then the amounts: "$1.25", "$33.92 to $35.42".
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral(
             "^(Folds?|Checks?|Calls?|Bets?|Raises?|All-in)(?:\\s*chip info)?\\s*(?:\\(([^)]*)\\))?\\s*(.*)$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -298,7 +301,7 @@ bool HandParser::move(const QString &name, const QString &rest)
 bool HandParser::street(const QString &text)
 {
     // "*** FLOP *** [7d Kh 9h]", "*** TURN *** [7d Kh 9h] [Qd]"
-    static const QRegularExpression pattern(QStringLiteral("^\\*\\*\\* (FLOP|TURN|RIVER) \\*\\*\\*(.*)$"));
+    static thread_local const QRegularExpression pattern(QStringLiteral("^\\*\\*\\* (FLOP|TURN|RIVER) \\*\\*\\*(.*)$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return false;
@@ -317,9 +320,10 @@ bool HandParser::street(const QString &text)
 
 bool HandParser::playerLine(const QString &name, bool me, const QString &rest, QString *reason)
 {
-    static const QRegularExpression moves(QStringLiteral("^(?:Folds?|Checks?|Calls?|Bets?|Raises?|All-in)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression posts(
+    static thread_local const QRegularExpression moves(
+        QStringLiteral("^(?:Folds?|Checks?|Calls?|Bets?|Raises?|All-in)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression posts(
         QStringLiteral("^(?:Ante/Small|Small blind|Big blind|Ante chip|Posts chip|Posts dead chip)"),
         QRegularExpression::CaseInsensitiveOption);
     const auto cardsIn = [&rest](QVector<CardCode> *cards) {
@@ -329,7 +333,7 @@ bool HandParser::playerLine(const QString &name, bool me, const QString &rest, Q
     };
     if (rest.startsWith(QLatin1String("Set dealer"), Qt::CaseInsensitive)) {
         // "Set dealer [5]", "Set dealer/Bring in spot [1]": the table's dealer speaking.
-        static const QRegularExpression spot(QStringLiteral("\\[(\\d+)\\]"));
+        static thread_local const QRegularExpression spot(QStringLiteral("\\[(\\d+)\\]"));
         m_dealerSpot = spot.match(rest).captured(1).toInt();
         return true;
     }
@@ -393,8 +397,8 @@ bool HandParser::playerLine(const QString &name, bool me, const QString &rest, Q
             m_hand.mucked.append(name);
         return true;
     }
-    static const QRegularExpression sitOut(QStringLiteral("^(?:Sitout|Seat sit out|Sit out)"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression sitOut(QStringLiteral("^(?:Sitout|Seat sit out|Sit out)"),
+                                                        QRegularExpression::CaseInsensitiveOption);
     if (m_section == Seating && sitOut.match(rest).hasMatch())
         m_satOut.insert(name);
     return true; // joining, leaving, rankings, prizes, rebuys: nothing that changes the hand
@@ -402,7 +406,7 @@ bool HandParser::playerLine(const QString &name, bool me, const QString &rest, Q
 
 bool HandParser::summaryLine(const QString &text)
 {
-    static const QRegularExpression totals(
+    static thread_local const QRegularExpression totals(
         QStringLiteral("^Total Pot\\s*\\(([^)]+)\\)(?:\\s*\\|\\s*Rake\\s*\\(([^)]+)\\))?"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch total = totals.match(text);
@@ -412,7 +416,8 @@ bool HandParser::summaryLine(const QString &text)
     if (text.startsWith(QLatin1String("Board ")))
         return ReaderText::cards(text.mid(6), &m_summaryBoard);
     // "Seat+3: UTG+1 [ME] $219.21 with [..]", "Seat+4: Big Blind $0.75 [Does not show]"
-    static const QRegularExpression won(QStringLiteral("^Seat[+ ]\\d+: (.+?) (\\$?\\d[\\d,]*(?:\\.\\d+)?)(?:\\s|$)"));
+    static thread_local const QRegularExpression won(
+        QStringLiteral("^Seat[+ ]\\d+: (.+?) (\\$?\\d[\\d,]*(?:\\.\\d+)?)(?:\\s|$)"));
     const QRegularExpressionMatch match = won.match(text);
     if (match.hasMatch()) {
         const QString name = plainName(match.captured(1));
@@ -519,11 +524,7 @@ bool HandParser::finish(QString *reason)
     // 5. The board as the summary has it when the streets were not all written.
     if (m_summaryBoard.size() > m_hand.board.size())
         m_hand.board = m_summaryBoard;
-    // 6. The part of the last bet nobody called: the format writes its return, or else counts
-    //    it into what the player collects and into the total pot (a blind nobody called).
-    if (m_hand.returned.isEmpty())
-        m_chips.returnUncalled(m_hand);
-    // 7. The rake: the file writes it, or else what the pot paid less than it held.
+    // 6. The rake: the file writes it, or else what the pot paid less than it held.
     if (m_hand.rake < 0 && m_hand.totalPot >= 0) {
         qint64 paid = 0;
         for (const ImportedHand::Collected &collected : m_hand.collected)

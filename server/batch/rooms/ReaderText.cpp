@@ -1,7 +1,5 @@
 #include "ReaderText.h"
 
-#include <algorithm>
-
 namespace ReaderText {
 
 bool amount(QString text, qint64 *out, bool decimalComma)
@@ -151,36 +149,6 @@ ImportedHand::Action StreetChips::putting(const QString &player, qint64 chips, i
     }
     take(action);
     return action;
-}
-
-void StreetChips::returnUncalled(ImportedHand &hand) const
-{
-    QString top;
-    qint64 second = 0;
-    for (const ImportedHand::Seat &seat : hand.seats) {
-        const qint64 put = putBy(seat.name);
-        if (top.isEmpty() || put > putBy(top)) {
-            second = top.isEmpty() ? 0 : qMax(second, putBy(top));
-            top = seat.name;
-        } else {
-            second = qMax(second, put);
-        }
-    }
-    const qint64 uncalled = putBy(top) - second;
-    const auto collected = std::find_if(hand.collected.begin(), hand.collected.end(),
-                                        [&top](const ImportedHand::Collected &c) { return c.player == top; });
-    if (uncalled <= 0 || collected == hand.collected.end() || collected->amount < uncalled)
-        return;
-    hand.returned.append({top, uncalled});
-    collected->amount -= uncalled;
-    for (ImportedHand::Collected &won : hand.summaryWon) {
-        if (won.player == top && won.amount >= uncalled) {
-            won.amount -= uncalled;
-            break;
-        }
-    }
-    if (hand.totalPot >= uncalled)
-        hand.totalPot -= uncalled;
 }
 
 } // namespace ReaderText

@@ -60,10 +60,6 @@ public:
     // when nobody has bet, a call when it reaches no higher than the bet, else a raise to the
     // street total it makes. The move is taken too.
     ImportedHand::Action putting(const QString &player, qint64 chips, int street);
-    // For the formats that pay the part of the last bet nobody matched (a walk's big blind) with
-    // the pot and write no return of it: moves that part from what the player collected, from
-    // what the summary says he won and from the total pot, to the chips returned to him.
-    void returnUncalled(ImportedHand &hand) const;
 
 private:
     QHash<QString, qint64> m_put;

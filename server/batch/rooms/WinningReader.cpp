@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+// The patterns are kept per thread: a pattern object is reentrant only, and files are read on
+// several threads at once.
 namespace {
 
 using Action = ImportedHand::Action;
@@ -17,7 +19,7 @@ using ForcedBet = ImportedHand::ForcedBet;
 // (250.00/500.00)- 2019/07/21 17:44:50 UTC".
 const QRegularExpression &newHeader()
 {
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^(?:Game )?Hand #(\\d+) - (.*?)\\s*-?\\s*(\\d{4}/\\d{1,2}/\\d{1,2}) (\\d{1,2}:\\d{2}:\\d{2})"
                        "(?:\\s+([A-Za-z]{2,5}))?$"));
     return pattern;
@@ -26,7 +28,7 @@ const QRegularExpression &newHeader()
 // "Game started at: 2016/8/4 13:56:8", the next line "Game ID: ..".
 const QRegularExpression &oldHeader()
 {
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^Game started at: (\\d{4}/\\d{1,2}/\\d{1,2}) (\\d{1,2}:\\d{1,2}:\\d{1,2})$"));
     return pattern;
 }
@@ -53,7 +55,7 @@ public:
         : m_hand(hand)
     {
         m_hand.room = QStringLiteral("Winning");
-        m_hand.game = QStringLiteral("Hold'em No Limit");
+        m_hand.game = ImportedHand::noLimitHoldem();
     }
 
 protected:
@@ -79,7 +81,8 @@ protected:
     // is one, `ok` whether it reads.
     bool street(const QString &text, bool *ok)
     {
-        static const QRegularExpression pattern(QStringLiteral("^\\*\\*\\* (FLOP|TURN|RIVER) \\*\\*\\*:?(.*)$"));
+        static thread_local const QRegularExpression pattern(
+            QStringLiteral("^\\*\\*\\* (FLOP|TURN|RIVER) \\*\\*\\*:?(.*)$"));
         const QRegularExpressionMatch match = pattern.match(text);
         if (!match.hasMatch())
             return false;
@@ -93,7 +96,8 @@ protected:
     // "Uncalled bet ($0.65) returned to Hero": whether the line is one, `ok` whether it reads.
     bool uncalledBet(const QString &text, bool *ok)
     {
-        static const QRegularExpression pattern(QStringLiteral("^Uncalled bet \\((\\S+)\\) returned to (.+)$"));
+        static thread_local const QRegularExpression pattern(
+            QStringLiteral("^Uncalled bet \\((\\S+)\\) returned to (.+)$"));
         const QRegularExpressionMatch match = pattern.match(text);
         if (!match.hasMatch())
             return false;
@@ -135,12 +139,9 @@ protected:
         // Both generations write the pot after the room's cut.
         if (m_hand.totalPot >= 0 && m_hand.rake > 0)
             m_hand.totalPot += m_hand.rake;
-        // A hand nobody contested is paid in the summary only, and the blind nobody called with
-        // the pot.
+        // A hand nobody contested is paid in the summary only.
         if (m_hand.collected.isEmpty())
             m_hand.collected = m_hand.summaryWon;
-        if (m_hand.returned.isEmpty())
-            m_chips.returnUncalled(m_hand);
         m_hand.raiseAmounts = ImportedHand::RaiseAmounts::RaiseTo;
         return true;
     }
@@ -182,7 +183,7 @@ bool NewHandParser::header(const QRegularExpressionMatch &match, QString *reason
         return false;
     }
     // 1. The game: "Holdem(No Limit)"; "Omaha(Pot Limit)" and the like are refused.
-    static const QRegularExpression game(QStringLiteral("(\\w+)\\(([^()]*)\\)"));
+    static thread_local const QRegularExpression game(QStringLiteral("(\\w+)\\(([^()]*)\\)"));
     const QRegularExpressionMatch named = game.match(rest);
     if (!named.hasMatch() || named.captured(1).compare(QLatin1String("Holdem"), Qt::CaseInsensitive) != 0
         || named.captured(2).compare(QLatin1String("No Limit"), Qt::CaseInsensitive) != 0) {
@@ -191,9 +192,9 @@ bool NewHandParser::header(const QRegularExpressionMatch &match, QString *reason
         return false;
     }
     // 2. A tournament's number and level, or the cash table's stakes.
-    static const QRegularExpression tournament(QStringLiteral("Tournament #(\\d+)"));
-    static const QRegularExpression level(QStringLiteral("Level (\\S+) \\(([^/()]+)/([^/()]+)\\)"));
-    static const QRegularExpression stakes(QStringLiteral("(\\S+)/(\\S+)$"));
+    static thread_local const QRegularExpression tournament(QStringLiteral("Tournament #(\\d+)"));
+    static thread_local const QRegularExpression level(QStringLiteral("Level (\\S+) \\(([^/()]+)/([^/()]+)\\)"));
+    static thread_local const QRegularExpression stakes(QStringLiteral("(\\S+)/(\\S+)$"));
     const QRegularExpressionMatch tour = tournament.match(rest);
     m_hand.kind = tour.hasMatch() ? ImportedHand::Kind::Tournament : ImportedHand::Kind::Cash;
     m_hand.tournamentId = tour.captured(1);
@@ -217,9 +218,9 @@ bool NewHandParser::playerLine(const QString &name, QString rest, QString *reaso
     const bool allIn = rest.endsWith(allInWords);
     if (allIn)
         rest.chop(allInWords.size());
-    static const QRegularExpression posts(
+    static thread_local const QRegularExpression posts(
         QStringLiteral("^posts (the small blind|the big blind|dead|ante|straddle|the straddle) (\\S+)$"));
-    static const QRegularExpression moves(
+    static thread_local const QRegularExpression moves(
         QStringLiteral("^(folds|checks|calls|bets|raises|caps)(?: (\\S+))?(?: to (\\S+))?$"));
     QRegularExpressionMatch match = posts.match(rest);
     if (match.hasMatch() && !m_betting) {
@@ -273,7 +274,8 @@ bool NewHandParser::playerLine(const QString &name, QString rest, QString *reaso
             m_hand.mucked.append(name);
         return true;
     }
-    static const QRegularExpression collected(QStringLiteral("^collected (\\S+) from (?:main |side )?pot"));
+    static thread_local const QRegularExpression collected(
+        QStringLiteral("^collected (\\S+) from (?:main |side )?pot"));
     match = collected.match(rest);
     if (match.hasMatch()) {
         ImportedHand::Collected entry;
@@ -288,7 +290,7 @@ bool NewHandParser::playerLine(const QString &name, QString rest, QString *reaso
 bool NewHandParser::summaryLine(const QString &text)
 {
     // "Total pot $1.19 | Rake $0.04 | JP Fee $0.02"
-    static const QRegularExpression totals(
+    static thread_local const QRegularExpression totals(
         QStringLiteral("^Total pot (\\S+)(?: \\| Rake (\\S+))?(?: \\| JP Fee (\\S+))?"));
     QRegularExpressionMatch match = totals.match(text);
     if (match.hasMatch()) {
@@ -308,7 +310,7 @@ bool NewHandParser::summaryLine(const QString &text)
     const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
     if (name.isEmpty())
         return true;
-    static const QRegularExpression won(QStringLiteral(" won (\\S+)"));
+    static thread_local const QRegularExpression won(QStringLiteral(" won (\\S+)"));
     match = won.match(rest, name.size());
     if (match.hasMatch()) {
         ImportedHand::Collected entry;
@@ -317,7 +319,7 @@ bool NewHandParser::summaryLine(const QString &text)
             return false;
         m_hand.summaryWon.append(entry);
     }
-    static const QRegularExpression shown(QStringLiteral(" showed (\\[[^\\]]*\\])"));
+    static thread_local const QRegularExpression shown(QStringLiteral(" showed (\\[[^\\]]*\\])"));
     match = shown.match(rest, name.size());
     return !match.hasMatch() || showed(name, match.captured(1));
 }
@@ -325,9 +327,11 @@ bool NewHandParser::summaryLine(const QString &text)
 bool NewHandParser::line(const QString &text, QString *reason)
 {
     bool ok = true;
-    static const QRegularExpression table(QStringLiteral("^(.*?)\\s*(?:(\\d+)-max\\s+)?Seat #(\\d+) is the button"));
-    static const QRegularExpression seat(QStringLiteral("^Seat (\\d+): (.+) \\(([^()]+)\\)( is sitting out)?$"));
-    static const QRegularExpression dealt(QStringLiteral("^Dealt to (.+) (\\[[^\\]]*\\])$"));
+    static thread_local const QRegularExpression table(
+        QStringLiteral("^(.*?)\\s*(?:(\\d+)-max\\s+)?Seat #(\\d+) is the button"));
+    static thread_local const QRegularExpression seat(
+        QStringLiteral("^Seat (\\d+): (.+) \\(([^()]+)\\)( is sitting out)?$"));
+    static thread_local const QRegularExpression dealt(QStringLiteral("^Dealt to (.+) (\\[[^\\]]*\\])$"));
     QRegularExpressionMatch match;
     if (m_summary) {
         ok = summaryLine(text);
@@ -346,7 +350,8 @@ bool NewHandParser::line(const QString &text, QString *reason)
         entry.number = match.captured(1).toInt();
         entry.name = match.captured(2);
         entry.sittingOut = !match.captured(4).isEmpty() && m_hand.kind == ImportedHand::Kind::Cash;
-        ok = amountOf(match.captured(3), &entry.stack) && !m_hand.seatOf(entry.name);
+        ok = amountOf(match.captured(3), &entry.stack) && !m_hand.seatOf(entry.name)
+             && m_hand.seats.size() < ImportedHand::MostSeats;
         m_hand.seats.append(entry);
     } else if (text.startsWith(QLatin1String("*** "))) {
         if (text.startsWith(QLatin1String("*** HOLE CARDS ***"))) {
@@ -412,7 +417,7 @@ bool OldHandParser::gameLine(const QString &text, QString *reason)
 {
     // "Game ID: 698347374 0.01/0.02 (PRR) Bahamut (Short) - 2 (Hold'em)", "Game ID: 270567990173
     // 10/20 PMS_27056799 (Hold'em) 8-max"
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^Game ID: (\\d+) ([^/ ]+)/(\\S+)\\s*(.*)\\(([^()]*)\\)\\s*(?:(\\d+)-max)?$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -425,7 +430,8 @@ bool OldHandParser::gameLine(const QString &text, QString *reason)
     m_description = match.captured(4).trimmed();
     m_hand.tableName = m_description;
     m_tableSize = match.captured(6).toInt();
-    static const QRegularExpression size(QStringLiteral("\\b(\\d+)-max\\b"), QRegularExpression::CaseInsensitiveOption);
+    static thread_local const QRegularExpression size(QStringLiteral("\\b(\\d+)-max\\b"),
+                                                      QRegularExpression::CaseInsensitiveOption);
     if (m_tableSize == 0)
         m_tableSize = size.match(m_description).captured(1).toInt();
     if (m_tableSize == 0 && m_description.contains(QLatin1String("Heads-up"), Qt::CaseInsensitive))
@@ -436,7 +442,8 @@ bool OldHandParser::gameLine(const QString &text, QString *reason)
 bool OldHandParser::playerLine(const QString &name, const QString &rest, QString *reason)
 {
     // Every amount in brackets: "has small blind (50)", "raises (2660)", "received card: [10d]".
-    static const QRegularExpression pattern(QStringLiteral("^(.*?)\\s*(?:\\(([^()]*)\\)|: \\[([^\\]]*)\\])?\\.?$"));
+    static thread_local const QRegularExpression pattern(
+        QStringLiteral("^(.*?)\\s*(?:\\(([^()]*)\\)|: \\[([^\\]]*)\\])?\\.?$"));
     const QRegularExpressionMatch match = pattern.match(rest);
     const QString verb = match.captured(1);
     qint64 amount = 0;
@@ -500,7 +507,8 @@ bool OldHandParser::playerLine(const QString &name, const QString &rest, QString
 bool OldHandParser::summaryLine(const QString &text)
 {
     // "Pot: 490", "Pot: 0.17. Rake 0"
-    static const QRegularExpression pot(QStringLiteral("^Pot: ([\\d.,]*\\d)\\.?(?:\\s*Rake ([\\d.,]*\\d))?"));
+    static thread_local const QRegularExpression pot(
+        QStringLiteral("^Pot: ([\\d.,]*\\d)\\.?(?:\\s*Rake ([\\d.,]*\\d))?"));
     QRegularExpressionMatch match = pot.match(text);
     if (match.hasMatch())
         return amountOf(match.captured(1), &m_hand.totalPot)
@@ -518,7 +526,7 @@ bool OldHandParser::summaryLine(const QString &text)
     const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
     if (name.isEmpty())
         return true;
-    static const QRegularExpression collects(QStringLiteral("Collects: ([\\d.,]*\\d)"));
+    static thread_local const QRegularExpression collects(QStringLiteral("Collects: ([\\d.,]*\\d)"));
     match = collects.match(rest);
     ImportedHand::Collected entry;
     entry.player = name;
@@ -526,7 +534,7 @@ bool OldHandParser::summaryLine(const QString &text)
         return false;
     if (entry.amount > 0)
         m_hand.summaryWon.append(entry);
-    static const QRegularExpression shown(QStringLiteral("^ shows:[^\\[]*(\\[[^\\]]*\\])"));
+    static thread_local const QRegularExpression shown(QStringLiteral("^ shows:[^\\[]*(\\[[^\\]]*\\])"));
     match = shown.match(rest.mid(name.size()));
     return !match.hasMatch() || showed(name, match.captured(1));
 }
@@ -534,8 +542,8 @@ bool OldHandParser::summaryLine(const QString &text)
 bool OldHandParser::line(const QString &text, QString *reason)
 {
     bool ok = true;
-    static const QRegularExpression button(QStringLiteral("^Seat (\\d+) is the button$"));
-    static const QRegularExpression seat(QStringLiteral("^Seat (\\d+): (.+) \\(([^()]+)\\)\\.?$"));
+    static thread_local const QRegularExpression button(QStringLiteral("^Seat (\\d+) is the button$"));
+    static thread_local const QRegularExpression seat(QStringLiteral("^Seat (\\d+): (.+) \\(([^()]+)\\)\\.?$"));
     QRegularExpressionMatch match;
     if (text.startsWith(QLatin1String("Game ID: "))) {
         ok = gameLine(text, reason);
@@ -551,7 +559,8 @@ bool OldHandParser::line(const QString &text, QString *reason)
         ImportedHand::Seat entry;
         entry.number = match.captured(1).toInt();
         entry.name = match.captured(2);
-        ok = amountOf(match.captured(3), &entry.stack) && !m_hand.seatOf(entry.name);
+        ok = amountOf(match.captured(3), &entry.stack) && !m_hand.seatOf(entry.name)
+             && m_hand.seats.size() < ImportedHand::MostSeats;
         m_hand.seats.append(entry);
     } else if (street(text, &ok) || uncalledBet(text, &ok)) { // taken as they read them
     } else if (text.startsWith(QLatin1String("Player "))) {
@@ -587,7 +596,7 @@ bool OldHandParser::finish(QString *reason)
     for (ImportedHand::Seat &seat : m_hand.seats)
         seat.sittingOut = !m_dealt.isEmpty() && !m_dealt.contains(seat.name);
     // A tournament names its table ("..., Table 5"), or else plays without cents.
-    static const QRegularExpression table(QStringLiteral(",\\s*Table \\d+$"));
+    static thread_local const QRegularExpression table(QStringLiteral(",\\s*Table \\d+$"));
     bool cents = m_hand.smallBlind % 1000 != 0 || m_hand.bigBlind % 1000 != 0;
     for (const ImportedHand::Seat &seat : m_hand.seats)
         cents = cents || seat.stack % 1000 != 0;
