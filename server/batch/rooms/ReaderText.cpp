@@ -411,6 +411,55 @@ bool takeOut(QVector<ImportedHand::Collected> *entries, const QString &player, q
 QString amountText(qint64 amount)
 {
     return QString::number(double(amount) / 1000, 'f', amount % 1000 == 0 ? 0 : amount % 10 == 0 ? 2 : 3);
+bool postTakesAll(const ImportedHand &hand, const QString &player, qint64 amount)
+{
+    const ImportedHand::Seat *seat = hand.seatOf(player);
+    qint64 left = seat ? seat->stack : 0;
+    for (const ImportedHand::ForcedBet &earlier : hand.forcedBets)
+        left -= earlier.player == player ? earlier.amount : 0;
+    return amount >= left;
+}
+
+int usualTableSize(int highestSeat)
+{
+    return highestSeat <= 6 ? 6 : highestSeat <= 9 ? 9 : qMax(10, highestSeat);
+}
+
+void StreetTotals::post(const QString &player, qint64 amount)
+{
+    m_put[player] += amount;
+    m_highest = qMax(m_highest, m_put.value(player));
+}
+
+void StreetTotals::take(const ImportedHand::Action &action)
+{
+    using Action = ImportedHand::Action;
+    if (action.type == Action::Call || action.type == Action::Bet)
+        m_put[action.player] += action.amount;
+    else if (action.type == Action::Raise)
+        m_put[action.player] = action.amount;
+    m_highest = qMax(m_highest, m_put.value(action.player));
+}
+
+ImportedHand::Action StreetTotals::putting(const QString &player, qint64 chips, int street)
+{
+    using Action = ImportedHand::Action;
+    Action action;
+    action.street = street;
+    action.player = player;
+    const qint64 total = putBy(player) + chips;
+    if (m_highest == 0) {
+        action.type = Action::Bet;
+        action.amount = chips;
+    } else if (total <= m_highest) {
+        action.type = Action::Call;
+        action.amount = chips;
+    } else {
+        action.type = Action::Raise;
+        action.amount = total;
+    }
+    take(action);
+    return action;
 }
 
 } // namespace ReaderText

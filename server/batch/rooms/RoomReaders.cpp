@@ -1,5 +1,6 @@
 #include "RoomReaders.h"
 
+#include "BovadaReader.h"
 #include "ExportReader.h"
 #include "GGPokerReader.h"
 #include "IPokerReader.h"
@@ -8,10 +9,13 @@
 #include "PokerStarsReader.h"
 #include "ReaderText.h"
 #include "WinamaxReader.h"
+#include "WinningReader.h"
 
 RoomReaders::RoomReaders()
 {
     m_readers.push_back(std::make_unique<ExportReader>());
+    m_readers.push_back(std::make_unique<BovadaReader>());
+    m_readers.push_back(std::make_unique<WinningReader>());
     m_readers.push_back(std::make_unique<PokerStarsReader>());
     m_readers.push_back(std::make_unique<GGPokerReader>());
     m_readers.push_back(std::make_unique<WinamaxReader>());
