@@ -411,6 +411,8 @@ bool takeOut(QVector<ImportedHand::Collected> *entries, const QString &player, q
 QString amountText(qint64 amount)
 {
     return QString::number(double(amount) / 1000, 'f', amount % 1000 == 0 ? 0 : amount % 10 == 0 ? 2 : 3);
+}
+
 bool postTakesAll(const ImportedHand &hand, const QString &player, qint64 amount)
 {
     const ImportedHand::Seat *seat = hand.seatOf(player);
