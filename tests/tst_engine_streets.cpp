@@ -39,6 +39,8 @@ private slots:
     void unraisedPreflopLetsTheBigBlindCheck();
     void flopBetRaiseAndCallCloseTheBetting();
     void foldToABetReturnsTheUncalledPart();
+    void aFoldWithNothingToCallIsFittedAsAsked_data();
+    void aFoldWithNothingToCallIsFittedAsAsked();
     void minimumAndMaximumRaise_data();
     void minimumAndMaximumRaise();
     void incompleteAllInRaiseDoesNotReopenForItsTarget();
@@ -111,6 +113,47 @@ void StreetsTest::foldToABetReturnsTheUncalledPart()
     QCOMPARE(payback->added(), qint64(0));
     QCOMPARE(river->contributionOf(f.player("B")), qint64(0));
     QCOMPARE(f.hand()->winners()->winningsOf(f.player("B")), units(2));
+}
+
+void StreetsTest::aFoldWithNothingToCallIsFittedAsAsked_data()
+{
+    QTest::addColumn<QVector<Move>>("before");
+    QTest::addColumn<bool>("playedByAPlayer"); // else a computer player's fold
+    QTest::addColumn<Move>("played");
+
+    // The big blind's option after two limps: nothing to call.
+    const QVector<Move> limps{call(1), call(0.5)};
+    QTest::newRow("a computer's free fold checks") << limps << false << check();
+    QTest::newRow("a played free fold stands") << limps << true << fold();
+    QTest::newRow("facing the blind, a computer's fold") << QVector<Move>{} << false << fold();
+    QTest::newRow("facing the blind, a played fold") << QVector<Move>{} << true << fold();
+}
+
+void StreetsTest::aFoldWithNothingToCallIsFittedAsAsked()
+{
+    QFETCH(QVector<Move>, before);
+    QFETCH(bool, playedByAPlayer);
+    QFETCH(Move, played);
+    HandFixture f({threeDeep, 0});
+    QVERIFY(f.play(before));
+    PokerRound *preflop = f.hand()->preflop();
+    PokerPlayer *actor = preflop->nextToAct();
+    const Move fitted =
+        preflop->fitted(fold(), playedByAPlayer ? PokerRound::FreeFold::Stands : PokerRound::FreeFold::Checks);
+    QCOMPARE(fitted.move, played.move);
+    QCOMPARE(fitted.amount, played.amount);
+    // The engine plays it as it comes: a folder is out, his blind left in the pot, and nothing
+    // more is his to put in.
+    const qint64 in = f.hand()->totalInvested(actor);
+    QVERIFY(f.play({fitted}));
+    const BettingAction *last = nullptr;
+    for (const BettingAction *action : preflop->bettingActions())
+        last = action->player() == actor ? action : last;
+    QVERIFY(last);
+    QCOMPARE(last->move(), played.move);
+    QCOMPARE(last->added(), qint64(0));
+    QCOMPARE(actor->status() == PlayerStatus::Folded, played.move == MoveCode::Fold);
+    QCOMPARE(f.hand()->totalInvested(actor), in);
 }
 
 void StreetsTest::minimumAndMaximumRaise_data()

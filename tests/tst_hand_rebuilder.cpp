@@ -46,6 +46,8 @@ private slots:
     void rebuildsTheHand_data();
     void rebuildsTheHand();
     void recordsTheOwnPlayersDecisions();
+    void takesAFoldWhereCheckingWasFree_data();
+    void takesAFoldWhereCheckingWasFree();
     void takesTheEnginesReturnWhereTheFileWritesNone_data();
     void takesTheEnginesReturnWhereTheFileWritesNone();
     void leavesOutWithTheReason_data();
@@ -74,6 +76,11 @@ void HandRebuilderTest::rebuildsTheHand_data()
                                       << units(690) << units(400) << 0;
     QTest::newRow("own export") << "pokerbrivel/training.txt" << 1 << 3 << 4 << units(19) << "You" << units(19)
                                 << qint64(0) << 2;
+    // Folds where checking was free: the folders' chips stay in the pot, and they are out of it.
+    QTest::newRow("opponents fold for nothing")
+        << "pokerstars/free-folds.txt" << 0 << 4 << 2 << units(0.4) << "Hero" << units(0.38) << units(0.2) << 0;
+    QTest::newRow("the own player folds for nothing")
+        << "pokerstars/free-folds.txt" << 1 << 4 << 4 << units(0.7) << "Dario" << units(0.67) << qint64(0) << 2;
 }
 
 void HandRebuilderTest::rebuildsTheHand()
@@ -135,6 +142,55 @@ void HandRebuilderTest::recordsTheOwnPlayersDecisions()
         for (const CardCode card : decision.situation.board)
             QVERIFY(!card.isKnown());
     }
+}
+
+void HandRebuilderTest::takesAFoldWhereCheckingWasFree_data()
+{
+    QTest::addColumn<int>("hand");
+    QTest::addColumn<QStringList>("folders"); // those who fold where they could check
+    QTest::addColumn<int>("ownFold");         // which of the own player's decisions is his fold (-1: none)
+
+    QTest::newRow("the big blind, then the small blind on the flop") << 0 << QStringList{"Colette", "Bram"} << -1;
+    QTest::newRow("the own player on the flop") << 1 << QStringList{"Hero"} << 1;
+}
+
+void HandRebuilderTest::takesAFoldWhereCheckingWasFree()
+{
+    // Taken as a check, the folder would stay in the hand and owe the file moves it never
+    // wrote: the file's fold must stand as the fold it is.
+    QFETCH(int, hand);
+    QFETCH(QStringList, folders);
+    QFETCH(int, ownFold);
+    const RoomReading reading = ImportPipeline::readFile(fixture(QStringLiteral("pokerstars/free-folds.txt")));
+    RebuiltHand rebuilt;
+    QString reason;
+    QVERIFY2(HandRebuilder::rebuild(reading.hands.at(hand), rebuilt, reason), qPrintable(reason));
+    for (const QString &name : folders) {
+        const PokerPlayer *folder = named(rebuilt, name);
+        QVERIFY(folder);
+        QCOMPARE(folder->status(), int(PlayerStatus::Folded));
+        QCOMPARE(rebuilt.hand->winners()->winningsOf(folder), qint64(0));
+        int folds = 0;
+        for (const BettingAction *action : rebuilt.hand->bettingActions({MoveCode::Fold}, true)) {
+            if (action->player() == folder) {
+                ++folds;
+                QCOMPARE(action->amount(), qint64(0));
+                QCOMPARE(action->added(), qint64(0));
+            }
+        }
+        QCOMPARE(folds, 1);
+    }
+    if (ownFold < 0)
+        return;
+    // His decision goes to the strategy as the client sends a fold: move 0, nothing added, at a
+    // spot with nothing to call.
+    QVERIFY(ownFold < rebuilt.decisions.size());
+    const RebuiltHand::Decision &fold = rebuilt.decisions.at(ownFold);
+    QCOMPARE(fold.move, int(MoveCode::Fold));
+    QCOMPARE(fold.amount, qint64(0));
+    QCOMPARE(fold.street, 1);
+    QCOMPARE(fold.balanceType, 0);
+    QCOMPARE(rebuilt.decisions.size(), ownFold + 1); // out of the hand, he decides no more
 }
 
 void HandRebuilderTest::takesTheEnginesReturnWhereTheFileWritesNone_data()

@@ -110,6 +110,7 @@ private slots:
     void roundTripsThroughTheSessionReader();
     void judgesOnlyWhatThePlayerCouldSee_data();
     void judgesOnlyWhatThePlayerCouldSee();
+    void judgesAFoldWhereCheckingWasFreeAsAFold();
     void listsTheHandsLeftOut();
     void refusesAWholeFileWithItsReason_data();
     void refusesAWholeFileWithItsReason();
@@ -132,6 +133,8 @@ void ImportPipelineTest::roundTripsThroughTheSessionReader_data()
                                 << "TC";
     QTest::newRow("own export") << "pokerbrivel/training.txt" << 2 << "PokerBrivel"
                                 << "USD";
+    QTest::newRow("folds where checking was free") << "pokerstars/free-folds.txt" << 2 << "PokerStars"
+                                                   << "USD";
 }
 
 void ImportPipelineTest::roundTripsThroughTheSessionReader()
@@ -276,6 +279,35 @@ void ImportPipelineTest::judgesOnlyWhatThePlayerCouldSee()
         QCOMPARE(b.at(i).street, a.at(i).street);
         QCOMPARE(b.at(i).record, a.at(i).record);
     }
+}
+
+void ImportPipelineTest::judgesAFoldWhereCheckingWasFreeAsAFold()
+{
+    // Hero folds a set on the flop where he could check: the fold gives up the pot, so its error
+    // is at least what the check was worth. Judged as a check, it passed as no error at all.
+    const ImportPipeline::Outcome outcome = runPipeline(fixture(QStringLiteral("pokerstars/free-folds.txt")));
+    QCOMPARE(outcome.handsImported, 2);
+    const SessionDocument session = readSession(outcome.sessionDocument);
+    QVERIFY2(session.isValid(), qPrintable(session.error));
+    const PokerHandNL &hand = *session.hands.at(1).hand;
+    int hero = -1;
+    for (const PokerPlayer *player : hand.seats())
+        hero = player && player->name() == QLatin1String("Hero") ? hand.seatIndexOf(player) : hero;
+    int folds = 0;
+    for (const Judged &judged : judgements(session)) {
+        if (judged.move != MoveCode::Fold)
+            continue;
+        ++folds;
+        QCOMPARE(judged.seat, hero);
+        QCOMPARE(judged.street, 1);
+        const double check = judged.record.real(16); // the value of checking (a call of nothing)
+        const double error = judged.record.real(63);
+        QVERIFY2(check > 0, qPrintable(QString::number(check)));
+        QVERIFY2(error >= check - 1e-4, qPrintable(QStringLiteral("error %1, check %2").arg(error).arg(check)));
+        QVERIFY(judged.record.real(64) > 0);
+        QCOMPARE(judged.record.integer(HandEvaluation::Slot::BalanceType), 0);
+    }
+    QCOMPARE(folds, 1);
 }
 
 void ImportPipelineTest::listsTheHandsLeftOut()

@@ -343,8 +343,9 @@ bool Rebuild::playMove(const Action &action)
                                      : street->currentBet() + action.amount};
         break;
     }
-    // 2. The engine's own fit of it must leave it as it is.
-    const Move fitted = street->fitted(move);
+    // 2. The engine's own fit of it must leave it as it is. A fold where he could check is his
+    //    own: he gave the pot up, and the chips only add up with him out of the hand.
+    const Move fitted = street->fitted(move, PokerRound::FreeFold::Stands);
     if (!(fitted == move)) {
         const PokerRound::Limits limits = street->limits(actor);
         QString allowed;
@@ -353,11 +354,9 @@ bool Rebuild::playMove(const Action &action)
                 QStringLiteral(" (the rules allow %1 to %2)").arg(money(limits.minRaiseTo), money(limits.maxRaiseTo));
         else if (move.move == MoveCode::Raise)
             allowed = QStringLiteral(" (he may not raise)");
-        else if (move.move == MoveCode::Call)
+        else // a call: a fold always fits
             allowed = limits.call > 0 ? QStringLiteral(" (the call is %1)").arg(money(limits.call))
                                       : QStringLiteral(" (there is nothing to call)");
-        else
-            allowed = QStringLiteral(" (there is nothing to call: the rules have him check)");
         return refuse(QStringLiteral("%1's %2 %3 does not fit%4")
                           .arg(action.player, moveText(action), ImportedHand::streetText(action.street), allowed));
     }

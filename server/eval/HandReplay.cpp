@@ -323,9 +323,8 @@ bool HandReplay::play(int move, double amount)
     // stands as it is: the client checks with a call of nothing, so a fold where checking is
     // free is the user's own, and he is out of the hand.
     const PokerRound *street = m_hand->latestStreet();
-    const Move engineMove = move == MoveCode::Fold
-                                ? Move{MoveCode::Fold, 0}
-                                : street->fitted(Move{move, move == MoveCode::Raise ? fromBigBlinds(amount) : 0});
+    const Move engineMove =
+        street->fitted(Move{move, move == MoveCode::Raise ? fromBigBlinds(amount) : 0}, PokerRound::FreeFold::Stands);
     const int before = street->bettingActions().size();
     m_hand->moveSource()->takeMove(engineMove);
     m_hand->next();

@@ -325,11 +325,11 @@ PokerRound::Limits PokerRound::limits(const PokerPlayer *player) const
     return l;
 }
 
-Move PokerRound::fitted(const Move &move) const
+Move PokerRound::fitted(const Move &move, FreeFold freeFold) const
 {
     const Limits l = limits(nextToAct());
     switch (move.move) {
-    case MoveCode::Fold: return l.call == 0 ? Move{MoveCode::Call, 0} : move;
+    case MoveCode::Fold: return l.call == 0 && freeFold == FreeFold::Checks ? Move{MoveCode::Call, 0} : move;
     case MoveCode::Call: return Move{MoveCode::Call, l.call};
     case MoveCode::Raise: {
         const qint64 amount = qMax(qMin(move.amount, l.maxRaiseTo), l.minRaiseTo);

@@ -85,10 +85,14 @@ public:
         bool mayRaise = false;
     };
     Limits limits(const PokerPlayer *player) const;
-    // A move for the player to act, fitted to what he may do: a fold with nothing to call is a
-    // check, a call adds what the call costs, a raise is held to the raise bounds and becomes a
-    // call where he may not raise.
-    Move fitted(const Move &move) const;
+    // What a fold with nothing to call is taken for. The computer players' folds there are
+    // checks (they never mean to give up a free look); a fold a player really made stands, for
+    // rooms let him give up a pot he could check, and then he is out of it.
+    enum class FreeFold { Checks, Stands };
+    // A move for the player to act, fitted to what he may do: a fold with nothing to call is as
+    // freeFold says, a call adds what the call costs, a raise is held to the raise bounds and
+    // becomes a call where he may not raise.
+    Move fitted(const Move &move, FreeFold freeFold = FreeFold::Checks) const;
     qint64 callAmount(const PokerPlayer *player) const;
     qint64 minRaiseTo(const PokerPlayer *player) const { return limits(player).minRaiseTo; }
     qint64 maxRaiseTo(const PokerPlayer *player) const { return limits(player).maxRaiseTo; }
