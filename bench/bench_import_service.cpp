@@ -22,7 +22,6 @@
 #include "TextDecoding.h"
 #include "Winners.h"
 
-#include "Poker/Batch/Downloaded.pb.h"
 #include "Poker/Batch/IdBatch.pb.h"
 #include "Poker/Batch/Job.pb.h"
 #include "Poker/Batch/LoginBatch.pb.h"
@@ -46,8 +45,8 @@ ServerProcess *server = nullptr;
 
 constexpr int HandsPerFile = 1000;
 constexpr qint64 BigBlind = 100; // $0.10 in engine units
-const QStringList Names = {QStringLiteral("Hero"),  QStringLiteral("Alba"), QStringLiteral("Brann"),
-                           QStringLiteral("Ceri"),  QStringLiteral("Dov"),  QStringLiteral("Eske"),
+const QStringList Names = {QStringLiteral("Hero"), QStringLiteral("Alba"), QStringLiteral("Brann"),
+                           QStringLiteral("Ceri"), QStringLiteral("Dov"),  QStringLiteral("Eske"),
                            QStringLiteral("Fenn")};
 
 // Players with a plain style: most hands folded before the flop, opens and re-raises of usual
@@ -169,7 +168,8 @@ QString pokerStarsText(const PokerHandNL &hand, qint64 number, const QDateTime &
         if (s > PokerRound::PreflopStreet) {
             if (board.size() < s + 2 || !board.at(s + 1))
                 break;
-            out << "*** " << titles[s - 1] << " *** [" << cardsText(board.mid(0, s == PokerRound::FlopStreet ? 3 : s + 1)) << ']';
+            out << "*** " << titles[s - 1] << " *** ["
+                << cardsText(board.mid(0, s == PokerRound::FlopStreet ? 3 : s + 1)) << ']';
             if (s > PokerRound::FlopStreet)
                 out << " [" << lowerTextOf(board.at(s + 1)) << ']';
             out << '\n';
@@ -274,8 +274,8 @@ int judgedHands(const SessionDocument &session)
     int judged = 0;
     for (const SessionHand &entry : session.hands) {
         bool any = false;
-        for (const BettingAction *action : entry.hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise},
-                                                                       true)) {
+        for (const BettingAction *action :
+             entry.hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true)) {
             EvalResult record;
             any = any || (action->player()->name() == Names.first() && action->evaluation(record));
         }
@@ -303,7 +303,8 @@ void ImportThroughServer(benchmark::State &state)
     TestClient client(server->certificateFile());
     Brivel::Declaration answer;
     if (!client.connectTo(server->batchPort())
-        || !client.roundTrip(Requests::batchLogin(QStringLiteral("night@example.org"), Requests::digest(QStringLiteral("secret"))),
+        || !client.roundTrip(Requests::batchLogin(QStringLiteral("night@example.org"),
+                                                  Requests::digest(QStringLiteral("secret"))),
                              &answer)
         || !Envelope::has(answer, KVT::Poker::Batch::Login::Res)) {
         state.SkipWithError("the client could not sign in");
@@ -324,7 +325,11 @@ void ImportThroughServer(benchmark::State &state)
         const qint64 job = Envelope::get(answer, Brivel::Poker::Batch::IdBatch::Res).id();
         QElapsedTimer timer;
         timer.start();
-        client.roundTrip(Requests::upload(job, compressed), &answer);
+        if (!client.roundTrip(Requests::upload(job, compressed), &answer)
+            || !Envelope::has(answer, Brivel::Poker::Import::Res)) {
+            state.SkipWithError("the upload was refused");
+            return;
+        }
         std::optional<int> reported = JobState::Pending;
         while (reported && *reported != JobState::Executed && *reported != JobState::Failed
                && *reported != JobState::Canceled && client.roundTrip(Requests::jobStates(), &answer)) {
@@ -337,8 +342,9 @@ void ImportThroughServer(benchmark::State &state)
             return;
         }
         seconds += double(timer.nsecsElapsed()) / 1e9;
-        const auto &documents =
-            Envelope::get(answer, Brivel::Poker::Batch::Result::Res).data().GetExtension(Brivel::Poker::ImportResult::Ult);
+        const auto &documents = Envelope::get(answer, Brivel::Poker::Batch::Result::Res)
+                                    .data()
+                                    .GetExtension(Brivel::Poker::ImportResult::Ult);
         const SessionDocument session =
             readSession(CompressionUtils::decompress(QByteArray::fromStdString(documents.history()), 1 << 20));
         imported += session.hands.size();
@@ -347,9 +353,8 @@ void ImportThroughServer(benchmark::State &state)
     }
     // 3. Every hand of the file imported, or the figure would flatter a pipeline that drops them.
     if (imported != HandsPerFile * int(state.iterations())) {
-        state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 hands were imported")
-                                           .arg(imported)
-                                           .arg(HandsPerFile * int(state.iterations()))));
+        state.SkipWithError(qPrintable(
+            QStringLiteral("%1 of %2 hands were imported").arg(imported).arg(HandsPerFile * int(state.iterations()))));
         return;
     }
     state.SetItemsProcessed(imported);
@@ -395,10 +400,8 @@ void ImportSteps(benchmark::State &state)
         state.counters["judge_ms"] = lap(timer);
         state.counters["decisions"] = decisions;
         if (judged != HandsPerFile) {
-            state.SkipWithError(qPrintable(QStringLiteral("%1 of %2 hands were judged (%3)")
-                                               .arg(judged)
-                                               .arg(HandsPerFile)
-                                               .arg(reason)));
+            state.SkipWithError(qPrintable(
+                QStringLiteral("%1 of %2 hands were judged (%3)").arg(judged).arg(HandsPerFile).arg(reason)));
             return;
         }
         QVector<QByteArray> elements;
