@@ -16,8 +16,6 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
-#include <sched.h>
-
 namespace {
 
 ServerProcess *server = nullptr;
@@ -75,42 +73,13 @@ void Decisions(benchmark::State &state)
 }
 BENCHMARK(Decisions)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// Cores from a list such as "0,1" or "0-3".
-cpu_set_t coresOf(const QString &list)
-{
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    for (const QString &part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList range = part.split(QLatin1Char('-'));
-        for (int core = range.first().toInt(); core <= range.last().toInt(); ++core)
-            CPU_SET(core, &cores);
-    }
-    return cores;
-}
-
-// The server held to the cores of BRIVEL_SERVER_CPUS, when set, and the clients to the others:
-// this process holds itself to the server's while it starts it, which inherits them.
-bool startServer(ServerProcess &process)
-{
-    // Every client's account signs up from 127.0.0.1.
-    const QStringList options{QStringLiteral("--signup-limit"), QStringLiteral("1000000")};
-    const QString list = qEnvironmentVariable("BRIVEL_SERVER_CPUS");
-    if (list.isEmpty())
-        return process.start(options);
-    cpu_set_t all;
-    sched_getaffinity(0, sizeof all, &all);
-    const cpu_set_t serverCores = coresOf(list);
-    sched_setaffinity(0, sizeof serverCores, &serverCores);
-    const bool started = process.start(options);
-    cpu_set_t clientCores;
-    CPU_XOR(&clientCores, &all, &serverCores);
-    sched_setaffinity(0, sizeof clientCores, &clientCores);
-    return started;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return runServerBenchmarks(argc, argv, server, startServer);
+    // Every client's account signs up from 127.0.0.1.
+    return runServerBenchmarks(argc, argv, server, [](ServerProcess &process) {
+        return startHeldToCores(process, {QStringLiteral("--signup-limit"), QStringLiteral("1000000")},
+                                qEnvironmentVariable("BRIVEL_SERVER_CPUS"));
+    });
 }

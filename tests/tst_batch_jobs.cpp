@@ -3,8 +3,6 @@
 // end once taken or cancelled; what is refused and why; what survives a hard kill.
 #include "CompressionUtils.h"
 #include "Envelope.h"
-#include "HandFixture.h"
-#include "LiveHandHistory.h"
 #include "OnlineErrors.h"
 #include "ServerFixture.h"
 #include "SessionReader.h"
@@ -19,6 +17,7 @@
 #include "Poker/Import.pb.h"
 #include "Poker/Import/ImportResult.pb.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -35,21 +34,10 @@ const QString Password = QStringLiteral("secret");
 constexpr int MaxFileBytes = 9 * 1024 * 1024;
 constexpr int MaxJobs = 4;
 
-// Two hands as this system's own text export writes them: a file every import pipeline
-// answers, whether or not it imports them.
-QByteArray ownExport()
+QByteArray fixture(const QString &name)
 {
-    QByteArray file;
-    PokerDeck::seedRandom(8);
-    for (int i = 0; i < 2; ++i) {
-        HandFixture f({{units(100), units(50), units(80)}, 0, units(0.5), units(1), 0, 2});
-        f.hand()->setStartTime(QDateTime(QDate(2026, 12, 13), QTime(10, 11, 12 + i), Qt::UTC));
-        if (!f.play({fold(), raiseTo(3), call(2), check(), check(), check(), check(), check(), check()})
-            || !f.playToEnd())
-            return QByteArray();
-        file += LiveHandHistory::render(*f.hand()).toUtf8() + "\n\n";
-    }
-    return file;
+    QFile file(QStringLiteral(TEST_DATA_DIR "/hands/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray zlib(const QByteArray &file)
@@ -92,6 +80,7 @@ class BatchJobsTest : public QObject
 
 private slots:
     void initTestCase();
+    void aJobGoesFromRequestToResult_data();
     void aJobGoesFromRequestToResult();
     void requestsSentAgainAreTakenOnce();
     void uploadsOutOfBoundsAreRefused_data();
@@ -119,7 +108,8 @@ private:
 
 void BatchJobsTest::initTestCase()
 {
-    m_file = ownExport();
+    // Two hands of a room's cash game: a file the pipeline imports whole.
+    m_file = fixture(QStringLiteral("pokerstars/cash.txt"));
     QVERIFY(!m_file.isEmpty());
     QVERIFY2(m_server.start({QStringLiteral("--signup-limit"), QStringLiteral("1000"), QStringLiteral("--max-jobs"),
                              QString::number(MaxJobs), QStringLiteral("--workers"), QStringLiteral("2")}),
@@ -167,9 +157,27 @@ std::optional<Brivel::Poker::Batch::Job> BatchJobsTest::whenEnded(TestClient &cl
     return std::nullopt;
 }
 
+void BatchJobsTest::aJobGoesFromRequestToResult_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("hands");
+    QTest::addColumn<QString>("player"); // the file's own player, whose decisions are judged
+    QTest::newRow("a room's cash game") << "ann@example.org"
+                                        << "pokerstars/cash.txt" << 2 << "Hero";
+    QTest::newRow("our own export") << "amy@example.org"
+                                    << "pokerbrivel/training.txt" << 2 << "You";
+}
+
 void BatchJobsTest::aJobGoesFromRequestToResult()
 {
-    auto client = signedIn(QStringLiteral("ann@example.org"));
+    QFETCH(QString, account);
+    QFETCH(QString, file);
+    QFETCH(int, hands);
+    QFETCH(QString, player);
+    const QByteArray upload = fixture(file);
+    QVERIFY(!upload.isEmpty());
+    auto client = signedIn(account);
     QVERIFY(client);
     // 1. A job for the import; until its upload it waits for it.
     const QByteArray document = Requests::importDocument(17, QStringLiteral("/home/ann/hands/Table 1.txt"));
@@ -182,7 +190,7 @@ void BatchJobsTest::aJobGoesFromRequestToResult()
     QVERIFY(reported);
     QCOMPARE(int(reported->state().value()), int(JobState::Dating));
     // 2. The upload, acknowledged under the job's id.
-    answer = ask(*client, Requests::upload(job, zlib(m_file)));
+    answer = ask(*client, Requests::upload(job, zlib(upload)));
     QVERIFY(Envelope::has(answer, Brivel::Poker::Import::Res));
     QCOMPARE(Envelope::get(answer, Brivel::Poker::Import::Res).id(), job);
     // 3. Its states until it is done, each carrying the import document unchanged.
@@ -194,7 +202,8 @@ void BatchJobsTest::aJobGoesFromRequestToResult()
     QVERIFY(reported->has_completion());
     QVERIFY(reported->has_remaining());
     QCOMPARE(reported->remaining().value(), qint64(0));
-    // 4. Its result: an error document, and a session document the client reads when hands came in.
+    // 4. Its result: an error document that lists no error, and the session document the client
+    //    reads, every hand imported and every decision of the file's own player judged.
     answer = ask(*client, Requests::jobResult(job));
     QVERIFY(Envelope::has(answer, Brivel::Poker::Batch::Result::Res));
     const auto &result = Envelope::get(answer, Brivel::Poker::Batch::Result::Res);
@@ -204,10 +213,23 @@ void BatchJobsTest::aJobGoesFromRequestToResult()
     QXmlStreamReader errors(CompressionUtils::decompress(QByteArray::fromStdString(documents.error()), 1024));
     QVERIFY(errors.readNextStartElement());
     QCOMPARE(errors.name().toString(), QStringLiteral("errors"));
-    if (documents.has_history() && !documents.history().empty()) {
-        const QByteArray session = CompressionUtils::decompress(QByteArray::fromStdString(documents.history()), 1024);
-        QVERIFY(!session.isEmpty());
-        QVERIFY2(readSession(session).isValid(), qPrintable(readSession(session).error));
+    QVERIFY(!errors.readNextStartElement());
+    QVERIFY(documents.has_history());
+    const QByteArray session = CompressionUtils::decompress(QByteArray::fromStdString(documents.history()), 1024);
+    QVERIFY(!session.isEmpty());
+    const SessionDocument read = readSession(session);
+    QVERIFY2(read.isValid(), qPrintable(read.error));
+    QCOMPARE(int(read.hands.size()), hands);
+    for (const SessionHand &entry : read.hands) {
+        int judged = 0;
+        for (const BettingAction *action :
+             entry.hand->bettingActions({MoveCode::Fold, MoveCode::Call, MoveCode::Raise}, true)) {
+            EvalResult record;
+            const bool his = action->player()->name() == player;
+            QCOMPARE(action->evaluation(record), his);
+            judged += his ? 1 : 0;
+        }
+        QVERIFY2(judged > 0, qPrintable(entry.hand->handId()));
     }
     // 5. Taken: the job and its result are gone.
     answer = ask(*client, Requests::jobDownloaded(job));
