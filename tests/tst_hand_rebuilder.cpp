@@ -50,6 +50,8 @@ private slots:
     void takesAFoldWhereCheckingWasFree();
     void takesTheEnginesReturnWhereTheFileWritesNone_data();
     void takesTheEnginesReturnWhereTheFileWritesNone();
+    void takesTheCallOfAShortAllInBlind_data();
+    void takesTheCallOfAShortAllInBlind();
     void leavesOutWithTheReason_data();
     void leavesOutWithTheReason();
 };
@@ -228,6 +230,89 @@ void HandRebuilderTest::takesTheEnginesReturnWhereTheFileWritesNone()
         return;
     QCOMPARE(rebuilt.hand->bettingActions({MoveCode::Payback}, true).size(), 1);
     QCOMPARE(rebuilt.hand->winners()->winningsOf(rebuilt.hero), units(0.63));
+}
+
+void HandRebuilderTest::takesTheCallOfAShortAllInBlind_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("hand");
+    QTest::addColumn<QByteArray>("from"); // a change to the hand; empty: as the fixture has it
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<qint64>("call");
+    QTest::addColumn<QString>("reason"); // empty: the hand is taken
+
+    // A big blind all-in for less than a full blind: the rooms write the call of what matches
+    // the most anyone has in, the engine would ask for the rest of the full blind.
+    QTest::newRow("the small blind matches a short all-in caller")
+        << "pokerstars/short-blind.txt" << 0 << QByteArray() << QByteArray() << "Lou" << units(80) << QString();
+    QTest::newRow("the own player calls the difference")
+        << "pokerstars/short-blind.txt" << 1 << QByteArray() << QByteArray() << "Hero" << units(0.15) << QString();
+    QTest::newRow("the blind short after his ante")
+        << "bovada/short-blind.txt" << 0 << QByteArray() << QByteArray() << "Small Blind" << units(80) << QString();
+    QTest::newRow("the blind short after his ante, raises written as bets")
+        << "winamax/tournament.txt" << 1 << QByteArray() << QByteArray() << "Hero" << units(70) << QString();
+    // Only the call that matches the all-in exactly: any other short call is a fault of the file.
+    QTest::newRow("a call short of the all-in")
+        << "pokerstars/short-blind.txt" << 1 << QByteArray("Hero: calls $0.15") << QByteArray("Hero: calls $0.10")
+        << "Hero" << qint64(0) << "Hero's call of 0.1 before the flop does not fit (the call is 0.25)";
+    QTest::newRow("a call beyond the all-in, short of the blind")
+        << "pokerstars/short-blind.txt" << 1 << QByteArray("Hero: calls $0.15") << QByteArray("Hero: calls $0.20")
+        << "Hero" << qint64(0) << "Hero's call of 0.2 before the flop does not fit (the call is 0.25)";
+}
+
+void HandRebuilderTest::takesTheCallOfAShortAllInBlind()
+{
+    QFETCH(QString, file);
+    QFETCH(int, hand);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, caller);
+    QFETCH(qint64, call);
+    QFETCH(QString, reason);
+    QByteArray bytes = fixture(file);
+    QVERIFY(bytes.contains(from));
+    if (!from.isEmpty())
+        bytes.replace(from, to);
+    const RoomReading reading = ImportPipeline::readFile(bytes);
+    QVERIFY(hand < reading.hands.size());
+    const ImportedHand &imported = reading.hands.at(hand);
+    RebuiltHand rebuilt;
+    QString why;
+    QCOMPARE(HandRebuilder::rebuild(imported, rebuilt, why), reason.isEmpty());
+    QCOMPARE(why, reason);
+    if (!reason.isEmpty())
+        return;
+    // The file's call as it was played, and nothing left uncalled to give back.
+    const PokerPlayer *player = named(rebuilt, caller);
+    QVERIFY(player);
+    int calls = 0;
+    for (const BettingAction *action : rebuilt.hand->preflop()->bettingActions()) {
+        QVERIFY(action->move() != MoveCode::Payback);
+        if (action->player() == player && action->move() == MoveCode::Call) {
+            ++calls;
+            QCOMPARE(action->amount(), call);
+            QCOMPARE(action->added(), call);
+        }
+    }
+    QCOMPARE(calls, 1);
+    QVERIFY(rebuilt.hand->bettingActions({MoveCode::Payback}, true).isEmpty());
+    // The chips: the pot is the file's total, and each player collects what the file says.
+    QCOMPARE(rebuilt.hand->potTotal(), imported.totalPot);
+    QHash<QString, qint64> collected;
+    for (const ImportedHand::Collected &entry : imported.collected)
+        collected[entry.player] += entry.amount;
+    for (const PokerPlayer *seat : rebuilt.hand->seats()) {
+        if (seat)
+            QCOMPARE(rebuilt.hand->winners()->winningsOf(seat), collected.value(seat->name()));
+    }
+    // The own player's call goes to the strategy with the chips he put in.
+    if (player == rebuilt.hero) {
+        QVERIFY(!rebuilt.decisions.isEmpty());
+        QCOMPARE(rebuilt.decisions.first().move, int(MoveCode::Call));
+        QCOMPARE(rebuilt.decisions.first().amount, call);
+        QCOMPARE(rebuilt.decisions.first().balanceType, 1); // nobody is left to raise against
+    }
 }
 
 void HandRebuilderTest::leavesOutWithTheReason_data()

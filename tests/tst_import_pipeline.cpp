@@ -135,6 +135,11 @@ void ImportPipelineTest::roundTripsThroughTheSessionReader_data()
                                 << "USD";
     QTest::newRow("folds where checking was free") << "pokerstars/free-folds.txt" << 2 << "PokerStars"
                                                    << "USD";
+    // Big blinds all-in for less than a full blind, called for the all-in amount as rooms write it.
+    QTest::newRow("short all-in blind called") << "bovada/short-blind.txt" << 1 << "Bovada"
+                                               << "TC";
+    QTest::newRow("short all-in blind after antes") << "winamax/tournament.txt" << 2 << "Winamax"
+                                                    << "TC";
 }
 
 void ImportPipelineTest::roundTripsThroughTheSessionReader()

@@ -59,6 +59,7 @@ private:
     bool checkForcedBets();
     bool playMoves();
     bool playMove(const Action &action);
+    bool matchesTheMostIn(const PokerRound *street, const PokerPlayer *actor, const Move &move) const;
     void recordDecision(PokerRound *street, const Move &move);
     bool checkEnd();
     // A file that counts uncalled bets in its payouts counts them in its total too.
@@ -343,10 +344,11 @@ bool Rebuild::playMove(const Action &action)
                                      : street->currentBet() + action.amount};
         break;
     }
-    // 2. The engine's own fit of it must leave it as it is. A fold where he could check is his
-    //    own: he gave the pot up, and the chips only add up with him out of the hand.
+    // 2. The engine's own fit of it must leave it as it is, but for a room's call of a short
+    //    all-in blind. A fold where he could check is his own: he gave the pot up, and the
+    //    chips only add up with him out of the hand.
     const Move fitted = street->fitted(move, PokerRound::FreeFold::Stands);
-    if (!(fitted == move)) {
+    if (!(fitted == move) && !matchesTheMostIn(street, actor, move)) {
         const PokerRound::Limits limits = street->limits(actor);
         QString allowed;
         if (move.move == MoveCode::Raise && (limits.mayRaise || limits.betSituation))
@@ -372,6 +374,22 @@ bool Rebuild::playMove(const Action &action)
         return refuse(QStringLiteral("the rules engine does not take %1's %2 %3")
                           .arg(action.player, moveText(action), ImportedHand::streetText(action.street)));
     return true;
+}
+
+// Facing a big blind all-in for less than a full blind, the rooms ask only for the chips that
+// match the most anyone in the hand has put in, where the engine asks for the rest of the full
+// blind and gives back what nobody matched. Both leave the same chips in the pot; the file's
+// smaller call stands, and then nothing is left uncalled.
+bool Rebuild::matchesTheMostIn(const PokerRound *street, const PokerPlayer *actor, const Move &move) const
+{
+    if (move.move != MoveCode::Call || move.amount <= 0 || move.amount >= street->callAmount(actor))
+        return false;
+    qint64 most = 0;
+    for (const PokerPlayer *player : m_hand->seats()) {
+        if (player && StatusSet::inHand().contains(player->status()))
+            most = qMax(most, street->contributionOf(player));
+    }
+    return street->contributionOf(actor) + move.amount == most;
 }
 
 void Rebuild::recordDecision(PokerRound *street, const Move &move)
