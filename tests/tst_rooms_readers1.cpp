@@ -1,9 +1,9 @@
 #include "HandFixture.h"
+#include "HandHistoryFiles.h"
 #include "HandRebuilder.h"
 #include "ImportPipeline.h"
 #include "TextDecoding.h"
 
-#include <QFile>
 #include <QtTest>
 
 // The readers of the Bovada and Winning Poker Network formats: every field of the record from
@@ -11,6 +11,8 @@
 // files and hands they refuse.
 
 namespace {
+
+using namespace HandHistoryFiles;
 
 using A = ImportedHand::Action;
 struct ExpectedMove
@@ -21,43 +23,6 @@ struct ExpectedMove
     bool allIn = false;
 };
 using Moves = QVector<ExpectedMove>;
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR "/hands/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-const ImportedHand *handNumbered(const RoomReading &reading, const QString &number)
-{
-    for (const ImportedHand &hand : reading.hands) {
-        if (hand.number == number)
-            return &hand;
-    }
-    return nullptr;
-}
-
-template <class Entry>
-qint64 sumOf(const QVector<Entry> &entries)
-{
-    qint64 sum = 0;
-    for (const Entry &entry : entries)
-        sum += entry.amount;
-    return sum;
-}
-
-QByteArray utf16(const QByteArray &utf8, bool bigEndian)
-{
-    QByteArray bytes;
-    for (const QChar c : QString::fromUtf8(utf8)) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
-    }
-    return bytes;
-}
 
 } // namespace
 

@@ -27,6 +27,16 @@ inline const ImportedHand *handNumbered(const RoomReading &reading, const QStrin
     return nullptr;
 }
 
+// The chips of a hand's entries (collected, returned, won), however many there are.
+template <class Entries>
+qint64 sumOf(const Entries &entries)
+{
+    qint64 sum = 0;
+    for (const auto &entry : entries)
+        sum += entry.amount;
+    return sum;
+}
+
 // A text as UTF-16 without a byte order mark.
 inline QByteArray utf16(const QByteArray &utf8, bool bigEndian)
 {
