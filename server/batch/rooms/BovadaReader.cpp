@@ -1,5 +1,6 @@
 #include "BovadaReader.h"
 
+#include "HandByHand.h"
 #include "ReaderText.h"
 
 #include <QRegularExpression>
@@ -53,8 +54,8 @@ QString gameWords(QString rest)
     return rest.replace(numbers, QStringLiteral(" ")).simplified();
 }
 
-// One hand's lines, read in order as ReaderText::readHands hands them over.
-class HandParser
+// One hand's lines, read in order as HandByHand hands them over.
+class HandParser : public HandByHand::HandLines
 {
 public:
     explicit HandParser(ImportedHand &hand)
@@ -63,8 +64,8 @@ public:
     }
 
     bool header(const QRegularExpressionMatch &match, QString *reason);
-    bool line(const QString &text, QString *reason);
-    bool finish(QString *reason);
+    bool line(const QString &text, QString *reason) override;
+    bool finish(QString *reason) override;
 
 private:
     enum Section { Seating, Betting, Summary };
@@ -549,5 +550,7 @@ bool BovadaReader::recognises(const QString &text) const
 
 RoomReading BovadaReader::read(const QString &text) const
 {
-    return ReaderText::readHands<HandParser>(text, headerPattern());
+    HandByHand::Format format;
+    format.start = HandByHand::startAt<HandParser>(headerPattern());
+    return HandByHand::read(text, format);
 }

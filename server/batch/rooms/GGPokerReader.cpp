@@ -161,6 +161,6 @@ RoomReading GGPokerReader::read(const QString &text) const
         }
     }
 
-    reading.fileRefusal = ReaderText::wholeFileRefusal(reading, false);
+    reading.fileRefusal = ReaderText::fileRefusal(reading, false);
     return reading;
 }

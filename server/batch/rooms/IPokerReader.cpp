@@ -591,6 +591,6 @@ RoomReading IPokerReader::read(const QString &text) const
         else
             reading.refusals.append({hand.number, reason});
     }
-    reading.fileRefusal = ReaderText::wholeFileRefusal(reading, false);
+    reading.fileRefusal = ReaderText::fileRefusal(reading, false);
     return reading;
 }

@@ -1,5 +1,6 @@
 #include "PokerStarsReader.h"
 
+#include "HandByHand.h"
 #include "ReaderText.h"
 
 #include <QRegularExpression>
@@ -100,7 +101,7 @@ QString currencyOf(const QString &stakes, bool tournament)
 }
 
 // One hand's lines, read in order; the first line that does not read refuses the hand.
-class HandParser
+class HandParser : public HandByHand::HandLines
 {
 public:
     explicit HandParser(ImportedHand &hand)
@@ -109,8 +110,8 @@ public:
     }
 
     bool header(const QRegularExpressionMatch &match, QString *reason);
-    bool line(const QString &text, QString *reason);
-    bool finish(QString *reason);
+    bool line(const QString &text, QString *reason) override;
+    bool finish(QString *reason) override;
 
 private:
     enum Section { Seating, Betting, Showdown, Summary };
@@ -526,59 +527,8 @@ bool PokerStarsReader::recognises(const QString &text) const
 
 RoomReading PokerStarsReader::read(const QString &text) const
 {
-    RoomReading reading;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    ImportedHand hand;
-    std::unique_ptr<HandParser> parser; // while inside a hand
-    QString reason;
-    bool summaryFile = false;
-    QString otherGame;
-    const auto close = [&]() {
-        if (!parser)
-            return;
-        if (reason.isEmpty())
-            parser->finish(&reason);
-        if (reason.isEmpty())
-            reading.hands.append(hand);
-        else
-            reading.refusals.append({hand.number, reason});
-        parser.reset();
-    };
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QRegularExpressionMatch header = headerPattern().match(line);
-        if (header.hasMatch()) {
-            close();
-            ++reading.handsFound;
-            hand = ImportedHand();
-            hand.firstLine = i + 1;
-            reason.clear();
-            parser = std::make_unique<HandParser>(hand);
-            if (!parser->header(header, &reason) && reason.contains(QLatin1String("not No-Limit Hold'em")))
-                otherGame = reason;
-            continue;
-        }
-        if (!parser) {
-            summaryFile = summaryFile || summaryPattern().match(line).hasMatch();
-            continue;
-        }
-        if (reason.isEmpty())
-            parser->line(line, &reason);
-    }
-    close();
-    // A file with nothing to import, said as what it is.
-    if (reading.hands.isEmpty()) {
-        if (reading.handsFound == 0 && summaryFile)
-            reading.fileRefusal = QStringLiteral("the file is a tournament summary: it holds no hands");
-        else if (reading.handsFound == 0)
-            reading.fileRefusal = QStringLiteral("the file holds no hands");
-        else if (!otherGame.isEmpty()
-                 && std::all_of(reading.refusals.begin(), reading.refusals.end(), [](const HandRefusal &r) {
-                        return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
-                    }))
-            reading.fileRefusal = QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(otherGame);
-    }
-    return reading;
+    HandByHand::Format format;
+    format.start = HandByHand::startAt<HandParser>(headerPattern());
+    format.isSummary = [](const QString &line) { return summaryPattern().match(line).hasMatch(); };
+    return HandByHand::read(text, format);
 }

@@ -293,7 +293,7 @@ void completeTableAndAnte(ImportedHand &hand)
     }
 }
 
-QString fileRefusal(const RoomReading &reading, bool summaryFile, const QString &otherGame)
+QString fileRefusal(const RoomReading &reading, bool summaryFile)
 {
     if (!reading.hands.isEmpty())
         return QString();
@@ -301,11 +301,12 @@ QString fileRefusal(const RoomReading &reading, bool summaryFile, const QString 
         return QStringLiteral("the file is a tournament summary: it holds no hands");
     if (reading.handsFound == 0)
         return QStringLiteral("the file holds no hands");
-    const bool otherGamesOnly =
-        !otherGame.isEmpty() && std::all_of(reading.refusals.begin(), reading.refusals.end(), [](const HandRefusal &r) {
-            return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
-        });
-    return otherGamesOnly ? QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(otherGame) : QString();
+    const auto otherGame = [](const HandRefusal &r) {
+        return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
+    };
+    if (!reading.refusals.isEmpty() && std::all_of(reading.refusals.begin(), reading.refusals.end(), otherGame))
+        return QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(reading.refusals.first().reason);
+    return QString();
 }
 
 QString nameAtStart(const QString &line, const QStringList &names, const QString &separator)
@@ -354,22 +355,6 @@ QStringList seatNames(const ImportedHand &hand)
     for (const ImportedHand::Seat &seat : hand.seats)
         names.append(seat.name);
     return names;
-}
-
-QString wholeFileRefusal(const RoomReading &reading, bool summaryFile)
-{
-    if (!reading.hands.isEmpty())
-        return QString();
-    if (reading.handsFound == 0 && summaryFile)
-        return QStringLiteral("the file is a tournament summary: it holds no hands");
-    if (reading.handsFound == 0)
-        return QStringLiteral("the file holds no hands");
-    const auto otherGame = [](const HandRefusal &r) {
-        return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
-    };
-    if (!reading.refusals.isEmpty() && std::all_of(reading.refusals.begin(), reading.refusals.end(), otherGame))
-        return QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(reading.refusals.first().reason);
-    return QString();
 }
 
 qint64 StreetChips::bet(int street, const QString &except) const

@@ -94,11 +94,6 @@ bool shownCards(const QString &words, std::array<CardCode, 2> *out);
 // The seated players' names, in seat order.
 QStringList seatNames(const ImportedHand &hand);
 
-// Why a file from which no hand was read is refused, said as what it is: a summary, no hands,
-// or hands of other games only (every refusal says "not No-Limit Hold'em"). Empty when the file
-// is not refused as a whole.
-QString wholeFileRefusal(const RoomReading &reading, bool summaryFile);
-
 // Each player's chips in on each street, as a reader walks a hand's moves: for the formats that
 // write moves as the chips they add, or write no uncalled bet.
 class StreetChips
@@ -120,10 +115,11 @@ bool takeOut(QVector<ImportedHand::Collected> *entries, const QString &player, q
 
 // An amount for a reason's text: "0.05", "1500".
 QString amountText(qint64 amount);
-// Why a reading that found no hand to import refuses the whole file, or empty when it does not:
-// a summary of a tournament with no hands in it, or a file of other games only (`otherGame`,
-// the reason one of its hands was refused for its game; every refusal names the game).
-QString fileRefusal(const RoomReading &reading, bool summaryFile, const QString &otherGame);
+// Why a reading that found no hand to import refuses the whole file, said as what it is, or
+// empty when it does not: a summary of a tournament with no hands in it (`summaryFile`), no
+// hands at all, or hands of other games only (every such refusal says "not No-Limit Hold'em";
+// the file's refusal names the first).
+QString fileRefusal(const RoomReading &reading, bool summaryFile);
 
 // Whether a forced bet of `amount` takes all the player has left after his earlier ones, for
 // the formats that do not say so.
@@ -155,60 +151,5 @@ private:
     QHash<QString, qint64> m_put;
     qint64 m_highest = 0;
 };
-
-// The hands of a text in which every hand opens with a line `header` matches. A Parser is made
-// for each hand and given, in order: `header(match, &reason)`, every following line that holds
-// something `line(text, &reason)` until one gives a reason, and `finish(&reason)`; a reason
-// refuses the hand and the reading goes on with the next header. A text whose hands are all of
-// another game (their reasons say "not No-Limit Hold'em") is refused as a whole.
-template <class Parser>
-RoomReading readHands(const QString &text, const QRegularExpression &header)
-{
-    RoomReading reading;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    ImportedHand hand;
-    std::unique_ptr<Parser> parser; // while inside a hand
-    QString reason;
-    QString otherGame;
-    const auto close = [&]() {
-        if (!parser)
-            return;
-        if (reason.isEmpty())
-            parser->finish(&reason);
-        if (reason.isEmpty())
-            reading.hands.append(hand);
-        else
-            reading.refusals.append({hand.number, reason});
-        if (reason.contains(QLatin1String("not No-Limit Hold'em")))
-            otherGame = reason;
-        parser.reset();
-    };
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QRegularExpressionMatch match = header.match(line);
-        if (match.hasMatch()) {
-            close();
-            ++reading.handsFound;
-            hand = ImportedHand();
-            hand.firstLine = i + 1;
-            reason.clear();
-            parser = std::make_unique<Parser>(hand);
-            parser->header(match, &reason);
-        } else if (parser && reason.isEmpty()) {
-            parser->line(line, &reason);
-        }
-    }
-    close();
-    if (reading.handsFound == 0)
-        reading.fileRefusal = QStringLiteral("the file holds no hands");
-    else if (reading.hands.isEmpty() && !otherGame.isEmpty()
-             && std::all_of(reading.refusals.begin(), reading.refusals.end(), [](const HandRefusal &r) {
-                    return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
-                }))
-        reading.fileRefusal = QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(otherGame);
-    return reading;
-}
 
 } // namespace ReaderText

@@ -1,5 +1,6 @@
 #include "WinningReader.h"
 
+#include "HandByHand.h"
 #include "ReaderText.h"
 
 #include <QRegularExpression>
@@ -48,7 +49,7 @@ QDateTime timeOf(const QString &date, const QString &clock, const QString &zone)
 
 // What both generations' parsers share: the forced bets and moves, kept with the street's
 // chips, and the end of a hand.
-class WinningHand
+class WinningHand : public HandByHand::HandLines
 {
 public:
     explicit WinningHand(ImportedHand &hand)
@@ -159,8 +160,8 @@ public:
     using WinningHand::WinningHand;
 
     bool header(const QRegularExpressionMatch &match, QString *reason);
-    bool line(const QString &text, QString *reason);
-    bool finish(QString *reason) { return finishHand(reason, m_tableSize); }
+    bool line(const QString &text, QString *reason) override;
+    bool finish(QString *reason) override { return finishHand(reason, m_tableSize); }
 
 private:
     bool playerLine(const QString &name, QString rest, QString *reason);
@@ -389,8 +390,8 @@ public:
     using WinningHand::WinningHand;
 
     bool header(const QRegularExpressionMatch &match, QString *reason);
-    bool line(const QString &text, QString *reason);
-    bool finish(QString *reason);
+    bool line(const QString &text, QString *reason) override;
+    bool finish(QString *reason) override;
 
 private:
     bool gameLine(const QString &text, QString *reason);
@@ -624,7 +625,10 @@ bool WinningReader::recognises(const QString &text) const
 RoomReading WinningReader::read(const QString &text) const
 {
     const QStringList lines = ReaderText::firstLines(text, 1);
+    HandByHand::Format format;
     if (!lines.isEmpty() && oldHeader().match(lines.first()).hasMatch())
-        return ReaderText::readHands<OldHandParser>(text, oldHeader());
-    return ReaderText::readHands<NewHandParser>(text, newHeader());
+        format.start = HandByHand::startAt<OldHandParser>(oldHeader());
+    else
+        format.start = HandByHand::startAt<NewHandParser>(newHeader());
+    return HandByHand::read(text, format);
 }
