@@ -6,9 +6,6 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
-#include <algorithm>
-#include <memory>
-
 // The patterns are kept per thread (thread_local): a pattern object is reentrant, and files are
 // read on several of the pool's threads at once.
 namespace {
@@ -34,33 +31,6 @@ const QRegularExpression &summaryPattern()
     static thread_local const QRegularExpression pattern(QStringLiteral("^PokerStars Tournament #\\d+"),
                                                          QRegularExpression::CaseInsensitiveOption);
     return pattern;
-}
-
-// The zones the format names by abbreviation, as places whose rules know their summer time.
-QTimeZone zoneOf(const QString &abbreviation)
-{
-    static const QHash<QString, QByteArray> places{{QStringLiteral("ET"), "America/New_York"},
-                                                   {QStringLiteral("EST"), "America/New_York"},
-                                                   {QStringLiteral("EDT"), "America/New_York"},
-                                                   {QStringLiteral("CT"), "America/Chicago"},
-                                                   {QStringLiteral("MT"), "America/Denver"},
-                                                   {QStringLiteral("PT"), "America/Los_Angeles"},
-                                                   {QStringLiteral("AT"), "America/Halifax"},
-                                                   {QStringLiteral("BRT"), "America/Sao_Paulo"},
-                                                   {QStringLiteral("ART"), "America/Buenos_Aires"},
-                                                   {QStringLiteral("UTC"), "UTC"},
-                                                   {QStringLiteral("GMT"), "UTC"},
-                                                   {QStringLiteral("WET"), "Europe/Lisbon"},
-                                                   {QStringLiteral("CET"), "Europe/Paris"},
-                                                   {QStringLiteral("EET"), "Europe/Helsinki"},
-                                                   {QStringLiteral("MSK"), "Europe/Moscow"},
-                                                   {QStringLiteral("IST"), "Asia/Kolkata"},
-                                                   {QStringLiteral("CCT"), "Asia/Shanghai"},
-                                                   {QStringLiteral("JST"), "Asia/Tokyo"},
-                                                   {QStringLiteral("AET"), "Australia/Sydney"},
-                                                   {QStringLiteral("NZT"), "Pacific/Auckland"}};
-    const auto place = places.constFind(abbreviation.toUpper());
-    return place == places.constEnd() ? QTimeZone() : QTimeZone(*place);
 }
 
 // The game as the header names it: from its first word of a game's name to the stakes or the
@@ -203,7 +173,7 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
     if (!clock.isValid())
         clock = QTime::fromString(time.captured(2), QStringLiteral("H:mm"));
     m_hand.timeZone = time.captured(3);
-    const QTimeZone zone = zoneOf(m_hand.timeZone);
+    const QTimeZone zone = ReaderText::timeZone(m_hand.timeZone);
     m_hand.startTime = zone.isValid() ? QDateTime(date, clock, zone) : QDateTime(date, clock, Qt::LocalTime);
     if (!m_hand.startTime.isValid()) {
         *reason = QStringLiteral("its date \"%1 %2\" does not read").arg(time.captured(1), time.captured(2));
@@ -250,39 +220,16 @@ bool HandParser::seat(const QString &text)
 
 bool HandParser::post(const QString &name, const QString &rest)
 {
+    // "posts small blind $0.05", "posts small & big blinds $0.15", "posts the ante 10": the
+    // amount is the last word.
     ForcedBet bet;
     bet.player = name;
-    QString amountText;
-    const auto after = [&rest](const char *words) { return rest.mid(int(qstrlen(words))); };
-    const auto countOf = [this](ForcedBet::Type type) {
-        return std::count_if(m_hand.forcedBets.begin(), m_hand.forcedBets.end(),
-                             [type](const ForcedBet &b) { return b.type == type; });
-    };
-    if (rest.startsWith(QLatin1String("posts small & big blinds "))) {
-        bet.type = ForcedBet::DeadBlind;
-        amountText = after("posts small & big blinds ");
-    } else if (rest.startsWith(QLatin1String("posts small blind "))) {
-        bet.type = countOf(ForcedBet::SmallBlind) == 0 ? ForcedBet::SmallBlind : ForcedBet::DeadBlind;
-        amountText = after("posts small blind ");
-    } else if (rest.startsWith(QLatin1String("posts big blind "))) {
-        bet.type = countOf(ForcedBet::BigBlind) == 0 ? ForcedBet::BigBlind : ForcedBet::ExtraBlind;
-        amountText = after("posts big blind ");
-    } else if (rest.startsWith(QLatin1String("posts the ante "))) {
-        bet.type = ForcedBet::Ante;
-        amountText = after("posts the ante ");
-    } else if (rest.startsWith(QLatin1String("posts straddle "))) {
-        bet.type = ForcedBet::Straddle;
-        amountText = after("posts straddle ");
-    } else {
-        // A blind we do not know ("posts button blind"): kept as extra, so the hand is left out
-        // by the rebuilder with the reason.
-        bet.type = ForcedBet::ExtraBlind;
-        amountText = rest.section(QLatin1Char(' '), -1);
-    }
-    bet.allIn = amountText.endsWith(QLatin1String(" and is all-in"));
+    bet.type = ReaderText::forcedBetType(rest, m_hand.forcedBets);
+    QString words = rest;
+    bet.allIn = words.endsWith(QLatin1String(" and is all-in"));
     if (bet.allIn)
-        amountText.chop(14);
-    if (!amountAt(amountText, &bet.amount))
+        words.chop(14);
+    if (!amountAt(words.section(QLatin1Char(' '), -1), &bet.amount))
         return false;
     m_hand.forcedBets.append(bet);
     return true;

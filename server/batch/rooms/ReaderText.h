@@ -5,15 +5,12 @@
 #include "RoomReader.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
 #include <QVector>
 
-#include <algorithm>
 #include <array>
-#include <memory>
 
 // Small pieces of text reading that every room's reader needs alike.
 namespace ReaderText {
