@@ -81,7 +81,7 @@ private:
     ImportedHand &m_hand;
     Section m_section = Seating;
     int m_street = ImportedHand::Preflop;
-    ReaderText::StreetTotals m_chips;
+    ReaderText::StreetChips m_chips;
     int m_dealerSpot = 0;             // "Set dealer [5]"
     QSet<QString> m_satOut;           // a sit-out line before the cards were dealt
     QSet<QString> m_inHand;           // posted or moved
@@ -230,7 +230,7 @@ bool HandParser::post(const QString &name, const QString &rest)
     if (bet.type == ForcedBet::BigBlind && !m_stakesWritten)
         m_hand.bigBlind = bet.amount;
     if (bet.type != ForcedBet::Ante)
-        m_chips.post(name, bet.amount);
+        m_chips.of(m_street, name) += bet.amount;
     m_hand.forcedBets.append(bet);
     m_inHand.insert(name);
     return true;
@@ -315,7 +315,6 @@ bool HandParser::street(const QString &text)
         return false;
     m_hand.board = cards;
     m_street = street;
-    m_chips.nextStreet();
     return true;
 }
 

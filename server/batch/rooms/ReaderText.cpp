@@ -412,39 +412,32 @@ int usualTableSize(int highestSeat)
     return highestSeat <= 6 ? 6 : highestSeat <= 9 ? 9 : qMax(10, highestSeat);
 }
 
-void StreetTotals::post(const QString &player, qint64 amount)
-{
-    m_put[player] += amount;
-    m_highest = qMax(m_highest, m_put.value(player));
-}
-
-void StreetTotals::take(const ImportedHand::Action &action)
+void StreetChips::take(const ImportedHand::Action &action)
 {
     using Action = ImportedHand::Action;
     if (action.type == Action::Call || action.type == Action::Bet)
-        m_put[action.player] += action.amount;
+        of(action.street, action.player) += action.amount;
     else if (action.type == Action::Raise)
-        m_put[action.player] = action.amount;
-    m_highest = qMax(m_highest, m_put.value(action.player));
+        of(action.street, action.player) = action.amount;
 }
 
-ImportedHand::Action StreetTotals::putting(const QString &player, qint64 chips, int street)
+ImportedHand::Action::Type StreetChips::kindOf(int street, const QString &player, qint64 chips) const
+{
+    using Action = ImportedHand::Action;
+    const qint64 highest = bet(street);
+    if (highest == 0)
+        return Action::Bet;
+    return in(street, player) + chips <= highest ? Action::Call : Action::Raise;
+}
+
+ImportedHand::Action StreetChips::putting(const QString &player, qint64 chips, int street)
 {
     using Action = ImportedHand::Action;
     Action action;
     action.street = street;
     action.player = player;
-    const qint64 total = putBy(player) + chips;
-    if (m_highest == 0) {
-        action.type = Action::Bet;
-        action.amount = chips;
-    } else if (total <= m_highest) {
-        action.type = Action::Call;
-        action.amount = chips;
-    } else {
-        action.type = Action::Raise;
-        action.amount = total;
-    }
+    action.type = kindOf(street, player, chips);
+    action.amount = action.type == Action::Raise ? in(street, player) + chips : chips;
     take(action);
     return action;
 }

@@ -92,15 +92,27 @@ bool shownCards(const QString &words, std::array<CardCode, 2> *out);
 QStringList seatNames(const ImportedHand &hand);
 
 // Each player's chips in on each street, as a reader walks a hand's moves: for the formats that
-// write moves as the chips they add, or write no uncalled bet.
+// write a move by the chips it adds ("All-in 39", "raises (2660)") and leave its kind or its street
+// total to the reader, or write no uncalled bet. Forced bets that stay in a player's street total
+// (blinds, straddles) are added by the reader with of(); antes never count.
 class StreetChips
 {
 public:
     qint64 &of(int street, const QString &player) { return m_in[street][player]; }
+    qint64 in(int street, const QString &player) const { return m_in[street].value(player); }
     // The most any player has in on the street, or any player but one.
     qint64 bet(int street, const QString &except = QString()) const;
     // On the last street with chips in: what the one who put in most has beyond the next one.
     qint64 uncalled(QString *player) const;
+
+    // Takes a move whose kind and amount the file wrote, as the record keeps it (a call: the
+    // chips it adds; a bet: the bet; a raise: the street total).
+    void take(const ImportedHand::Action &action);
+    // The kind of move of a player who puts `chips` in without the file saying which: a bet when
+    // nobody has bet, a call when it reaches no higher than the bet, else a raise.
+    ImportedHand::Action::Type kindOf(int street, const QString &player, qint64 chips) const;
+    // That move as the record keeps it (a raise: the street total it makes); it is taken too.
+    ImportedHand::Action putting(const QString &player, qint64 chips, int street);
 
 private:
     QHash<QString, qint64> m_in[4];
@@ -125,28 +137,5 @@ bool postTakesAll(const ImportedHand &hand, const QString &player, qint64 amount
 // For the formats that do not write the table's size: the smallest usual table (6, 9 or 10
 // seats) that holds a seat numbered `highestSeat`.
 int usualTableSize(int highestSeat);
-
-// What each player has put in on the current street, for the formats that write a move by the
-// chips it adds ("All-in 39", "raises (2660)") and leave its kind or its street total to the
-// reader. Blinds count on the first street; antes do not.
-class StreetTotals
-{
-public:
-    void nextStreet() { m_put.clear(), m_highest = 0; }
-    qint64 putBy(const QString &player) const { return m_put.value(player); }
-    // A forced bet that stays in the player's street total (a blind, a straddle).
-    void post(const QString &player, qint64 amount);
-    // Takes a move whose kind and amount the file wrote, as the record keeps it (a call: the
-    // chips it adds; a bet: the bet; a raise: the street total).
-    void take(const ImportedHand::Action &action);
-    // The move of a player who puts `chips` in without the file saying which move it is: a bet
-    // when nobody has bet, a call when it reaches no higher than the bet, else a raise to the
-    // street total it makes. The move is taken too.
-    ImportedHand::Action putting(const QString &player, qint64 chips, int street);
-
-private:
-    QHash<QString, qint64> m_put;
-    qint64 m_highest = 0;
-};
 
 } // namespace ReaderText

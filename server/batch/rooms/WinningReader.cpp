@@ -71,7 +71,7 @@ protected:
     {
         m_hand.forcedBets.append({name, type, amount, allIn});
         if (type != ForcedBet::Ante && type != ForcedBet::DeadBlind)
-            m_chips.post(name, amount);
+            m_chips.of(m_street, name) += amount;
     }
     void move(const Action &action)
     {
@@ -91,7 +91,6 @@ protected:
                    : match.captured(1) == QLatin1String("TURN") ? ImportedHand::Turn
                                                                 : ImportedHand::River;
         *ok = ReaderText::cards(match.captured(2), &m_hand.board) && m_hand.board.size() == m_street + 2;
-        m_chips.nextStreet();
         return true;
     }
     // "Uncalled bet ($0.65) returned to Hero": whether the line is one, `ok` whether it reads.
@@ -148,7 +147,7 @@ protected:
     }
 
     ImportedHand &m_hand;
-    ReaderText::StreetTotals m_chips;
+    ReaderText::StreetChips m_chips;
     int m_street = ImportedHand::Preflop;
     bool m_summary = false;
 };
@@ -490,7 +489,7 @@ bool OldHandParser::playerLine(const QString &name, const QString &rest, QString
         action.street = m_street;
         action.player = name;
         action.type = moves.value(verb);
-        action.amount = action.type == Action::Raise ? m_chips.putBy(name) + amount : amount;
+        action.amount = action.type == Action::Raise ? m_chips.in(m_street, name) + amount : amount;
         move(action);
         return true;
     }
