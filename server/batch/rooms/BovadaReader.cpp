@@ -513,10 +513,7 @@ bool HandParser::finish(QString *reason)
         *reason = QStringLiteral("nobody posts the big blind and the file names no stakes");
         return false;
     }
-    for (const ForcedBet &bet : m_hand.forcedBets) {
-        if (bet.type == ForcedBet::Ante)
-            m_hand.ante = qMax(m_hand.ante, bet.amount);
-    }
+    ReaderText::takeAnte(m_hand);
     // 4. A player who sat out before the cards and neither posted nor moved was not dealt in.
     for (ImportedHand::Seat &seat : m_hand.seats)
         seat.sittingOut = m_satOut.contains(seat.name) && !m_inHand.contains(seat.name)

@@ -326,10 +326,7 @@ bool GameConverter::moves(QString *reason)
             && std::none_of(m_hand.actions.begin(), m_hand.actions.end(), named))
             seat.sittingOut = true;
     }
-    for (const ForcedBet &bet : m_hand.forcedBets) {
-        if (bet.type == ForcedBet::Ante)
-            m_hand.ante = qMax(m_hand.ante, bet.amount);
-    }
+    ReaderText::takeAnte(m_hand);
     m_hand.raiseAmounts = ImportedHand::RaiseAmounts::RaiseTo;
     buttonFromTheBlinds();
     return true;

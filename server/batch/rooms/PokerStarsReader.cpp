@@ -93,7 +93,6 @@ private:
     bool move(const QString &name, const QString &rest);
     bool street(const QString &text);
     bool amountAt(const QString &text, qint64 *out) { return ReaderText::amount(text, out); }
-    QStringList names() const;
 
     ImportedHand &m_hand;
     Section m_section = Seating;
@@ -102,14 +101,6 @@ private:
     bool m_sawTable = false;
     QStringList m_dealtTo; // the players a "Dealt to" line gives cards
 };
-
-QStringList HandParser::names() const
-{
-    QStringList list;
-    for (const ImportedHand::Seat &seat : m_hand.seats)
-        list.append(seat.name);
-    return list;
-}
 
 bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
 {
@@ -346,7 +337,7 @@ bool HandParser::line(const QString &text, QString *reason)
             // "Seat 3: X (button) collected ($0.20)", "showed [..] and won ($5)" (twice when the
             // board was run twice).
             const QString rest = text.mid(text.indexOf(QLatin1String(": ")) + 2);
-            const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
+            const QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
             static thread_local const QRegularExpression won(QStringLiteral("(?:collected|won) \\(([^)]+)\\)"));
             for (auto it = won.globalMatch(rest.mid(name.size())); ok && it.hasNext() && !name.isEmpty();) {
                 ImportedHand::Collected entry;
@@ -410,7 +401,7 @@ bool HandParser::line(const QString &text, QString *reason)
     } else if (text.contains(QLatin1String(" cashed out the hand"))) {
         m_hand.cashedOut = true;
     } else {
-        const QString name = ReaderText::nameAtStart(text, names(), QStringLiteral(": "));
+        const QString name = ReaderText::nameAtStart(text, ReaderText::seatNames(m_hand), QStringLiteral(": "));
         if (!name.isEmpty()) {
             ok = playerLine(name, text.mid(name.size() + 2).trimmed());
         } else {
@@ -447,15 +438,7 @@ bool HandParser::finish(QString *reason)
             QStringLiteral("the file deals cards to %1 players, so its own player is not known").arg(m_dealtTo.size());
         return false;
     }
-    if (m_hand.tableSize <= 0) {
-        for (const ImportedHand::Seat &seat : m_hand.seats)
-            m_hand.tableSize = qMax(m_hand.tableSize, seat.number);
-    }
-    // Antes are the hand's when every player posts the same.
-    for (const ForcedBet &bet : m_hand.forcedBets) {
-        if (bet.type == ForcedBet::Ante)
-            m_hand.ante = qMax(m_hand.ante, bet.amount);
-    }
+    ReaderText::completeTableAndAnte(m_hand);
     m_hand.raiseAmounts = ImportedHand::RaiseAmounts::RaiseTo;
     return true;
 }

@@ -287,6 +287,11 @@ void completeTableAndAnte(ImportedHand &hand)
         for (const ImportedHand::Seat &seat : hand.seats)
             hand.tableSize = qMax(hand.tableSize, seat.number);
     }
+    takeAnte(hand);
+}
+
+void takeAnte(ImportedHand &hand)
+{
     for (const ImportedHand::ForcedBet &bet : hand.forcedBets) {
         if (bet.type == ImportedHand::ForcedBet::Ante)
             hand.ante = qMax(hand.ante, bet.amount);

@@ -74,6 +74,8 @@ ImportedHand::ForcedBet::Type forcedBetType(const QString &words, const QVector<
 // What a reader leaves to the end: the table's size from the seats when the file names none, and
 // the hand's ante as the largest one posted.
 void completeTableAndAnte(ImportedHand &hand);
+// The hand's ante as the largest one posted.
+void takeAnte(ImportedHand &hand);
 
 // The name that starts a line among the seated names: the longest one followed by `separator`
 // (names may hold blanks and colons). Empty when none does.

@@ -436,10 +436,7 @@ bool HandParser::finish(QString *reason)
     }
     // The file's total is what was paid out; the pot is that and the rake.
     m_hand.totalPot = m_summaryTotal >= 0 ? m_summaryTotal + qMax<qint64>(0, m_hand.rake) : -1;
-    for (const ForcedBet &bet : m_hand.forcedBets) {
-        if (bet.type == ForcedBet::Ante)
-            m_hand.ante = qMax(m_hand.ante, bet.amount);
-    }
+    ReaderText::takeAnte(m_hand);
     m_hand.raiseAmounts = ImportedHand::RaiseAmounts::RaiseTo;
     return true;
 }

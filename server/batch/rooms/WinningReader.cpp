@@ -60,13 +60,6 @@ public:
     }
 
 protected:
-    QStringList names() const
-    {
-        QStringList list;
-        for (const ImportedHand::Seat &seat : m_hand.seats)
-            list.append(seat.name);
-        return list;
-    }
     void post(const QString &name, ForcedBet::Type type, qint64 amount, bool allIn)
     {
         m_hand.forcedBets.append({name, type, amount, allIn});
@@ -132,10 +125,7 @@ protected:
         for (const ImportedHand::Seat &seat : m_hand.seats)
             highest = qMax(highest, seat.number);
         m_hand.tableSize = tableSize > 0 ? qMax(tableSize, highest) : ReaderText::usualTableSize(highest);
-        for (const ForcedBet &bet : m_hand.forcedBets) {
-            if (bet.type == ForcedBet::Ante)
-                m_hand.ante = qMax(m_hand.ante, bet.amount);
-        }
+        ReaderText::takeAnte(m_hand);
         // Both generations write the pot after the room's cut.
         if (m_hand.totalPot >= 0 && m_hand.rake > 0)
             m_hand.totalPot += m_hand.rake;
@@ -307,7 +297,7 @@ bool NewHandParser::summaryLine(const QString &text)
         return true;
     // "Seat 9: Player8 showed [7d 8h] and won $0.17 with ..", "Seat 9: X did not show and won 1585.00"
     const QString rest = text.mid(text.indexOf(QLatin1String(": ")) + 2);
-    const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
+    const QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
     if (name.isEmpty())
         return true;
     static thread_local const QRegularExpression won(QStringLiteral(" won (\\S+)"));
@@ -370,7 +360,7 @@ bool NewHandParser::line(const QString &text, QString *reason)
             m_hand.holeCards.insert(m_hand.hero, {cards.at(0), cards.at(1)});
         }
     } else {
-        const QString name = ReaderText::nameAtStart(text, names(), QStringLiteral(" "));
+        const QString name = ReaderText::nameAtStart(text, ReaderText::seatNames(m_hand), QStringLiteral(" "));
         if (!name.isEmpty()) {
             ok = playerLine(name, text.mid(name.size() + 1), reason);
             if (!ok && !reason->isEmpty())
@@ -523,7 +513,7 @@ bool OldHandParser::summaryLine(const QString &text)
     if (start < 0)
         return true;
     const QString rest = text.mid(start);
-    const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
+    const QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
     if (name.isEmpty())
         return true;
     static thread_local const QRegularExpression collects(QStringLiteral("Collects: ([\\d.,]*\\d)"));
@@ -567,7 +557,7 @@ bool OldHandParser::line(const QString &text, QString *reason)
         // A name the seats do not hold (some files write moves of a player without a name)
         // stands alone before the verb.
         const QString rest = text.mid(7);
-        QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
+        QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
         if (name.isEmpty())
             name = rest.section(QLatin1Char(' '), 0, 0);
         ok = playerLine(name, rest.mid(name.size() + 1), reason);
