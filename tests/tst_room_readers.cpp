@@ -265,9 +265,7 @@ void RoomReadersTest::refusesFilesWithTheReason()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QVERIFY(reading.hands.isEmpty());
-    QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
+    verifyFileRefused(bytes, reason);
 }
 
 void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
@@ -327,16 +325,11 @@ void RoomReadersTest::refusesABrokenHandAndReadsTheRest()
     QFETCH(QByteArray, to);
     QFETCH(QString, hand);
     QFETCH(QString, reason);
-    QByteArray bytes = fixture(file);
-    QVERIFY(bytes.contains(from));
-    bytes.replace(from, to);
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QCOMPARE(reading.handsFound, 2);
-    QCOMPARE(reading.refusals.size(), 1);
-    QCOMPARE(reading.refusals.first().hand, hand);
-    QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
-    QCOMPARE(reading.hands.size(), 1);
-    QVERIFY(reading.hands.first().number != hand);
+    // Two hands, one of them refused.
+    const RoomReading plain = ImportPipeline::readFile(fixture(file));
+    QCOMPARE(plain.handsFound, 2);
+    QCOMPARE(plain.hands.size(), 2);
+    verifyOneHandRefused(file, from, to, hand, reason);
 }
 
 void RoomReadersTest::readsWhatTheTrainingTablesWrite_data()

@@ -446,10 +446,8 @@ void RoomsParty888Test::refusesFilesWithTheReason()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QString room;
-    const RoomReading reading = ImportPipeline::readFile(bytes, &room);
+    verifyFileRefused(bytes, reason, &room);
     QTEST(room, "room");
-    QVERIFY(reading.hands.isEmpty());
-    QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
 }
 
 void RoomsParty888Test::refusesABrokenHandAndReadsTheRest_data()
@@ -510,17 +508,7 @@ void RoomsParty888Test::refusesABrokenHandAndReadsTheRest()
     QFETCH(QByteArray, to);
     QFETCH(QString, hand);
     QFETCH(QString, reason);
-    const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    QByteArray bytes = fixture(file);
-    QVERIFY(bytes.contains(from));
-    bytes.replace(from, to);
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QCOMPARE(reading.handsFound, plain.handsFound);
-    QCOMPARE(reading.refusals.size(), 1);
-    QCOMPARE(reading.refusals.first().hand, hand);
-    QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
-    QCOMPARE(reading.hands.size(), plain.hands.size() - 1);
-    QVERIFY(!handNumbered(reading, hand));
+    verifyOneHandRefused(file, from, to, hand, reason);
 }
 
 void RoomsParty888Test::rebuildsEveryHandItReads_data()

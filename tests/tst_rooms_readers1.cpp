@@ -415,9 +415,7 @@ void RoomsReaders1Test::refusesFilesWithTheReason()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QVERIFY(reading.hands.isEmpty());
-    QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
+    verifyFileRefused(bytes, reason);
 }
 
 void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest_data()
@@ -469,17 +467,7 @@ void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest()
     QFETCH(QByteArray, to);
     QFETCH(QString, hand);
     QFETCH(QString, reason);
-    QByteArray bytes = fixture(file);
-    QVERIFY(bytes.contains(from));
-    bytes.replace(from, to);
-    const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QCOMPARE(reading.handsFound, plain.handsFound);
-    QCOMPARE(reading.refusals.size(), 1);
-    QCOMPARE(reading.refusals.first().hand, hand);
-    QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
-    QCOMPARE(reading.hands.size(), plain.hands.size() - 1);
-    QVERIFY(!handNumbered(reading, hand));
+    verifyOneHandRefused(file, from, to, hand, reason);
 }
 
 QTEST_GUILESS_MAIN(RoomsReaders1Test)
