@@ -537,11 +537,8 @@ bool HandParser::finish(QString *reason)
 
 bool BovadaReader::recognises(const QString &text) const
 {
-    for (const QString &line : ReaderText::firstLines(text, 3)) {
-        if (headerPattern().match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return ReaderText::anyFirstLine(text, 3,
+                                    [](const QString &line) { return headerPattern().match(line).hasMatch(); });
 }
 
 RoomReading BovadaReader::read(const QString &text) const

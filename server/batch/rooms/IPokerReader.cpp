@@ -538,9 +538,9 @@ const QRegularExpression &tagPattern()
 
 bool IPokerReader::recognises(const QString &text) const
 {
-    const QStringList lines = ReaderText::firstLines(text, 3);
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const QString &line) { return line.contains(QLatin1String("<session sessioncode=")); });
+    return ReaderText::anyFirstLine(text, 3, [](const QString &line) {
+        return line.contains(QLatin1String("<session sessioncode="));
+    });
 }
 
 RoomReading IPokerReader::read(const QString &text) const

@@ -512,11 +512,8 @@ bool HandParser::finish(QString *reason)
 bool PartyPokerReader::recognises(const QString &text) const
 {
     // A file may start with "Game #.. starts." and "#Game No : .." before the first header.
-    for (const QString &line : ReaderText::firstLines(text, 4)) {
-        if (headerPattern().match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return ReaderText::anyFirstLine(text, 4,
+                                    [](const QString &line) { return headerPattern().match(line).hasMatch(); });
 }
 
 RoomReading PartyPokerReader::read(const QString &text) const

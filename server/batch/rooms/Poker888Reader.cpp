@@ -288,11 +288,9 @@ bool HandParser::finish(QString *reason)
 
 bool Poker888Reader::recognises(const QString &text) const
 {
-    for (const QString &line : ReaderText::firstLines(text, 3)) {
-        if (headerPattern().match(line).hasMatch() || summaryPattern().match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return ReaderText::anyFirstLine(text, 3, [](const QString &line) {
+        return headerPattern().match(line).hasMatch() || summaryPattern().match(line).hasMatch();
+    });
 }
 
 RoomReading Poker888Reader::read(const QString &text) const

@@ -448,11 +448,9 @@ bool HandParser::finish(QString *reason)
 bool PokerStarsReader::recognises(const QString &text) const
 {
     // Archives put a counter line before each hand.
-    for (const QString &line : ReaderText::firstLines(text, 3)) {
-        if (headerPattern().match(line).hasMatch() || summaryPattern().match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return ReaderText::anyFirstLine(text, 3, [](const QString &line) {
+        return headerPattern().match(line).hasMatch() || summaryPattern().match(line).hasMatch();
+    });
 }
 
 RoomReading PokerStarsReader::read(const QString &text) const

@@ -193,6 +193,12 @@ QStringList firstLines(const QString &text, int count)
     return lines;
 }
 
+bool anyFirstLine(const QString &text, int count, const std::function<bool(const QString &line)> &wanted)
+{
+    const QStringList lines = firstLines(text, count);
+    return std::any_of(lines.begin(), lines.end(), wanted);
+}
+
 QStringList linesOf(const QString &text, const QStringList &starts)
 {
     QStringList lines;

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 
 // Small pieces of text reading that every room's reader needs alike.
 namespace ReaderText {
@@ -45,6 +46,8 @@ int month(const QString &name);
 
 // The first lines of a text that hold something, for the readers' cheap recognition.
 QStringList firstLines(const QString &text, int count);
+// Whether one of those first `count` lines is `wanted`.
+bool anyFirstLine(const QString &text, int count, const std::function<bool(const QString &line)> &wanted);
 
 // The text's lines, trimmed. Some rooms write a hand straight after the last line of the one
 // before, with no line end: a line is broken before each of `starts` met inside it.
