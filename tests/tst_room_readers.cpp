@@ -1,53 +1,15 @@
 #include "ExportReader.h"
 #include "HandFixture.h"
+#include "HandHistoryFiles.h"
 #include "HandRebuilder.h"
 #include "ImportPipeline.h"
 #include "ReaderText.h"
 #include "Winners.h"
 
-#include <QFile>
 #include <QTextStream>
 #include <QtTest>
 
-namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR "/hands/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-const ImportedHand *handNumbered(const RoomReading &reading, const QString &number)
-{
-    for (const ImportedHand &hand : reading.hands) {
-        if (hand.number == number)
-            return &hand;
-    }
-    return nullptr;
-}
-
-qint64 sumCollected(const ImportedHand &hand)
-{
-    qint64 sum = 0;
-    for (const ImportedHand::Collected &collected : hand.collected)
-        sum += collected.amount;
-    return sum;
-}
-
-QByteArray utf16(const QByteArray &utf8, bool bigEndian)
-{
-    QByteArray bytes;
-    for (const QChar c : QString::fromUtf8(utf8)) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
-    }
-    return bytes;
-}
-
-} // namespace
+using namespace HandHistoryFiles;
 
 class RoomReadersTest : public QObject
 {
@@ -196,7 +158,7 @@ void RoomReadersTest::readsEveryField()
     for (const ImportedHand::Returned &r : hand->returned)
         returned += r.amount;
     QTEST(returned, "returned");
-    QTEST(sumCollected(*hand), "collected");
+    QTEST(sumOf(hand->collected), "collected");
     QTEST(hand->rake, "rake");
     QFETCH(QDateTime, start);
     QCOMPARE(hand->startTime, start);
@@ -271,7 +233,7 @@ void RoomReadersTest::readsEveryEncodingAlike()
         QCOMPARE(b.seats.last().name, a.seats.last().name);
         QCOMPARE(b.actions.size(), a.actions.size());
         QCOMPARE(b.board, a.board);
-        QCOMPARE(sumCollected(b), sumCollected(a));
+        QCOMPARE(sumOf(b.collected), sumOf(a.collected));
     }
 }
 
@@ -303,9 +265,7 @@ void RoomReadersTest::refusesFilesWithTheReason()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QVERIFY(reading.hands.isEmpty());
-    QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
+    verifyFileRefused(bytes, reason);
 }
 
 void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
@@ -365,16 +325,11 @@ void RoomReadersTest::refusesABrokenHandAndReadsTheRest()
     QFETCH(QByteArray, to);
     QFETCH(QString, hand);
     QFETCH(QString, reason);
-    QByteArray bytes = fixture(file);
-    QVERIFY(bytes.contains(from));
-    bytes.replace(from, to);
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QCOMPARE(reading.handsFound, 2);
-    QCOMPARE(reading.refusals.size(), 1);
-    QCOMPARE(reading.refusals.first().hand, hand);
-    QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
-    QCOMPARE(reading.hands.size(), 1);
-    QVERIFY(reading.hands.first().number != hand);
+    // Two hands, one of them refused.
+    const RoomReading plain = ImportPipeline::readFile(fixture(file));
+    QCOMPARE(plain.handsFound, 2);
+    QCOMPARE(plain.hands.size(), 2);
+    verifyOneHandRefused(file, from, to, hand, reason);
 }
 
 void RoomReadersTest::readsWhatTheTrainingTablesWrite_data()

@@ -1,37 +1,15 @@
 #include "HandFixture.h"
+#include "HandHistoryFiles.h"
 #include "HandRebuilder.h"
 #include "ImportPipeline.h"
 #include "ReaderText.h"
 
-#include <QFile>
 #include <QtTest>
 
 // The PartyPoker and 888poker readers, on hand-written files in each room's format.
 namespace {
 
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR "/hands/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-const ImportedHand *handNumbered(const RoomReading &reading, const QString &number)
-{
-    const auto found = std::find_if(reading.hands.begin(), reading.hands.end(),
-                                    [&number](const ImportedHand &hand) { return hand.number == number; });
-    return found == reading.hands.end() ? nullptr : &*found;
-}
-
-template <typename Entries>
-qint64 total(const Entries &entries)
-{
-    qint64 sum = 0;
-    for (const auto &entry : entries)
-        sum += entry.amount;
-    return sum;
-}
+using namespace HandHistoryFiles;
 
 QString cardsText(const QVector<CardCode> &cards)
 {
@@ -58,14 +36,6 @@ QString forcedBetText(const ImportedHand::ForcedBet &bet)
         .arg(bet.player, QLatin1String(types[bet.type]))
         .arg(bet.amount)
         .arg(bet.allIn ? QStringLiteral(" all-in") : QString());
-}
-
-QByteArray utf16le(const QByteArray &utf8)
-{
-    QByteArray bytes("\xFF\xFE");
-    for (const QChar c : QString::fromUtf8(utf8))
-        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
-    return bytes;
 }
 
 } // namespace
@@ -259,8 +229,8 @@ void RoomsParty888Test::readsEveryField()
     QTEST(hand->showed, "showed");
     for (const QString &name : hand->showed)
         QVERIFY(hand->holeCards.contains(name));
-    QTEST(total(hand->returned), "returned");
-    QTEST(total(hand->collected), "collected");
+    QTEST(sumOf(hand->returned), "returned");
+    QTEST(sumOf(hand->collected), "collected");
     QTEST(hand->rake, "rake");
     QFETCH(QDateTime, start);
     QCOMPARE(hand->startTime, start);
@@ -395,7 +365,7 @@ void RoomsParty888Test::readsEveryEncodingAlike_data()
         QTest::newRow(qPrintable(file + " crlf, utf-8 mark")) << file << QByteArray("\xEF\xBB\xBF") + crlf;
         QTest::newRow(qPrintable(file + " mixed")) << file << mixed;
         QTest::newRow(qPrintable(file + " trailing blanks")) << file << QByteArray(lf).replace("\n", " \t\n");
-        QTest::newRow(qPrintable(file + " utf-16le")) << file << utf16le(crlf);
+        QTest::newRow(qPrintable(file + " utf-16le")) << file << QByteArray("\xFF\xFE") + utf16(crlf, false);
         QTest::newRow(qPrintable(file + " nul bytes")) << file << QByteArray(lf).replace("\n", QByteArray("\n\0", 2));
     }
     // A hand written straight after the last line of the one before.
@@ -438,8 +408,8 @@ void RoomsParty888Test::readsEveryEncodingAlike()
         QCOMPARE(moveText(b.actions.last()), moveText(a.actions.last()));
         QCOMPARE(b.board, a.board);
         QCOMPARE(b.holeCards, a.holeCards);
-        QCOMPARE(total(b.collected), total(a.collected));
-        QCOMPARE(total(b.returned), total(a.returned));
+        QCOMPARE(sumOf(b.collected), sumOf(a.collected));
+        QCOMPARE(sumOf(b.returned), sumOf(a.returned));
         QCOMPARE(b.rake, a.rake);
     }
 }
@@ -476,10 +446,8 @@ void RoomsParty888Test::refusesFilesWithTheReason()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QString room;
-    const RoomReading reading = ImportPipeline::readFile(bytes, &room);
+    verifyFileRefused(bytes, reason, &room);
     QTEST(room, "room");
-    QVERIFY(reading.hands.isEmpty());
-    QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
 }
 
 void RoomsParty888Test::refusesABrokenHandAndReadsTheRest_data()
@@ -540,17 +508,7 @@ void RoomsParty888Test::refusesABrokenHandAndReadsTheRest()
     QFETCH(QByteArray, to);
     QFETCH(QString, hand);
     QFETCH(QString, reason);
-    const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    QByteArray bytes = fixture(file);
-    QVERIFY(bytes.contains(from));
-    bytes.replace(from, to);
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QCOMPARE(reading.handsFound, plain.handsFound);
-    QCOMPARE(reading.refusals.size(), 1);
-    QCOMPARE(reading.refusals.first().hand, hand);
-    QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
-    QCOMPARE(reading.hands.size(), plain.hands.size() - 1);
-    QVERIFY(!handNumbered(reading, hand));
+    verifyOneHandRefused(file, from, to, hand, reason);
 }
 
 void RoomsParty888Test::rebuildsEveryHandItReads_data()
@@ -571,7 +529,7 @@ void RoomsParty888Test::rebuildsEveryHandItReads()
         RebuiltHand rebuilt;
         QString reason;
         QVERIFY2(HandRebuilder::rebuild(hand, rebuilt, reason), qPrintable(hand.label() + ": " + reason));
-        QCOMPARE(rebuilt.hand->potTotal(), total(hand.collected) + qMax<qint64>(0, hand.rake));
+        QCOMPARE(rebuilt.hand->potTotal(), sumOf(hand.collected) + qMax<qint64>(0, hand.rake));
         QCOMPARE(rebuilt.hero->name(), hand.hero);
     }
 }

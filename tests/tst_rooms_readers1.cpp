@@ -1,9 +1,9 @@
 #include "HandFixture.h"
+#include "HandHistoryFiles.h"
 #include "HandRebuilder.h"
 #include "ImportPipeline.h"
 #include "TextDecoding.h"
 
-#include <QFile>
 #include <QtTest>
 
 // The readers of the Bovada and Winning Poker Network formats: every field of the record from
@@ -11,6 +11,8 @@
 // files and hands they refuse.
 
 namespace {
+
+using namespace HandHistoryFiles;
 
 using A = ImportedHand::Action;
 struct ExpectedMove
@@ -21,43 +23,6 @@ struct ExpectedMove
     bool allIn = false;
 };
 using Moves = QVector<ExpectedMove>;
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(TEST_DATA_DIR "/hands/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
-
-const ImportedHand *handNumbered(const RoomReading &reading, const QString &number)
-{
-    for (const ImportedHand &hand : reading.hands) {
-        if (hand.number == number)
-            return &hand;
-    }
-    return nullptr;
-}
-
-template <class Entry>
-qint64 sumOf(const QVector<Entry> &entries)
-{
-    qint64 sum = 0;
-    for (const Entry &entry : entries)
-        sum += entry.amount;
-    return sum;
-}
-
-QByteArray utf16(const QByteArray &utf8, bool bigEndian)
-{
-    QByteArray bytes;
-    for (const QChar c : QString::fromUtf8(utf8)) {
-        const char high = char(c.unicode() >> 8);
-        const char low = char(c.unicode() & 0xFF);
-        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
-    }
-    return bytes;
-}
 
 } // namespace
 
@@ -450,9 +415,7 @@ void RoomsReaders1Test::refusesFilesWithTheReason()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QVERIFY(reading.hands.isEmpty());
-    QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
+    verifyFileRefused(bytes, reason);
 }
 
 void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest_data()
@@ -504,17 +467,7 @@ void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest()
     QFETCH(QByteArray, to);
     QFETCH(QString, hand);
     QFETCH(QString, reason);
-    QByteArray bytes = fixture(file);
-    QVERIFY(bytes.contains(from));
-    bytes.replace(from, to);
-    const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QCOMPARE(reading.handsFound, plain.handsFound);
-    QCOMPARE(reading.refusals.size(), 1);
-    QCOMPARE(reading.refusals.first().hand, hand);
-    QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
-    QCOMPARE(reading.hands.size(), plain.hands.size() - 1);
-    QVERIFY(!handNumbered(reading, hand));
+    verifyOneHandRefused(file, from, to, hand, reason);
 }
 
 QTEST_GUILESS_MAIN(RoomsReaders1Test)

@@ -616,10 +616,8 @@ void RoomsReaders3Test::refusesFilesWithTheReason()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
     QString room;
-    const RoomReading reading = ImportPipeline::readFile(bytes, &room);
+    verifyFileRefused(bytes, reason, &room);
     QTEST(room, "room");
-    QVERIFY(reading.hands.isEmpty());
-    QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
 }
 
 void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest_data()
@@ -677,17 +675,7 @@ void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest()
     QFETCH(QByteArray, to);
     QFETCH(QString, hand);
     QFETCH(QString, reason);
-    QByteArray bytes = fixture(file);
-    QVERIFY(bytes.contains(from));
-    bytes.replace(from, to);
-    const RoomReading whole = ImportPipeline::readFile(fixture(file));
-    const RoomReading reading = ImportPipeline::readFile(bytes);
-    QCOMPARE(reading.handsFound, whole.handsFound);
-    QCOMPARE(reading.refusals.size(), 1);
-    QCOMPARE(reading.refusals.first().hand, hand);
-    QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
-    QCOMPARE(reading.hands.size(), whole.hands.size() - 1);
-    QVERIFY(!handNumbered(reading, hand));
+    verifyOneHandRefused(file, from, to, hand, reason);
 }
 
 QTEST_GUILESS_MAIN(RoomsReaders3Test)

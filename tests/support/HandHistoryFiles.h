@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ImportPipeline.h"
 #include "RoomReader.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QtTest>
 
 // The hand-history fixtures of the reader tests, and the byte forms rooms write them in. A test
 // that includes this defines TEST_DATA_DIR, the folder that holds hands/<room>/.
@@ -27,6 +29,16 @@ inline const ImportedHand *handNumbered(const RoomReading &reading, const QStrin
     return nullptr;
 }
 
+// The chips of a hand's entries (collected, returned, won), however many there are.
+template <class Entries>
+qint64 sumOf(const Entries &entries)
+{
+    qint64 sum = 0;
+    for (const auto &entry : entries)
+        sum += entry.amount;
+    return sum;
+}
+
 // A text as UTF-16 without a byte order mark.
 inline QByteArray utf16(const QByteArray &utf8, bool bigEndian)
 {
@@ -37,6 +49,33 @@ inline QByteArray utf16(const QByteArray &utf8, bool bigEndian)
         bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
     }
     return bytes;
+}
+
+// The text is refused as a whole, for a reason that says `reason`; `room` (when given) is set to
+// the reader that recognised it.
+inline void verifyFileRefused(const QByteArray &bytes, const QString &reason, QString *room = nullptr)
+{
+    const RoomReading reading = ImportPipeline::readFile(bytes, room);
+    QVERIFY(reading.hands.isEmpty());
+    QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
+}
+
+// The fixture with `from` made `to` reads as the fixture does but for one hand, `hand`, refused
+// for a reason that says `reason`: the reading goes on after it.
+inline void verifyOneHandRefused(const QString &file, const QByteArray &from, const QByteArray &to, const QString &hand,
+                                 const QString &reason)
+{
+    QByteArray bytes = fixture(file);
+    QVERIFY(bytes.contains(from));
+    bytes.replace(from, to);
+    const RoomReading plain = ImportPipeline::readFile(fixture(file));
+    const RoomReading reading = ImportPipeline::readFile(bytes);
+    QCOMPARE(reading.handsFound, plain.handsFound);
+    QCOMPARE(reading.refusals.size(), 1);
+    QCOMPARE(reading.refusals.first().hand, hand);
+    QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
+    QCOMPARE(reading.hands.size(), plain.hands.size() - 1);
+    QVERIFY(!handNumbered(reading, hand));
 }
 
 } // namespace HandHistoryFiles

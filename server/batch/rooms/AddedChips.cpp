@@ -16,45 +16,26 @@ void AddedChips::post(const ForcedBet &bet)
     case ForcedBet::DeadBlind: live = qMin(bet.amount, m_hand.bigBlind); break;
     default: live = bet.amount; break;
     }
-    m_street[bet.player] += live;
-}
-
-qint64 AddedChips::streetBet() const
-{
-    qint64 bet = 0;
-    for (auto it = m_street.constBegin(); it != m_street.constEnd(); ++it)
-        bet = qMax(bet, it.value());
-    return bet;
-}
-
-void AddedChips::enterStreet(int street)
-{
-    if (street != m_current) {
-        m_current = street;
-        m_street.clear();
-    }
+    m_chips.of(m_current, bet.player) += live;
 }
 
 void AddedChips::move(int street, const QString &player, Action::Type type, qint64 added, bool allIn)
 {
-    enterStreet(street);
+    m_current = street;
     Action action;
     action.street = street;
     action.player = player;
     action.type = type;
     action.allIn = allIn;
-    action.amount = type == Action::Raise ? onStreet(player) + added : added;
+    action.amount = type == Action::Raise ? m_chips.in(street, player) + added : added;
     m_hand.actions.append(action);
-    m_street[player] += added;
+    m_chips.of(street, player) += added;
     m_total += added;
 }
 
 void AddedChips::allIn(int street, const QString &player, qint64 added)
 {
-    enterStreet(street);
-    const qint64 toCall = streetBet() - onStreet(player);
-    const Action::Type type = added <= toCall ? Action::Call : streetBet() == 0 ? Action::Bet : Action::Raise;
-    move(street, player, type, added, true);
+    move(street, player, m_chips.kindOf(street, player, added), added, true);
 }
 
 void AddedChips::markAllIn(const QString &player)
@@ -71,18 +52,7 @@ void AddedChips::finish()
 {
     // 1. The bet nobody called: the last street's largest bet beyond the next largest.
     QString maker;
-    qint64 top = 0;
-    qint64 second = 0;
-    for (auto it = m_street.constBegin(); it != m_street.constEnd(); ++it) {
-        if (it.value() > top) {
-            second = top;
-            top = it.value();
-            maker = it.key();
-        } else {
-            second = qMax(second, it.value());
-        }
-    }
-    const qint64 uncalled = top - second;
+    const qint64 uncalled = m_chips.uncalled(&maker);
     if (uncalled > 0)
         m_hand.returned.append({maker, uncalled});
 

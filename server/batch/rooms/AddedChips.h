@@ -1,8 +1,7 @@
 #pragma once
 
 #include "ImportedHand.h"
-
-#include <QHash>
+#include "ReaderText.h"
 
 // For formats that write every move as the chips it puts in ("Hero raises [$2.50]" after his
 // $0.50 blind goes to $3), write no uncalled bet and often no rake (the PartyPoker and 888
@@ -32,12 +31,8 @@ public:
     void finish();
 
 private:
-    qint64 onStreet(const QString &player) const { return m_street.value(player); }
-    qint64 streetBet() const;
-    void enterStreet(int street);
-
     ImportedHand &m_hand;
-    int m_current = ImportedHand::Preflop;
-    QHash<QString, qint64> m_street; // each player's chips on the current street
-    qint64 m_total = 0;              // every chip put in, antes and dead blinds too
+    int m_current = ImportedHand::Preflop; // the street of the last move
+    ReaderText::StreetChips m_chips;
+    qint64 m_total = 0; // every chip put in, antes and dead blinds too
 };

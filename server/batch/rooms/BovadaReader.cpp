@@ -1,5 +1,6 @@
 #include "BovadaReader.h"
 
+#include "HandByHand.h"
 #include "ReaderText.h"
 
 #include <QRegularExpression>
@@ -53,8 +54,8 @@ QString gameWords(QString rest)
     return rest.replace(numbers, QStringLiteral(" ")).simplified();
 }
 
-// One hand's lines, read in order as ReaderText::readHands hands them over.
-class HandParser
+// One hand's lines, read in order as HandByHand hands them over.
+class HandParser : public HandByHand::HandLines
 {
 public:
     explicit HandParser(ImportedHand &hand)
@@ -63,8 +64,8 @@ public:
     }
 
     bool header(const QRegularExpressionMatch &match, QString *reason);
-    bool line(const QString &text, QString *reason);
-    bool finish(QString *reason);
+    bool line(const QString &text, QString *reason) override;
+    bool finish(QString *reason) override;
 
 private:
     enum Section { Seating, Betting, Summary };
@@ -80,7 +81,7 @@ private:
     ImportedHand &m_hand;
     Section m_section = Seating;
     int m_street = ImportedHand::Preflop;
-    ReaderText::StreetTotals m_chips;
+    ReaderText::StreetChips m_chips;
     int m_dealerSpot = 0;             // "Set dealer [5]"
     QSet<QString> m_satOut;           // a sit-out line before the cards were dealt
     QSet<QString> m_inHand;           // posted or moved
@@ -229,7 +230,7 @@ bool HandParser::post(const QString &name, const QString &rest)
     if (bet.type == ForcedBet::BigBlind && !m_stakesWritten)
         m_hand.bigBlind = bet.amount;
     if (bet.type != ForcedBet::Ante)
-        m_chips.post(name, bet.amount);
+        m_chips.of(m_street, name) += bet.amount;
     m_hand.forcedBets.append(bet);
     m_inHand.insert(name);
     return true;
@@ -314,7 +315,6 @@ bool HandParser::street(const QString &text)
         return false;
     m_hand.board = cards;
     m_street = street;
-    m_chips.nextStreet();
     return true;
 }
 
@@ -513,10 +513,7 @@ bool HandParser::finish(QString *reason)
         *reason = QStringLiteral("nobody posts the big blind and the file names no stakes");
         return false;
     }
-    for (const ForcedBet &bet : m_hand.forcedBets) {
-        if (bet.type == ForcedBet::Ante)
-            m_hand.ante = qMax(m_hand.ante, bet.amount);
-    }
+    ReaderText::takeAnte(m_hand);
     // 4. A player who sat out before the cards and neither posted nor moved was not dealt in.
     for (ImportedHand::Seat &seat : m_hand.seats)
         seat.sittingOut = m_satOut.contains(seat.name) && !m_inHand.contains(seat.name)
@@ -540,14 +537,13 @@ bool HandParser::finish(QString *reason)
 
 bool BovadaReader::recognises(const QString &text) const
 {
-    for (const QString &line : ReaderText::firstLines(text, 3)) {
-        if (headerPattern().match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return ReaderText::anyFirstLine(text, 3,
+                                    [](const QString &line) { return headerPattern().match(line).hasMatch(); });
 }
 
 RoomReading BovadaReader::read(const QString &text) const
 {
-    return ReaderText::readHands<HandParser>(text, headerPattern());
+    HandByHand::Format format;
+    format.start = HandByHand::startAt<HandParser>(headerPattern());
+    return HandByHand::read(text, format);
 }

@@ -43,7 +43,6 @@ private:
     bool board(const QString &rest, int count);
     bool showdown(const QString &rest);
     bool winner(const QString &rest);
-    QStringList names() const;
 
     ImportedHand &m_hand;
     QDate m_date;
@@ -51,14 +50,6 @@ private:
     int m_street = ImportedHand::Preflop;
     int m_maxPlayers = 0;
 };
-
-QStringList RecordReader::names() const
-{
-    QStringList list;
-    for (const ImportedHand::Seat &seat : m_hand.seats)
-        list.append(seat.name);
-    return list;
-}
 
 bool RecordReader::line(const QString &text, QString *reason)
 {
@@ -163,7 +154,7 @@ bool RecordReader::move(const QString &rest)
 {
     // "name word amount"; the word tells the move, the amount is a call's chips, a raise's
     // street total, or what an uncalled bet gave back.
-    const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
+    const QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
     const QStringList words = rest.mid(name.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     qint64 amount = 0;
     if (name.isEmpty() || words.size() != 2 || !ReaderText::amount(words.at(1), &amount))

@@ -98,9 +98,8 @@ void completeHand(ImportedHand &hand, const QStringList &lines, int from, int to
 
 bool GGPokerReader::recognises(const QString &text) const
 {
-    const QStringList lines = ReaderText::firstLines(text, 3);
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const QString &line) { return headerPattern().match(line).hasMatch(); });
+    return ReaderText::anyFirstLine(text, 3,
+                                    [](const QString &line) { return headerPattern().match(line).hasMatch(); });
 }
 
 RoomReading GGPokerReader::read(const QString &text) const
@@ -161,6 +160,6 @@ RoomReading GGPokerReader::read(const QString &text) const
         }
     }
 
-    reading.fileRefusal = ReaderText::wholeFileRefusal(reading, false);
+    reading.fileRefusal = ReaderText::fileRefusal(reading, false);
     return reading;
 }

@@ -11,12 +11,7 @@ RoomReading read(const QString &text, const Format &format)
     std::unique_ptr<ImportedHand> hand; // the hand the parser fills, while inside one
     std::unique_ptr<HandLines> parser;
     QString reason;
-    QString otherGame; // the first hand refused for its game, for a file of other games only
     bool summaryFile = false;
-    const auto noteGame = [&]() {
-        if (otherGame.isEmpty() && reason.contains(QLatin1String("not No-Limit Hold'em")))
-            otherGame = reason;
-    };
     const auto close = [&]() {
         if (!parser)
             return;
@@ -43,18 +38,17 @@ RoomReading read(const QString &text, const Format &format)
             hand->firstLine = i + 1;
             reason = nextReason;
             parser = std::move(started);
-            noteGame();
             continue;
         }
         if (!parser) {
-            summaryFile = summaryFile || format.isSummary(line);
+            summaryFile = summaryFile || (format.isSummary && format.isSummary(line));
             continue;
         }
-        if (reason.isEmpty() && !parser->line(line, &reason))
-            noteGame();
+        if (reason.isEmpty())
+            parser->line(line, &reason);
     }
     close();
-    reading.fileRefusal = ReaderText::fileRefusal(reading, summaryFile, otherGame);
+    reading.fileRefusal = ReaderText::fileRefusal(reading, summaryFile);
     return reading;
 }
 

@@ -2,6 +2,8 @@
 
 #include "RoomReader.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 #include <memory>
 
@@ -28,10 +30,26 @@ struct Format
     // A parser for the hand when the line is a hand's header (null when it is none); may set a
     // reason, which refuses the hand at once.
     std::function<std::unique_ptr<HandLines>(const QString &line, ImportedHand &hand, QString *reason)> start;
-    // Whether a line outside every hand marks a tournament summary.
+    // Whether a line outside every hand marks a tournament summary (none for a format that has none).
     std::function<bool(const QString &line)> isSummary;
 };
 
 RoomReading read(const QString &text, const Format &format);
+
+// A Format's start for the hands that open with a line `header` matches: a Parser is made on the
+// hand and given the match first, `header(match, &reason)`.
+template <class Parser>
+std::function<std::unique_ptr<HandLines>(const QString &, ImportedHand &, QString *)>
+startAt(const QRegularExpression &header)
+{
+    return [&header](const QString &line, ImportedHand &hand, QString *reason) -> std::unique_ptr<HandLines> {
+        const QRegularExpressionMatch match = header.match(line);
+        if (!match.hasMatch())
+            return nullptr;
+        auto parser = std::make_unique<Parser>(hand);
+        parser->header(match, reason);
+        return parser;
+    };
+}
 
 } // namespace HandByHand

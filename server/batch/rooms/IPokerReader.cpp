@@ -326,10 +326,7 @@ bool GameConverter::moves(QString *reason)
             && std::none_of(m_hand.actions.begin(), m_hand.actions.end(), named))
             seat.sittingOut = true;
     }
-    for (const ForcedBet &bet : m_hand.forcedBets) {
-        if (bet.type == ForcedBet::Ante)
-            m_hand.ante = qMax(m_hand.ante, bet.amount);
-    }
+    ReaderText::takeAnte(m_hand);
     m_hand.raiseAmounts = ImportedHand::RaiseAmounts::RaiseTo;
     buttonFromTheBlinds();
     return true;
@@ -541,9 +538,9 @@ const QRegularExpression &tagPattern()
 
 bool IPokerReader::recognises(const QString &text) const
 {
-    const QStringList lines = ReaderText::firstLines(text, 3);
-    return std::any_of(lines.begin(), lines.end(),
-                       [](const QString &line) { return line.contains(QLatin1String("<session sessioncode=")); });
+    return ReaderText::anyFirstLine(text, 3, [](const QString &line) {
+        return line.contains(QLatin1String("<session sessioncode="));
+    });
 }
 
 RoomReading IPokerReader::read(const QString &text) const
@@ -591,6 +588,6 @@ RoomReading IPokerReader::read(const QString &text) const
         else
             reading.refusals.append({hand.number, reason});
     }
-    reading.fileRefusal = ReaderText::wholeFileRefusal(reading, false);
+    reading.fileRefusal = ReaderText::fileRefusal(reading, false);
     return reading;
 }

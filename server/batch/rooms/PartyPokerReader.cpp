@@ -90,7 +90,6 @@ private:
     bool oneLine(const QString &text, QString *reason);
     QStringList runOnLines(const QString &text) const;
     bool dealtIn(const QString &name) const;
-    QStringList names() const;
 
     ImportedHand &m_hand;
     AddedChips m_chips;
@@ -101,14 +100,6 @@ private:
     QStringList m_posted;
     QStringList m_lines; // the hand's lines after its header
 };
-
-QStringList HandParser::names() const
-{
-    QStringList list;
-    for (const ImportedHand::Seat &seat : m_hand.seats)
-        list.append(seat.name);
-    return list;
-}
 
 bool HandParser::game(const QString &text, QString *reason)
 {
@@ -309,7 +300,7 @@ bool HandParser::wins(const QString &text)
     // "X wins $0.64 USD from the side pot 1 with two pairs, Aces and Jacks.", "X wins 90 chips".
     static thread_local const QRegularExpression pattern(
         QStringLiteral("^ wins ([$€£]?\\s*[\\d.,]+(?:\\s*(?:USD|EUR|GBP))?)(?:\\s|$)"));
-    const QString name = ReaderText::nameAtStart(text, names(), QStringLiteral(" wins "));
+    const QString name = ReaderText::nameAtStart(text, ReaderText::seatNames(m_hand), QStringLiteral(" wins "));
     const QRegularExpressionMatch match = pattern.match(text.mid(name.size()));
     ImportedHand::Collected entry;
     entry.player = name;
@@ -352,7 +343,7 @@ QStringList HandParser::runOnLines(const QString &text) const
     // sitting outY posts big blind [$0.02 USD]", "..Aces and Queens.Y wins $2 USD").
     static thread_local const QRegularExpression verb(
         QStringLiteral(" (?:posts|calls|bets|raises|checks|folds|wins|shows|is|does|has)\\b"));
-    const QStringList seated = names();
+    const QStringList seated = ReaderText::seatNames(m_hand);
     QStringList parts;
     int from = 0;
     for (;;) {
@@ -454,7 +445,7 @@ bool HandParser::oneLine(const QString &text, QString *reason)
             ok = ReaderText::amountAnyStyle(match.captured(1), &m_hand.rake);
         // 3. A player's line: his summary, posts, wins, shown cards, sitting out or moves.
     } else {
-        const QString name = ReaderText::nameAtStart(text, names(), QStringLiteral(" "));
+        const QString name = ReaderText::nameAtStart(text, ReaderText::seatNames(m_hand), QStringLiteral(" "));
         const QString rest = text.mid(name.size() + 1).trimmed();
         if (name.isEmpty()) {
             // A player the file seats nowhere cannot be dealt in: the hand cannot be rebuilt.
@@ -521,11 +512,8 @@ bool HandParser::finish(QString *reason)
 bool PartyPokerReader::recognises(const QString &text) const
 {
     // A file may start with "Game #.. starts." and "#Game No : .." before the first header.
-    for (const QString &line : ReaderText::firstLines(text, 4)) {
-        if (headerPattern().match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return ReaderText::anyFirstLine(text, 4,
+                                    [](const QString &line) { return headerPattern().match(line).hasMatch(); });
 }
 
 RoomReading PartyPokerReader::read(const QString &text) const

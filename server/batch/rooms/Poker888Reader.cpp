@@ -60,7 +60,6 @@ private:
     bool post(const QString &name, const QString &rest);
     bool move(const QString &name, const QString &rest);
     bool endLine(const QString &name, const QString &rest);
-    QStringList names() const;
 
     ImportedHand &m_hand;
     AddedChips m_chips;
@@ -70,14 +69,6 @@ private:
     bool m_playMoney = false;
     QString m_currency; // as the blinds are written; empty for chips
 };
-
-QStringList HandParser::names() const
-{
-    QStringList list;
-    for (const ImportedHand::Seat &seat : m_hand.seats)
-        list.append(seat.name);
-    return list;
-}
 
 void HandParser::header(const QRegularExpressionMatch &match)
 {
@@ -252,7 +243,7 @@ bool HandParser::line(const QString &text, QString *reason)
             m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
         }
     } else {
-        const QString name = ReaderText::nameAtStart(text, names(), QStringLiteral(" "));
+        const QString name = ReaderText::nameAtStart(text, ReaderText::seatNames(m_hand), QStringLiteral(" "));
         const QString rest = text.mid(name.size() + 1);
         if (name.isEmpty())
             ok = true; // the room's own notes
@@ -297,11 +288,9 @@ bool HandParser::finish(QString *reason)
 
 bool Poker888Reader::recognises(const QString &text) const
 {
-    for (const QString &line : ReaderText::firstLines(text, 3)) {
-        if (headerPattern().match(line).hasMatch() || summaryPattern().match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return ReaderText::anyFirstLine(text, 3, [](const QString &line) {
+        return headerPattern().match(line).hasMatch() || summaryPattern().match(line).hasMatch();
+    });
 }
 
 RoomReading Poker888Reader::read(const QString &text) const

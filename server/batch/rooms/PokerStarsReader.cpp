@@ -1,12 +1,10 @@
 #include "PokerStarsReader.h"
 
+#include "HandByHand.h"
 #include "ReaderText.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
-
-#include <algorithm>
-#include <memory>
 
 // The patterns are kept per thread (thread_local): a pattern object is reentrant, and files are
 // read on several of the pool's threads at once.
@@ -33,33 +31,6 @@ const QRegularExpression &summaryPattern()
     static thread_local const QRegularExpression pattern(QStringLiteral("^PokerStars Tournament #\\d+"),
                                                          QRegularExpression::CaseInsensitiveOption);
     return pattern;
-}
-
-// The zones the format names by abbreviation, as places whose rules know their summer time.
-QTimeZone zoneOf(const QString &abbreviation)
-{
-    static const QHash<QString, QByteArray> places{{QStringLiteral("ET"), "America/New_York"},
-                                                   {QStringLiteral("EST"), "America/New_York"},
-                                                   {QStringLiteral("EDT"), "America/New_York"},
-                                                   {QStringLiteral("CT"), "America/Chicago"},
-                                                   {QStringLiteral("MT"), "America/Denver"},
-                                                   {QStringLiteral("PT"), "America/Los_Angeles"},
-                                                   {QStringLiteral("AT"), "America/Halifax"},
-                                                   {QStringLiteral("BRT"), "America/Sao_Paulo"},
-                                                   {QStringLiteral("ART"), "America/Buenos_Aires"},
-                                                   {QStringLiteral("UTC"), "UTC"},
-                                                   {QStringLiteral("GMT"), "UTC"},
-                                                   {QStringLiteral("WET"), "Europe/Lisbon"},
-                                                   {QStringLiteral("CET"), "Europe/Paris"},
-                                                   {QStringLiteral("EET"), "Europe/Helsinki"},
-                                                   {QStringLiteral("MSK"), "Europe/Moscow"},
-                                                   {QStringLiteral("IST"), "Asia/Kolkata"},
-                                                   {QStringLiteral("CCT"), "Asia/Shanghai"},
-                                                   {QStringLiteral("JST"), "Asia/Tokyo"},
-                                                   {QStringLiteral("AET"), "Australia/Sydney"},
-                                                   {QStringLiteral("NZT"), "Pacific/Auckland"}};
-    const auto place = places.constFind(abbreviation.toUpper());
-    return place == places.constEnd() ? QTimeZone() : QTimeZone(*place);
 }
 
 // The game as the header names it: from its first word of a game's name to the stakes or the
@@ -100,7 +71,7 @@ QString currencyOf(const QString &stakes, bool tournament)
 }
 
 // One hand's lines, read in order; the first line that does not read refuses the hand.
-class HandParser
+class HandParser : public HandByHand::HandLines
 {
 public:
     explicit HandParser(ImportedHand &hand)
@@ -109,8 +80,8 @@ public:
     }
 
     bool header(const QRegularExpressionMatch &match, QString *reason);
-    bool line(const QString &text, QString *reason);
-    bool finish(QString *reason);
+    bool line(const QString &text, QString *reason) override;
+    bool finish(QString *reason) override;
 
 private:
     enum Section { Seating, Betting, Showdown, Summary };
@@ -122,7 +93,6 @@ private:
     bool move(const QString &name, const QString &rest);
     bool street(const QString &text);
     bool amountAt(const QString &text, qint64 *out) { return ReaderText::amount(text, out); }
-    QStringList names() const;
 
     ImportedHand &m_hand;
     Section m_section = Seating;
@@ -131,14 +101,6 @@ private:
     bool m_sawTable = false;
     QStringList m_dealtTo; // the players a "Dealt to" line gives cards
 };
-
-QStringList HandParser::names() const
-{
-    QStringList list;
-    for (const ImportedHand::Seat &seat : m_hand.seats)
-        list.append(seat.name);
-    return list;
-}
 
 bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
 {
@@ -202,7 +164,7 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
     if (!clock.isValid())
         clock = QTime::fromString(time.captured(2), QStringLiteral("H:mm"));
     m_hand.timeZone = time.captured(3);
-    const QTimeZone zone = zoneOf(m_hand.timeZone);
+    const QTimeZone zone = ReaderText::timeZone(m_hand.timeZone);
     m_hand.startTime = zone.isValid() ? QDateTime(date, clock, zone) : QDateTime(date, clock, Qt::LocalTime);
     if (!m_hand.startTime.isValid()) {
         *reason = QStringLiteral("its date \"%1 %2\" does not read").arg(time.captured(1), time.captured(2));
@@ -249,39 +211,16 @@ bool HandParser::seat(const QString &text)
 
 bool HandParser::post(const QString &name, const QString &rest)
 {
+    // "posts small blind $0.05", "posts small & big blinds $0.15", "posts the ante 10": the
+    // amount is the last word.
     ForcedBet bet;
     bet.player = name;
-    QString amountText;
-    const auto after = [&rest](const char *words) { return rest.mid(int(qstrlen(words))); };
-    const auto countOf = [this](ForcedBet::Type type) {
-        return std::count_if(m_hand.forcedBets.begin(), m_hand.forcedBets.end(),
-                             [type](const ForcedBet &b) { return b.type == type; });
-    };
-    if (rest.startsWith(QLatin1String("posts small & big blinds "))) {
-        bet.type = ForcedBet::DeadBlind;
-        amountText = after("posts small & big blinds ");
-    } else if (rest.startsWith(QLatin1String("posts small blind "))) {
-        bet.type = countOf(ForcedBet::SmallBlind) == 0 ? ForcedBet::SmallBlind : ForcedBet::DeadBlind;
-        amountText = after("posts small blind ");
-    } else if (rest.startsWith(QLatin1String("posts big blind "))) {
-        bet.type = countOf(ForcedBet::BigBlind) == 0 ? ForcedBet::BigBlind : ForcedBet::ExtraBlind;
-        amountText = after("posts big blind ");
-    } else if (rest.startsWith(QLatin1String("posts the ante "))) {
-        bet.type = ForcedBet::Ante;
-        amountText = after("posts the ante ");
-    } else if (rest.startsWith(QLatin1String("posts straddle "))) {
-        bet.type = ForcedBet::Straddle;
-        amountText = after("posts straddle ");
-    } else {
-        // A blind we do not know ("posts button blind"): kept as extra, so the hand is left out
-        // by the rebuilder with the reason.
-        bet.type = ForcedBet::ExtraBlind;
-        amountText = rest.section(QLatin1Char(' '), -1);
-    }
-    bet.allIn = amountText.endsWith(QLatin1String(" and is all-in"));
+    bet.type = ReaderText::forcedBetType(rest, m_hand.forcedBets);
+    QString words = rest;
+    bet.allIn = words.endsWith(QLatin1String(" and is all-in"));
     if (bet.allIn)
-        amountText.chop(14);
-    if (!amountAt(amountText, &bet.amount))
+        words.chop(14);
+    if (!amountAt(words.section(QLatin1Char(' '), -1), &bet.amount))
         return false;
     m_hand.forcedBets.append(bet);
     return true;
@@ -398,7 +337,7 @@ bool HandParser::line(const QString &text, QString *reason)
             // "Seat 3: X (button) collected ($0.20)", "showed [..] and won ($5)" (twice when the
             // board was run twice).
             const QString rest = text.mid(text.indexOf(QLatin1String(": ")) + 2);
-            const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
+            const QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
             static thread_local const QRegularExpression won(QStringLiteral("(?:collected|won) \\(([^)]+)\\)"));
             for (auto it = won.globalMatch(rest.mid(name.size())); ok && it.hasNext() && !name.isEmpty();) {
                 ImportedHand::Collected entry;
@@ -462,7 +401,7 @@ bool HandParser::line(const QString &text, QString *reason)
     } else if (text.contains(QLatin1String(" cashed out the hand"))) {
         m_hand.cashedOut = true;
     } else {
-        const QString name = ReaderText::nameAtStart(text, names(), QStringLiteral(": "));
+        const QString name = ReaderText::nameAtStart(text, ReaderText::seatNames(m_hand), QStringLiteral(": "));
         if (!name.isEmpty()) {
             ok = playerLine(name, text.mid(name.size() + 2).trimmed());
         } else {
@@ -499,15 +438,7 @@ bool HandParser::finish(QString *reason)
             QStringLiteral("the file deals cards to %1 players, so its own player is not known").arg(m_dealtTo.size());
         return false;
     }
-    if (m_hand.tableSize <= 0) {
-        for (const ImportedHand::Seat &seat : m_hand.seats)
-            m_hand.tableSize = qMax(m_hand.tableSize, seat.number);
-    }
-    // Antes are the hand's when every player posts the same.
-    for (const ForcedBet &bet : m_hand.forcedBets) {
-        if (bet.type == ForcedBet::Ante)
-            m_hand.ante = qMax(m_hand.ante, bet.amount);
-    }
+    ReaderText::completeTableAndAnte(m_hand);
     m_hand.raiseAmounts = ImportedHand::RaiseAmounts::RaiseTo;
     return true;
 }
@@ -517,68 +448,15 @@ bool HandParser::finish(QString *reason)
 bool PokerStarsReader::recognises(const QString &text) const
 {
     // Archives put a counter line before each hand.
-    for (const QString &line : ReaderText::firstLines(text, 3)) {
-        if (headerPattern().match(line).hasMatch() || summaryPattern().match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return ReaderText::anyFirstLine(text, 3, [](const QString &line) {
+        return headerPattern().match(line).hasMatch() || summaryPattern().match(line).hasMatch();
+    });
 }
 
 RoomReading PokerStarsReader::read(const QString &text) const
 {
-    RoomReading reading;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    ImportedHand hand;
-    std::unique_ptr<HandParser> parser; // while inside a hand
-    QString reason;
-    bool summaryFile = false;
-    QString otherGame;
-    const auto close = [&]() {
-        if (!parser)
-            return;
-        if (reason.isEmpty())
-            parser->finish(&reason);
-        if (reason.isEmpty())
-            reading.hands.append(hand);
-        else
-            reading.refusals.append({hand.number, reason});
-        parser.reset();
-    };
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QRegularExpressionMatch header = headerPattern().match(line);
-        if (header.hasMatch()) {
-            close();
-            ++reading.handsFound;
-            hand = ImportedHand();
-            hand.firstLine = i + 1;
-            reason.clear();
-            parser = std::make_unique<HandParser>(hand);
-            if (!parser->header(header, &reason) && reason.contains(QLatin1String("not No-Limit Hold'em")))
-                otherGame = reason;
-            continue;
-        }
-        if (!parser) {
-            summaryFile = summaryFile || summaryPattern().match(line).hasMatch();
-            continue;
-        }
-        if (reason.isEmpty())
-            parser->line(line, &reason);
-    }
-    close();
-    // A file with nothing to import, said as what it is.
-    if (reading.hands.isEmpty()) {
-        if (reading.handsFound == 0 && summaryFile)
-            reading.fileRefusal = QStringLiteral("the file is a tournament summary: it holds no hands");
-        else if (reading.handsFound == 0)
-            reading.fileRefusal = QStringLiteral("the file holds no hands");
-        else if (!otherGame.isEmpty()
-                 && std::all_of(reading.refusals.begin(), reading.refusals.end(), [](const HandRefusal &r) {
-                        return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
-                    }))
-            reading.fileRefusal = QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(otherGame);
-    }
-    return reading;
+    HandByHand::Format format;
+    format.start = HandByHand::startAt<HandParser>(headerPattern());
+    format.isSummary = [](const QString &line) { return summaryPattern().match(line).hasMatch(); };
+    return HandByHand::read(text, format);
 }

@@ -193,6 +193,12 @@ QStringList firstLines(const QString &text, int count)
     return lines;
 }
 
+bool anyFirstLine(const QString &text, int count, const std::function<bool(const QString &line)> &wanted)
+{
+    const QStringList lines = firstLines(text, count);
+    return std::any_of(lines.begin(), lines.end(), wanted);
+}
+
 QStringList linesOf(const QString &text, const QStringList &starts)
 {
     QStringList lines;
@@ -287,13 +293,18 @@ void completeTableAndAnte(ImportedHand &hand)
         for (const ImportedHand::Seat &seat : hand.seats)
             hand.tableSize = qMax(hand.tableSize, seat.number);
     }
+    takeAnte(hand);
+}
+
+void takeAnte(ImportedHand &hand)
+{
     for (const ImportedHand::ForcedBet &bet : hand.forcedBets) {
         if (bet.type == ImportedHand::ForcedBet::Ante)
             hand.ante = qMax(hand.ante, bet.amount);
     }
 }
 
-QString fileRefusal(const RoomReading &reading, bool summaryFile, const QString &otherGame)
+QString fileRefusal(const RoomReading &reading, bool summaryFile)
 {
     if (!reading.hands.isEmpty())
         return QString();
@@ -301,11 +312,12 @@ QString fileRefusal(const RoomReading &reading, bool summaryFile, const QString 
         return QStringLiteral("the file is a tournament summary: it holds no hands");
     if (reading.handsFound == 0)
         return QStringLiteral("the file holds no hands");
-    const bool otherGamesOnly =
-        !otherGame.isEmpty() && std::all_of(reading.refusals.begin(), reading.refusals.end(), [](const HandRefusal &r) {
-            return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
-        });
-    return otherGamesOnly ? QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(otherGame) : QString();
+    const auto otherGame = [](const HandRefusal &r) {
+        return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
+    };
+    if (!reading.refusals.isEmpty() && std::all_of(reading.refusals.begin(), reading.refusals.end(), otherGame))
+        return QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(reading.refusals.first().reason);
+    return QString();
 }
 
 QString nameAtStart(const QString &line, const QStringList &names, const QString &separator)
@@ -354,22 +366,6 @@ QStringList seatNames(const ImportedHand &hand)
     for (const ImportedHand::Seat &seat : hand.seats)
         names.append(seat.name);
     return names;
-}
-
-QString wholeFileRefusal(const RoomReading &reading, bool summaryFile)
-{
-    if (!reading.hands.isEmpty())
-        return QString();
-    if (reading.handsFound == 0 && summaryFile)
-        return QStringLiteral("the file is a tournament summary: it holds no hands");
-    if (reading.handsFound == 0)
-        return QStringLiteral("the file holds no hands");
-    const auto otherGame = [](const HandRefusal &r) {
-        return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
-    };
-    if (!reading.refusals.isEmpty() && std::all_of(reading.refusals.begin(), reading.refusals.end(), otherGame))
-        return QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(reading.refusals.first().reason);
-    return QString();
 }
 
 qint64 StreetChips::bet(int street, const QString &except) const
@@ -427,39 +423,32 @@ int usualTableSize(int highestSeat)
     return highestSeat <= 6 ? 6 : highestSeat <= 9 ? 9 : qMax(10, highestSeat);
 }
 
-void StreetTotals::post(const QString &player, qint64 amount)
-{
-    m_put[player] += amount;
-    m_highest = qMax(m_highest, m_put.value(player));
-}
-
-void StreetTotals::take(const ImportedHand::Action &action)
+void StreetChips::take(const ImportedHand::Action &action)
 {
     using Action = ImportedHand::Action;
     if (action.type == Action::Call || action.type == Action::Bet)
-        m_put[action.player] += action.amount;
+        of(action.street, action.player) += action.amount;
     else if (action.type == Action::Raise)
-        m_put[action.player] = action.amount;
-    m_highest = qMax(m_highest, m_put.value(action.player));
+        of(action.street, action.player) = action.amount;
 }
 
-ImportedHand::Action StreetTotals::putting(const QString &player, qint64 chips, int street)
+ImportedHand::Action::Type StreetChips::kindOf(int street, const QString &player, qint64 chips) const
+{
+    using Action = ImportedHand::Action;
+    const qint64 highest = bet(street);
+    if (highest == 0)
+        return Action::Bet;
+    return in(street, player) + chips <= highest ? Action::Call : Action::Raise;
+}
+
+ImportedHand::Action StreetChips::putting(const QString &player, qint64 chips, int street)
 {
     using Action = ImportedHand::Action;
     Action action;
     action.street = street;
     action.player = player;
-    const qint64 total = putBy(player) + chips;
-    if (m_highest == 0) {
-        action.type = Action::Bet;
-        action.amount = chips;
-    } else if (total <= m_highest) {
-        action.type = Action::Call;
-        action.amount = chips;
-    } else {
-        action.type = Action::Raise;
-        action.amount = total;
-    }
+    action.type = kindOf(street, player, chips);
+    action.amount = action.type == Action::Raise ? in(street, player) + chips : chips;
     take(action);
     return action;
 }

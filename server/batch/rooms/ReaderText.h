@@ -5,15 +5,13 @@
 #include "RoomReader.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
 #include <QVector>
 
-#include <algorithm>
 #include <array>
-#include <memory>
+#include <functional>
 
 // Small pieces of text reading that every room's reader needs alike.
 namespace ReaderText {
@@ -48,6 +46,8 @@ int month(const QString &name);
 
 // The first lines of a text that hold something, for the readers' cheap recognition.
 QStringList firstLines(const QString &text, int count);
+// Whether one of those first `count` lines is `wanted`.
+bool anyFirstLine(const QString &text, int count, const std::function<bool(const QString &line)> &wanted);
 
 // The text's lines, trimmed. Some rooms write a hand straight after the last line of the one
 // before, with no line end: a line is broken before each of `starts` met inside it.
@@ -77,6 +77,8 @@ ImportedHand::ForcedBet::Type forcedBetType(const QString &words, const QVector<
 // What a reader leaves to the end: the table's size from the seats when the file names none, and
 // the hand's ante as the largest one posted.
 void completeTableAndAnte(ImportedHand &hand);
+// The hand's ante as the largest one posted.
+void takeAnte(ImportedHand &hand);
 
 // The name that starts a line among the seated names: the longest one followed by `separator`
 // (names may hold blanks and colons). Empty when none does.
@@ -94,21 +96,28 @@ bool shownCards(const QString &words, std::array<CardCode, 2> *out);
 // The seated players' names, in seat order.
 QStringList seatNames(const ImportedHand &hand);
 
-// Why a file from which no hand was read is refused, said as what it is: a summary, no hands,
-// or hands of other games only (every refusal says "not No-Limit Hold'em"). Empty when the file
-// is not refused as a whole.
-QString wholeFileRefusal(const RoomReading &reading, bool summaryFile);
-
 // Each player's chips in on each street, as a reader walks a hand's moves: for the formats that
-// write moves as the chips they add, or write no uncalled bet.
+// write a move by the chips it adds ("All-in 39", "raises (2660)") and leave its kind or its street
+// total to the reader, or write no uncalled bet. Forced bets that stay in a player's street total
+// (blinds, straddles) are added by the reader with of(); antes never count.
 class StreetChips
 {
 public:
     qint64 &of(int street, const QString &player) { return m_in[street][player]; }
+    qint64 in(int street, const QString &player) const { return m_in[street].value(player); }
     // The most any player has in on the street, or any player but one.
     qint64 bet(int street, const QString &except = QString()) const;
     // On the last street with chips in: what the one who put in most has beyond the next one.
     qint64 uncalled(QString *player) const;
+
+    // Takes a move whose kind and amount the file wrote, as the record keeps it (a call: the
+    // chips it adds; a bet: the bet; a raise: the street total).
+    void take(const ImportedHand::Action &action);
+    // The kind of move of a player who puts `chips` in without the file saying which: a bet when
+    // nobody has bet, a call when it reaches no higher than the bet, else a raise.
+    ImportedHand::Action::Type kindOf(int street, const QString &player, qint64 chips) const;
+    // That move as the record keeps it (a raise: the street total it makes); it is taken too.
+    ImportedHand::Action putting(const QString &player, qint64 chips, int street);
 
 private:
     QHash<QString, qint64> m_in[4];
@@ -120,10 +129,11 @@ bool takeOut(QVector<ImportedHand::Collected> *entries, const QString &player, q
 
 // An amount for a reason's text: "0.05", "1500".
 QString amountText(qint64 amount);
-// Why a reading that found no hand to import refuses the whole file, or empty when it does not:
-// a summary of a tournament with no hands in it, or a file of other games only (`otherGame`,
-// the reason one of its hands was refused for its game; every refusal names the game).
-QString fileRefusal(const RoomReading &reading, bool summaryFile, const QString &otherGame);
+// Why a reading that found no hand to import refuses the whole file, said as what it is, or
+// empty when it does not: a summary of a tournament with no hands in it (`summaryFile`), no
+// hands at all, or hands of other games only (every such refusal says "not No-Limit Hold'em";
+// the file's refusal names the first).
+QString fileRefusal(const RoomReading &reading, bool summaryFile);
 
 // Whether a forced bet of `amount` takes all the player has left after his earlier ones, for
 // the formats that do not say so.
@@ -132,83 +142,5 @@ bool postTakesAll(const ImportedHand &hand, const QString &player, qint64 amount
 // For the formats that do not write the table's size: the smallest usual table (6, 9 or 10
 // seats) that holds a seat numbered `highestSeat`.
 int usualTableSize(int highestSeat);
-
-// What each player has put in on the current street, for the formats that write a move by the
-// chips it adds ("All-in 39", "raises (2660)") and leave its kind or its street total to the
-// reader. Blinds count on the first street; antes do not.
-class StreetTotals
-{
-public:
-    void nextStreet() { m_put.clear(), m_highest = 0; }
-    qint64 putBy(const QString &player) const { return m_put.value(player); }
-    // A forced bet that stays in the player's street total (a blind, a straddle).
-    void post(const QString &player, qint64 amount);
-    // Takes a move whose kind and amount the file wrote, as the record keeps it (a call: the
-    // chips it adds; a bet: the bet; a raise: the street total).
-    void take(const ImportedHand::Action &action);
-    // The move of a player who puts `chips` in without the file saying which move it is: a bet
-    // when nobody has bet, a call when it reaches no higher than the bet, else a raise to the
-    // street total it makes. The move is taken too.
-    ImportedHand::Action putting(const QString &player, qint64 chips, int street);
-
-private:
-    QHash<QString, qint64> m_put;
-    qint64 m_highest = 0;
-};
-
-// The hands of a text in which every hand opens with a line `header` matches. A Parser is made
-// for each hand and given, in order: `header(match, &reason)`, every following line that holds
-// something `line(text, &reason)` until one gives a reason, and `finish(&reason)`; a reason
-// refuses the hand and the reading goes on with the next header. A text whose hands are all of
-// another game (their reasons say "not No-Limit Hold'em") is refused as a whole.
-template <class Parser>
-RoomReading readHands(const QString &text, const QRegularExpression &header)
-{
-    RoomReading reading;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    ImportedHand hand;
-    std::unique_ptr<Parser> parser; // while inside a hand
-    QString reason;
-    QString otherGame;
-    const auto close = [&]() {
-        if (!parser)
-            return;
-        if (reason.isEmpty())
-            parser->finish(&reason);
-        if (reason.isEmpty())
-            reading.hands.append(hand);
-        else
-            reading.refusals.append({hand.number, reason});
-        if (reason.contains(QLatin1String("not No-Limit Hold'em")))
-            otherGame = reason;
-        parser.reset();
-    };
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QRegularExpressionMatch match = header.match(line);
-        if (match.hasMatch()) {
-            close();
-            ++reading.handsFound;
-            hand = ImportedHand();
-            hand.firstLine = i + 1;
-            reason.clear();
-            parser = std::make_unique<Parser>(hand);
-            parser->header(match, &reason);
-        } else if (parser && reason.isEmpty()) {
-            parser->line(line, &reason);
-        }
-    }
-    close();
-    if (reading.handsFound == 0)
-        reading.fileRefusal = QStringLiteral("the file holds no hands");
-    else if (reading.hands.isEmpty() && !otherGame.isEmpty()
-             && std::all_of(reading.refusals.begin(), reading.refusals.end(), [](const HandRefusal &r) {
-                    return r.reason.contains(QLatin1String("not No-Limit Hold'em"));
-                }))
-        reading.fileRefusal = QStringLiteral("the file holds no No-Limit Hold'em hand: %1").arg(otherGame);
-    return reading;
-}
 
 } // namespace ReaderText

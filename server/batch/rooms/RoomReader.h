@@ -15,9 +15,10 @@ struct RoomReading
 };
 
 // One room's hand-history format. To add a room: derive from this class in server/batch/rooms,
-// fill an ImportedHand per hand (nothing else: no rules, no evaluation, no XML), and add the
-// reader to RoomReaders::RoomReaders(). Readers see the text after TextDecoding (LF line ends,
-// no NULs, no trailing blanks).
+// fill an ImportedHand per hand (nothing else: no rules, no evaluation; a format written in XML
+// is read inside its reader, and only the record leaves it), and add the reader to
+// RoomReaders::RoomReaders(). Readers see the text after TextDecoding (LF line ends, no NULs, no
+// trailing blanks). server/batch/README.md names the pieces the readers share.
 class RoomReader
 {
 public:

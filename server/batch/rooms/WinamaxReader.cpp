@@ -1,5 +1,6 @@
 #include "WinamaxReader.h"
 
+#include "HandByHand.h"
 #include "ReaderText.h"
 
 #include <QRegularExpression>
@@ -37,7 +38,7 @@ bool amountOf(const QString &text, qint64 *out)
 }
 
 // One hand's lines, read in order; the first line that does not read refuses the hand.
-class HandParser
+class HandParser : public HandByHand::HandLines
 {
 public:
     explicit HandParser(ImportedHand &hand)
@@ -46,8 +47,8 @@ public:
     }
 
     bool header(const QRegularExpressionMatch &match, QString *reason);
-    bool line(const QString &text, QString *reason);
-    bool finish(QString *reason);
+    bool line(const QString &text, QString *reason) override;
+    bool finish(QString *reason) override;
 
 private:
     bool table(const QString &text);
@@ -435,10 +436,7 @@ bool HandParser::finish(QString *reason)
     }
     // The file's total is what was paid out; the pot is that and the rake.
     m_hand.totalPot = m_summaryTotal >= 0 ? m_summaryTotal + qMax<qint64>(0, m_hand.rake) : -1;
-    for (const ForcedBet &bet : m_hand.forcedBets) {
-        if (bet.type == ForcedBet::Ante)
-            m_hand.ante = qMax(m_hand.ante, bet.amount);
-    }
+    ReaderText::takeAnte(m_hand);
     m_hand.raiseAmounts = ImportedHand::RaiseAmounts::RaiseTo;
     return true;
 }
@@ -458,43 +456,8 @@ bool WinamaxReader::recognises(const QString &text) const
 
 RoomReading WinamaxReader::read(const QString &text) const
 {
-    RoomReading reading;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    ImportedHand hand;
-    std::unique_ptr<HandParser> parser; // while inside a hand
-    QString reason;
-    bool summaryFile = false;
-    const auto close = [&]() {
-        if (!parser)
-            return;
-        if (reason.isEmpty())
-            parser->finish(&reason);
-        if (reason.isEmpty())
-            reading.hands.append(hand);
-        else
-            reading.refusals.append({hand.number, reason});
-        parser.reset();
-    };
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i).trimmed();
-        if (line.isEmpty())
-            continue;
-        const QRegularExpressionMatch header = headerPattern().match(line);
-        if (header.hasMatch()) {
-            close();
-            ++reading.handsFound;
-            hand = ImportedHand();
-            hand.firstLine = i + 1;
-            reason.clear();
-            parser = std::make_unique<HandParser>(hand);
-            parser->header(header, &reason);
-        } else if (!parser) {
-            summaryFile = summaryFile || isSummaryStart(line);
-        } else if (reason.isEmpty()) {
-            parser->line(line, &reason);
-        }
-    }
-    close();
-    reading.fileRefusal = ReaderText::wholeFileRefusal(reading, summaryFile);
-    return reading;
+    HandByHand::Format format;
+    format.start = HandByHand::startAt<HandParser>(headerPattern());
+    format.isSummary = isSummaryStart;
+    return HandByHand::read(text, format);
 }

@@ -1,5 +1,6 @@
 #include "WinningReader.h"
 
+#include "HandByHand.h"
 #include "ReaderText.h"
 
 #include <QRegularExpression>
@@ -48,7 +49,7 @@ QDateTime timeOf(const QString &date, const QString &clock, const QString &zone)
 
 // What both generations' parsers share: the forced bets and moves, kept with the street's
 // chips, and the end of a hand.
-class WinningHand
+class WinningHand : public HandByHand::HandLines
 {
 public:
     explicit WinningHand(ImportedHand &hand)
@@ -59,18 +60,11 @@ public:
     }
 
 protected:
-    QStringList names() const
-    {
-        QStringList list;
-        for (const ImportedHand::Seat &seat : m_hand.seats)
-            list.append(seat.name);
-        return list;
-    }
     void post(const QString &name, ForcedBet::Type type, qint64 amount, bool allIn)
     {
         m_hand.forcedBets.append({name, type, amount, allIn});
         if (type != ForcedBet::Ante && type != ForcedBet::DeadBlind)
-            m_chips.post(name, amount);
+            m_chips.of(m_street, name) += amount;
     }
     void move(const Action &action)
     {
@@ -90,7 +84,6 @@ protected:
                    : match.captured(1) == QLatin1String("TURN") ? ImportedHand::Turn
                                                                 : ImportedHand::River;
         *ok = ReaderText::cards(match.captured(2), &m_hand.board) && m_hand.board.size() == m_street + 2;
-        m_chips.nextStreet();
         return true;
     }
     // "Uncalled bet ($0.65) returned to Hero": whether the line is one, `ok` whether it reads.
@@ -132,10 +125,7 @@ protected:
         for (const ImportedHand::Seat &seat : m_hand.seats)
             highest = qMax(highest, seat.number);
         m_hand.tableSize = tableSize > 0 ? qMax(tableSize, highest) : ReaderText::usualTableSize(highest);
-        for (const ForcedBet &bet : m_hand.forcedBets) {
-            if (bet.type == ForcedBet::Ante)
-                m_hand.ante = qMax(m_hand.ante, bet.amount);
-        }
+        ReaderText::takeAnte(m_hand);
         // Both generations write the pot after the room's cut.
         if (m_hand.totalPot >= 0 && m_hand.rake > 0)
             m_hand.totalPot += m_hand.rake;
@@ -147,7 +137,7 @@ protected:
     }
 
     ImportedHand &m_hand;
-    ReaderText::StreetTotals m_chips;
+    ReaderText::StreetChips m_chips;
     int m_street = ImportedHand::Preflop;
     bool m_summary = false;
 };
@@ -159,8 +149,8 @@ public:
     using WinningHand::WinningHand;
 
     bool header(const QRegularExpressionMatch &match, QString *reason);
-    bool line(const QString &text, QString *reason);
-    bool finish(QString *reason) { return finishHand(reason, m_tableSize); }
+    bool line(const QString &text, QString *reason) override;
+    bool finish(QString *reason) override { return finishHand(reason, m_tableSize); }
 
 private:
     bool playerLine(const QString &name, QString rest, QString *reason);
@@ -307,7 +297,7 @@ bool NewHandParser::summaryLine(const QString &text)
         return true;
     // "Seat 9: Player8 showed [7d 8h] and won $0.17 with ..", "Seat 9: X did not show and won 1585.00"
     const QString rest = text.mid(text.indexOf(QLatin1String(": ")) + 2);
-    const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
+    const QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
     if (name.isEmpty())
         return true;
     static thread_local const QRegularExpression won(QStringLiteral(" won (\\S+)"));
@@ -370,7 +360,7 @@ bool NewHandParser::line(const QString &text, QString *reason)
             m_hand.holeCards.insert(m_hand.hero, {cards.at(0), cards.at(1)});
         }
     } else {
-        const QString name = ReaderText::nameAtStart(text, names(), QStringLiteral(" "));
+        const QString name = ReaderText::nameAtStart(text, ReaderText::seatNames(m_hand), QStringLiteral(" "));
         if (!name.isEmpty()) {
             ok = playerLine(name, text.mid(name.size() + 1), reason);
             if (!ok && !reason->isEmpty())
@@ -389,8 +379,8 @@ public:
     using WinningHand::WinningHand;
 
     bool header(const QRegularExpressionMatch &match, QString *reason);
-    bool line(const QString &text, QString *reason);
-    bool finish(QString *reason);
+    bool line(const QString &text, QString *reason) override;
+    bool finish(QString *reason) override;
 
 private:
     bool gameLine(const QString &text, QString *reason);
@@ -489,7 +479,7 @@ bool OldHandParser::playerLine(const QString &name, const QString &rest, QString
         action.street = m_street;
         action.player = name;
         action.type = moves.value(verb);
-        action.amount = action.type == Action::Raise ? m_chips.putBy(name) + amount : amount;
+        action.amount = action.type == Action::Raise ? m_chips.in(m_street, name) + amount : amount;
         move(action);
         return true;
     }
@@ -523,7 +513,7 @@ bool OldHandParser::summaryLine(const QString &text)
     if (start < 0)
         return true;
     const QString rest = text.mid(start);
-    const QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
+    const QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
     if (name.isEmpty())
         return true;
     static thread_local const QRegularExpression collects(QStringLiteral("Collects: ([\\d.,]*\\d)"));
@@ -567,7 +557,7 @@ bool OldHandParser::line(const QString &text, QString *reason)
         // A name the seats do not hold (some files write moves of a player without a name)
         // stands alone before the verb.
         const QString rest = text.mid(7);
-        QString name = ReaderText::nameAtStart(rest, names(), QStringLiteral(" "));
+        QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
         if (name.isEmpty())
             name = rest.section(QLatin1Char(' '), 0, 0);
         ok = playerLine(name, rest.mid(name.size() + 1), reason);
@@ -624,7 +614,10 @@ bool WinningReader::recognises(const QString &text) const
 RoomReading WinningReader::read(const QString &text) const
 {
     const QStringList lines = ReaderText::firstLines(text, 1);
+    HandByHand::Format format;
     if (!lines.isEmpty() && oldHeader().match(lines.first()).hasMatch())
-        return ReaderText::readHands<OldHandParser>(text, oldHeader());
-    return ReaderText::readHands<NewHandParser>(text, newHeader());
+        format.start = HandByHand::startAt<OldHandParser>(oldHeader());
+    else
+        format.start = HandByHand::startAt<NewHandParser>(newHeader());
+    return HandByHand::read(text, format);
 }
