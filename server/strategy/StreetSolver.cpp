@@ -527,7 +527,11 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     Buffers &buffers = m_buffers[std::size_t(index)];
     const double *strategy = policyAt(node);
     if (play[std::size_t(p)] != Play::Average) {
-        normalise(node, m_regrets[std::size_t(p)].data(), buffers.strategy.data());
+        // The regrets change only in the rounds that update their player: in the others the
+        // strategy made from them last time still holds.
+        if (!buffers.strategyCurrent)
+            normalise(node, m_regrets[std::size_t(p)].data(), buffers.strategy.data());
+        buffers.strategyCurrent = true;
         strategy = buffers.strategy.data();
     }
     const std::size_t stride = std::size_t(g0 + g1);
@@ -566,6 +570,7 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
         return;
     double *regret = m_regrets[std::size_t(p)].data() + node.table;
     double *average = m_average[std::size_t(p)].data() + node.table;
+    buffers.strategyCurrent = false;
     for (int g = 0; g < gp; ++g) {
         for (std::size_t a = 0; a < actions; ++a) {
             const std::size_t at = std::size_t(g) * actions + a;

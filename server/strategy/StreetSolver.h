@@ -237,6 +237,7 @@ private:
     struct Buffers
     {
         std::vector<double> strategy, values, reach;
+        bool strategyCurrent = false; // `strategy` is made from the regrets as they stand
     };
     std::vector<Buffers> m_buffers;
     bool m_rootCanFold = false;
