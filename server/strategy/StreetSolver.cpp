@@ -182,6 +182,21 @@ __attribute__((always_inline)) inline void columnSumsOf(const double *shares, in
         __builtin_memcpy(lost + first + 4 * k, &totals[k], sizeof totals[k]);
 }
 
+// lost[j] for the last `Columns` columns, fewer than four, in one vector whose other lanes
+// carry zeros.
+template <int Columns>
+__attribute__((always_inline)) inline void columnTailOf(const double *shares, int g0, int g1, const double *reach0,
+                                                        double *lost)
+{
+    Doubles4 totals = {0, 0, 0, 0};
+    for (int i = 0; i < g0; ++i) {
+        const double *row = shares + std::size_t(i) * std::size_t(g1) + std::size_t(g1 - Columns);
+        const Doubles4 share = {row[0], Columns > 1 ? row[1] : 0.0, Columns > 2 ? row[2] : 0.0, 0.0};
+        totals += share * reach0[i];
+    }
+    __builtin_memcpy(lost + g1 - Columns, &totals, Columns * sizeof(double));
+}
+
 // At a showdown, against the other's reach: won[i] = sum over j of shares[i][j] * reach1[j].
 // Most of a solve is spent here and in columnSums, so four groups go at once, and where the
 // processor has wide vectors and fused multiply-add a second build of each loop uses them.
@@ -203,18 +218,26 @@ __attribute__((target_clones("arch=x86-64-v3", "default")))
 void columnSums(const double *shares, int g0, int g1, const double *reach0, double *lost)
 // clang-format on
 {
+    // Up to eight vectors of columns in one pass over the rows.
     int j = 0;
-    for (; j + 16 <= g1; j += 16)
-        columnSumsOf<4>(shares, g0, g1, j, reach0, lost);
-    for (; j + 4 <= g1; j += 4)
-        columnSumsOf<1>(shares, g0, g1, j, reach0, lost);
-    if (j == g1)
-        return;
-    std::fill(lost + j, lost + g1, 0.0);
-    for (int i = 0; i < g0; ++i) {
-        const double *row = shares + std::size_t(i) * std::size_t(g1);
-        for (int t = j; t < g1; ++t)
-            lost[t] += row[t] * reach0[i];
+    for (; j + 32 <= g1; j += 32)
+        columnSumsOf<8>(shares, g0, g1, j, reach0, lost);
+    switch ((g1 - j) / 4) {
+    case 7: columnSumsOf<7>(shares, g0, g1, j, reach0, lost); break;
+    case 6: columnSumsOf<6>(shares, g0, g1, j, reach0, lost); break;
+    case 5: columnSumsOf<5>(shares, g0, g1, j, reach0, lost); break;
+    case 4: columnSumsOf<4>(shares, g0, g1, j, reach0, lost); break;
+    case 3: columnSumsOf<3>(shares, g0, g1, j, reach0, lost); break;
+    case 2: columnSumsOf<2>(shares, g0, g1, j, reach0, lost); break;
+    case 1: columnSumsOf<1>(shares, g0, g1, j, reach0, lost); break;
+    default: break;
+    }
+    // The last columns, fewer than four, also in registers.
+    switch (g1 % 4) {
+    case 3: columnTailOf<3>(shares, g0, g1, reach0, lost); break;
+    case 2: columnTailOf<2>(shares, g0, g1, reach0, lost); break;
+    case 1: columnTailOf<1>(shares, g0, g1, reach0, lost); break;
+    default: break;
     }
 }
 
