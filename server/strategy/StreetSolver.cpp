@@ -595,10 +595,13 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     double *average = m_average[std::size_t(p)].data() + node.table;
     buffers.strategyCurrent = false;
     for (int g = 0; g < gp; ++g) {
+        const double ownValue = own[g];
+        const double weight = double(m_round) * reach[std::size_t(p)][g];
+        const double *childValue = childValues.data() + ownAt + std::size_t(g);
         for (std::size_t a = 0; a < actions; ++a) {
             const std::size_t at = std::size_t(g) * actions + a;
-            regret[at] = std::max(0.0, regret[at] + childValues[a * stride + ownAt + std::size_t(g)] - own[g]);
-            average[at] += double(m_round) * reach[std::size_t(p)][g] * strategy[at];
+            regret[at] = std::max(0.0, regret[at] + childValue[a * stride] - ownValue);
+            average[at] += weight * strategy[at];
         }
     }
 }
