@@ -131,38 +131,125 @@ double takenAlone(const std::vector<double> &shared, AloneShare aloneShare)
 
 using Doubles4 = double __attribute__((vector_size(32)));
 
-// At a showdown, against the other's reach: won[i] = sum over j of shares[i][j] * reach1[j], and
-// lost[j] = sum over i of shares[i][j] * reach0[i]. Most of a solve is spent here, so four
-// groups go at once, and where the processor has wide vectors and fused multiply-add a second
-// build of this loop uses them.
-// clang-format off
-__attribute__((target_clones("arch=x86-64-v3", "default")))
-void showdownSums(const double *shares, int g0, int g1, const double *reach0, const double *reach1, double *won,
-                  double *lost)
-// clang-format on
+// won[i] for `Rows` rows from `first` at once: the rows' sums are independent chains the
+// processor overlaps, each added up in the same order as alone.
+template <int Rows>
+__attribute__((always_inline)) inline void rowSumsOf(const double *shares, int first, int g1, const double *reach1,
+                                                     double *won)
 {
     const int whole = g1 - g1 % 4;
-    std::fill(lost, lost + g1, 0.0);
-    for (int i = 0; i < g0; ++i) {
-        const double *row = shares + std::size_t(i) * std::size_t(g1);
-        const double r0 = reach0[i];
-        Doubles4 sums = {0, 0, 0, 0};
-        for (int j = 0; j < whole; j += 4) {
-            Doubles4 share, reach, total;
-            __builtin_memcpy(&share, row + j, sizeof share);
-            __builtin_memcpy(&reach, reach1 + j, sizeof reach);
-            __builtin_memcpy(&total, lost + j, sizeof total);
-            sums += share * reach;
-            total += share * r0;
-            __builtin_memcpy(lost + j, &total, sizeof total);
-        }
-        double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
-        for (int j = whole; j < g1; ++j) {
-            sum += row[j] * reach1[j];
-            lost[j] += row[j] * r0;
-        }
-        won[i] = sum;
+    const double *rows[Rows];
+    Doubles4 sums[Rows];
+    for (int k = 0; k < Rows; ++k) {
+        rows[k] = shares + std::size_t(first + k) * std::size_t(g1);
+        sums[k] = Doubles4{0, 0, 0, 0};
     }
+    for (int j = 0; j < whole; j += 4) {
+        Doubles4 reach;
+        __builtin_memcpy(&reach, reach1 + j, sizeof reach);
+        for (int k = 0; k < Rows; ++k) {
+            Doubles4 share;
+            __builtin_memcpy(&share, rows[k] + j, sizeof share);
+            sums[k] += share * reach;
+        }
+    }
+    for (int k = 0; k < Rows; ++k) {
+        double sum = (sums[k][0] + sums[k][1]) + (sums[k][2] + sums[k][3]);
+        for (int j = whole; j < g1; ++j)
+            sum += rows[k][j] * reach1[j];
+        won[first + k] = sum;
+    }
+}
+
+// lost[j] for the `Vectors` * 4 columns from `first`, kept in registers down all the rows.
+template <int Vectors>
+__attribute__((always_inline)) inline void columnSumsOf(const double *shares, int g0, int g1, int first,
+                                                        const double *reach0, double *lost)
+{
+    Doubles4 totals[Vectors];
+    for (int k = 0; k < Vectors; ++k)
+        totals[k] = Doubles4{0, 0, 0, 0};
+    for (int i = 0; i < g0; ++i) {
+        const double *row = shares + std::size_t(i) * std::size_t(g1) + std::size_t(first);
+        const double r0 = reach0[i];
+        for (int k = 0; k < Vectors; ++k) {
+            Doubles4 share;
+            __builtin_memcpy(&share, row + 4 * k, sizeof share);
+            totals[k] += share * r0;
+        }
+    }
+    for (int k = 0; k < Vectors; ++k)
+        __builtin_memcpy(lost + first + 4 * k, &totals[k], sizeof totals[k]);
+}
+
+// lost[j] for the last `Columns` columns, fewer than four, in one vector whose other lanes
+// carry zeros.
+template <int Columns>
+__attribute__((always_inline)) inline void columnTailOf(const double *shares, int g0, int g1, const double *reach0,
+                                                        double *lost)
+{
+    Doubles4 totals = {0, 0, 0, 0};
+    for (int i = 0; i < g0; ++i) {
+        const double *row = shares + std::size_t(i) * std::size_t(g1) + std::size_t(g1 - Columns);
+        const Doubles4 share = {row[0], Columns > 1 ? row[1] : 0.0, Columns > 2 ? row[2] : 0.0, 0.0};
+        totals += share * reach0[i];
+    }
+    __builtin_memcpy(lost + g1 - Columns, &totals, Columns * sizeof(double));
+}
+
+// At a showdown, against the other's reach: won[i] = sum over j of shares[i][j] * reach1[j].
+// Most of a solve is spent here and in columnSums, so four groups go at once, and where the
+// processor has wide vectors and fused multiply-add a second build of each loop uses them.
+// clang-format off
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+void rowSums(const double *shares, int g0, int g1, const double *reach1, double *won)
+// clang-format on
+{
+    int i = 0;
+    for (; i + 4 <= g0; i += 4)
+        rowSumsOf<4>(shares, i, g1, reach1, won);
+    for (; i < g0; ++i)
+        rowSumsOf<1>(shares, i, g1, reach1, won);
+}
+
+// ... and lost[j] = sum over i of shares[i][j] * reach0[i].
+// clang-format off
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+void columnSums(const double *shares, int g0, int g1, const double *reach0, double *lost)
+// clang-format on
+{
+    // Up to eight vectors of columns in one pass over the rows.
+    int j = 0;
+    for (; j + 32 <= g1; j += 32)
+        columnSumsOf<8>(shares, g0, g1, j, reach0, lost);
+    switch ((g1 - j) / 4) {
+    case 7: columnSumsOf<7>(shares, g0, g1, j, reach0, lost); break;
+    case 6: columnSumsOf<6>(shares, g0, g1, j, reach0, lost); break;
+    case 5: columnSumsOf<5>(shares, g0, g1, j, reach0, lost); break;
+    case 4: columnSumsOf<4>(shares, g0, g1, j, reach0, lost); break;
+    case 3: columnSumsOf<3>(shares, g0, g1, j, reach0, lost); break;
+    case 2: columnSumsOf<2>(shares, g0, g1, j, reach0, lost); break;
+    case 1: columnSumsOf<1>(shares, g0, g1, j, reach0, lost); break;
+    default: break;
+    }
+    // The last columns, fewer than four, also in registers.
+    switch (g1 % 4) {
+    case 3: columnTailOf<3>(shares, g0, g1, reach0, lost); break;
+    case 2: columnTailOf<2>(shares, g0, g1, reach0, lost); break;
+    case 1: columnTailOf<1>(shares, g0, g1, reach0, lost); break;
+    default: break;
+    }
+}
+
+// Both, leaving out a side whose output is null: a walk that updates one player's regrets
+// needs only his values.
+void showdownSums(const double *shares, int g0, int g1, const double *reach0, const double *reach1, double *won,
+                  double *lost)
+{
+    if (won)
+        rowSums(shares, g0, g1, reach1, won);
+    if (lost)
+        columnSums(shares, g0, g1, reach0, lost);
 }
 
 } // namespace
@@ -449,8 +536,10 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
 {
     const Node &node = m_nodes[std::size_t(index)];
     const int g0 = m_groups[0], g1 = m_groups[1];
+    // A round that updates one player's regrets needs only his values.
+    const std::array<bool, 2> wanted{updating != 1, updating != 0};
     if (node.player < 0) {
-        settle(index, reach, value);
+        settle(index, reach, value, wanted);
         return;
     }
 
@@ -461,7 +550,11 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     Buffers &buffers = m_buffers[std::size_t(index)];
     const double *strategy = policyAt(node);
     if (play[std::size_t(p)] != Play::Average) {
-        normalise(node, m_regrets[std::size_t(p)].data(), buffers.strategy.data());
+        // The regrets change only in the rounds that update their player: in the others the
+        // strategy made from them last time still holds.
+        if (!buffers.strategyCurrent)
+            normalise(node, m_regrets[std::size_t(p)].data(), buffers.strategy.data());
+        buffers.strategyCurrent = true;
         strategy = buffers.strategy.data();
     }
     const std::size_t stride = std::size_t(g0 + g1);
@@ -479,7 +572,7 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
     const std::size_t otherAt = p == 0 ? std::size_t(g0) : 0;
     double *own = value[std::size_t(p)];
     double *other = value[std::size_t(o)];
-    for (int g = 0; g < gp; ++g) {
+    for (int g = 0; g < gp && wanted[std::size_t(p)]; ++g) {
         double v = play[std::size_t(p)] == Play::Best ? -1e300 : 0.0;
         for (std::size_t a = 0; a < actions; ++a) {
             const double child = childValues[a * stride + ownAt + std::size_t(g)];
@@ -490,7 +583,7 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
         }
         own[g] = v;
     }
-    for (int g = 0; g < go; ++g) {
+    for (int g = 0; g < go && wanted[std::size_t(o)]; ++g) {
         double v = 0;
         for (std::size_t a = 0; a < actions; ++a)
             v += childValues[a * stride + otherAt + std::size_t(g)];
@@ -500,11 +593,15 @@ void StreetSolver::walk(int index, const std::array<const double *, 2> &reach, c
         return;
     double *regret = m_regrets[std::size_t(p)].data() + node.table;
     double *average = m_average[std::size_t(p)].data() + node.table;
+    buffers.strategyCurrent = false;
     for (int g = 0; g < gp; ++g) {
+        const double ownValue = own[g];
+        const double weight = double(m_round) * reach[std::size_t(p)][g];
+        const double *childValue = childValues.data() + ownAt + std::size_t(g);
         for (std::size_t a = 0; a < actions; ++a) {
             const std::size_t at = std::size_t(g) * actions + a;
-            regret[at] = std::max(0.0, regret[at] + childValues[a * stride + ownAt + std::size_t(g)] - own[g]);
-            average[at] += double(m_round) * reach[std::size_t(p)][g] * strategy[at];
+            regret[at] = std::max(0.0, regret[at] + childValue[a * stride] - ownValue);
+            average[at] += weight * strategy[at];
         }
     }
 }
@@ -525,54 +622,61 @@ std::vector<double> StreetSolver::sharedAt(const std::array<double, 2> &put) con
     return amounts;
 }
 
-void StreetSolver::settle(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value)
+void StreetSolver::settle(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value,
+                          const std::array<bool, 2> &wanted)
 {
     const Node &node = m_nodes[std::size_t(index)];
     const int g0 = m_groups[0], g1 = m_groups[1];
+    const bool later = node.riverFollows();
+    // The river's gains are shifted by both sides' shares: there both are worked out.
+    const std::array<bool, 2> needed{wanted[0] || later, wanted[1] || later};
+    const auto ifNeeded = [&needed](std::size_t p, double *out) { return needed[p] ? out : nullptr; };
     const double totals[2] = {sum(reach[0], g0), sum(reach[1], g1)};
     double *met0 = m_metSums[0].data(), *met1 = m_metSums[1].data();
-    metReach(reach, met0, met1);
+    metReach(reach, ifNeeded(0, met0), ifNeeded(1, met1));
     const std::array<const double *, 2> met{met0, met1};
     if (node.folder >= 0) {
         // The folder loses what he put in; the other takes the pot, less his own part of it, and
         // plays out the shared pots against the all-in players.
         const int f = node.folder, w = 1 - f;
-        for (int g = 0; g < m_groups[std::size_t(f)]; ++g)
+        for (int g = 0; g < m_groups[std::size_t(f)] && wanted[std::size_t(f)]; ++g)
             value[std::size_t(f)][g] = -node.put[std::size_t(f)] * met[std::size_t(f)][g];
-        for (int g = 0; g < m_groups[std::size_t(w)]; ++g)
+        for (int g = 0; g < m_groups[std::size_t(w)] && wanted[std::size_t(w)]; ++g)
             value[std::size_t(w)][g] = node.foldTaken[std::size_t(g)] * met[std::size_t(w)][g];
         return;
     }
-    const bool later = node.riverFollows();
     if (m_shared.empty()) {
-        showdownSums(sharesAt(node), g0, g1, reach[0], reach[1], value[0], value[1]);
+        showdownSums(sharesAt(node), g0, g1, reach[0], reach[1], ifNeeded(0, value[0]), ifNeeded(1, value[1]));
         if (later)
             riverGains(index, reach, totals, met, value[0], value[1]);
-        for (int i = 0; i < g0; ++i) {
+        for (int i = 0; i < g0 && wanted[0]; ++i) {
             const double gain = later ? m_riverGains[0][std::size_t(i)] : 0.0;
             value[0][i] = node.contested * (value[0][i] + gain) - node.put[0] * met0[i];
         }
-        for (int j = 0; j < g1; ++j) {
+        for (int j = 0; j < g1 && wanted[1]; ++j) {
             const double gain = later ? m_riverGains[1][std::size_t(j)] : 0.0;
             value[1][j] = node.contested * (met1[j] - value[1][j] + gain) - node.put[1] * met1[j];
         }
         return;
     }
+    // Each side's take of all the pots is one pass over its combined shares.
     const double *first = m_combined.data() + node.combined, *other = first + m_shares.size();
-    showdownSums(first, g0, g1, reach[0], reach[1], value[0], m_sharedSums[1].data());
-    showdownSums(other, g0, g1, reach[0], reach[1], m_sharedSums[0].data(), value[1]);
-    for (int i = 0; i < g0; ++i)
+    if (wanted[0])
+        rowSums(first, g0, g1, reach[1], value[0]);
+    if (wanted[1])
+        columnSums(other, g0, g1, reach[0], value[1]);
+    for (int i = 0; i < g0 && wanted[0]; ++i)
         value[0][i] -= node.put[0] * met0[i];
-    for (int j = 0; j < g1; ++j)
+    for (int j = 0; j < g1 && wanted[1]; ++j)
         value[1][j] -= node.put[1] * met1[j];
     if (!later)
         return;
     // The river is played for the pot the two contest alone.
     showdownSums(m_metShares.data(), g0, g1, reach[0], reach[1], m_sharedSums[0].data(), m_sharedSums[1].data());
     riverGains(index, reach, totals, met, m_sharedSums[0].data(), m_sharedSums[1].data());
-    for (int i = 0; i < g0; ++i)
+    for (int i = 0; i < g0 && wanted[0]; ++i)
         value[0][i] += node.contested * m_riverGains[0][std::size_t(i)];
-    for (int j = 0; j < g1; ++j)
+    for (int j = 0; j < g1 && wanted[1]; ++j)
         value[1][j] += node.contested * m_riverGains[1][std::size_t(j)];
 }
 
@@ -723,12 +827,14 @@ std::array<std::vector<double>, 2> StreetSolver::metAtRoot() const
 
 void StreetSolver::metReach(const std::array<const double *, 2> &reach, double *met0, double *met1) const
 {
-    if (m_meets.empty()) {
-        std::fill(met0, met0 + m_groups[0], sum(reach[1], m_groups[1]));
-        std::fill(met1, met1 + m_groups[1], sum(reach[0], m_groups[0]));
-    } else {
+    if (!m_meets.empty()) {
         showdownSums(m_meets.data(), m_groups[0], m_groups[1], reach[0], reach[1], met0, met1);
+        return;
     }
+    if (met0)
+        std::fill(met0, met0 + m_groups[0], sum(reach[1], m_groups[1]));
+    if (met1)
+        std::fill(met1, met1 + m_groups[1], sum(reach[0], m_groups[0]));
 }
 
 bool StreetSolver::groupReaches(const Node &node, int group) const

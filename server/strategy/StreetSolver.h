@@ -197,10 +197,12 @@ private:
     double cancellingShift(const std::array<const double *, 2> &reach, const double totals[2], double shift) const;
     // The shared pots at the end of the street, the two having added `put`.
     std::vector<double> sharedAt(const std::array<double, 2> &put) const;
-    // At the end of the street: what each player takes of the pot, against the other's reach.
-    void settle(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value);
+    // At the end of the street: what each player takes of the pot, against the other's reach
+    // (only the players `wanted`).
+    void settle(int index, const std::array<const double *, 2> &reach, const std::array<double *, 2> &value,
+                const std::array<bool, 2> &wanted);
     // How much of the other's reach each group of each player meets (all of it but what its
-    // cards rule out), at the start and at any node.
+    // cards rule out), at the start and at any node (a null output left out).
     std::array<std::vector<double>, 2> metAtRoot() const;
     void metReach(const std::array<const double *, 2> &reach, double *met0, double *met1) const;
     // The first player's shares at a showdown, group against group, times how often they meet.
@@ -235,6 +237,7 @@ private:
     struct Buffers
     {
         std::vector<double> strategy, values, reach;
+        bool strategyCurrent = false; // `strategy` is made from the regrets as they stand
     };
     std::vector<Buffers> m_buffers;
     bool m_rootCanFold = false;
