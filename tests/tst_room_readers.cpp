@@ -239,8 +239,7 @@ void RoomReadersTest::readsEveryEncodingAlike()
 
 void RoomReadersTest::refusesFilesWithTheReason_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
+    addFileRefusedColumns();
 
     QTest::newRow("empty") << QByteArray() << "the file is empty";
     QTest::newRow("blank lines only") << QByteArray("\r\n  \r\n") << "the file is empty";
@@ -263,18 +262,12 @@ void RoomReadersTest::refusesFilesWithTheReason_data()
 
 void RoomReadersTest::refusesFilesWithTheReason()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    verifyFileRefused(bytes, reason);
+    verifyFileRefusedRow();
 }
 
 void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QString>("hand");
-    QTest::addColumn<QString>("reason");
+    addOneHandRefusedColumns();
 
     QTest::newRow("garbled amount") << "pokerstars/cash.txt" << QByteArray("Dario: calls $0.20")
                                     << QByteArray("Dario: calls $0.2x0") << "200000000001"
@@ -321,15 +314,11 @@ void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
 void RoomReadersTest::refusesABrokenHandAndReadsTheRest()
 {
     QFETCH(QString, file);
-    QFETCH(QByteArray, from);
-    QFETCH(QByteArray, to);
-    QFETCH(QString, hand);
-    QFETCH(QString, reason);
     // Two hands, one of them refused.
     const RoomReading plain = ImportPipeline::readFile(fixture(file));
     QCOMPARE(plain.handsFound, 2);
     QCOMPARE(plain.hands.size(), 2);
-    verifyOneHandRefused(file, from, to, hand, reason);
+    verifyOneHandRefusedRow();
 }
 
 void RoomReadersTest::readsWhatTheTrainingTablesWrite_data()

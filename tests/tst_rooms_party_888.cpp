@@ -416,9 +416,7 @@ void RoomsParty888Test::readsEveryEncodingAlike()
 
 void RoomsParty888Test::refusesFilesWithTheReason_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("room");
-    QTest::addColumn<QString>("reason");
+    addFileRefusedByRoomColumns();
 
     QTest::newRow("888: tournament summary") << fixture("888poker/summary.txt") << "888poker"
                                              << "tournament summary";
@@ -443,20 +441,12 @@ void RoomsParty888Test::refusesFilesWithTheReason_data()
 
 void RoomsParty888Test::refusesFilesWithTheReason()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    QString room;
-    verifyFileRefused(bytes, reason, &room);
-    QTEST(room, "room");
+    verifyFileRefusedByRoomRow();
 }
 
 void RoomsParty888Test::refusesABrokenHandAndReadsTheRest_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QString>("hand");
-    QTest::addColumn<QString>("reason");
+    addOneHandRefusedColumns();
 
     QTest::newRow("888: a player without a name")
         << "888poker/cash.txt" << QByteArray("Seat 1: Gerda ( $100 )\r\nSeat 2: Hero ( $85.40 )")
@@ -503,12 +493,7 @@ void RoomsParty888Test::refusesABrokenHandAndReadsTheRest_data()
 
 void RoomsParty888Test::refusesABrokenHandAndReadsTheRest()
 {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, from);
-    QFETCH(QByteArray, to);
-    QFETCH(QString, hand);
-    QFETCH(QString, reason);
-    verifyOneHandRefused(file, from, to, hand, reason);
+    verifyOneHandRefusedRow();
 }
 
 void RoomsParty888Test::rebuildsEveryHandItReads_data()

@@ -393,8 +393,7 @@ void RoomsReaders1Test::readsEveryEncodingAlike()
 
 void RoomsReaders1Test::refusesFilesWithTheReason_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
+    addFileRefusedColumns();
 
     QTest::newRow("bovada: fixed limit") << fixture("bovada/limit.txt") << "HOLDEM Fixed Limit, not No-Limit Hold'em";
     QByteArray omaha = fixture("bovada/cash.txt");
@@ -413,18 +412,12 @@ void RoomsReaders1Test::refusesFilesWithTheReason_data()
 
 void RoomsReaders1Test::refusesFilesWithTheReason()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    verifyFileRefused(bytes, reason);
+    verifyFileRefusedRow();
 }
 
 void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QString>("hand");
-    QTest::addColumn<QString>("reason");
+    addOneHandRefusedColumns();
 
     QTest::newRow("bovada: garbled amount") << "bovada/cash.txt" << QByteArray("Big Blind : Calls $0.50")
                                             << QByteArray("Big Blind : Calls $0.5x0") << "3000000001"
@@ -462,12 +455,7 @@ void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest_data()
 
 void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest()
 {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, from);
-    QFETCH(QByteArray, to);
-    QFETCH(QString, hand);
-    QFETCH(QString, reason);
-    verifyOneHandRefused(file, from, to, hand, reason);
+    verifyOneHandRefusedRow();
 }
 
 QTEST_GUILESS_MAIN(RoomsReaders1Test)

@@ -586,9 +586,7 @@ void RoomsReaders3Test::readsEveryVariantAlike()
 
 void RoomsReaders3Test::refusesFilesWithTheReason_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("room");
-    QTest::addColumn<QString>("reason");
+    addFileRefusedByRoomColumns();
 
     QTest::newRow("ggpoker omaha") << fixture("ggpoker/omaha.txt") << "GGPoker"
                                    << "PLO, not No-Limit Hold'em";
@@ -613,20 +611,12 @@ void RoomsReaders3Test::refusesFilesWithTheReason_data()
 
 void RoomsReaders3Test::refusesFilesWithTheReason()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    QString room;
-    verifyFileRefused(bytes, reason, &room);
-    QTEST(room, "room");
+    verifyFileRefusedByRoomRow();
 }
 
 void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QString>("hand");
-    QTest::addColumn<QString>("reason");
+    addOneHandRefusedColumns();
 
     QTest::newRow("ggpoker garbled amount")
         << "ggpoker/cash.txt" << QByteArray("Pim: calls $0.20") << QByteArray("Pim: calls $0.2x0") << "RC1000000001"
@@ -670,12 +660,7 @@ void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest_data()
 
 void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest()
 {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, from);
-    QFETCH(QByteArray, to);
-    QFETCH(QString, hand);
-    QFETCH(QString, reason);
-    verifyOneHandRefused(file, from, to, hand, reason);
+    verifyOneHandRefusedRow();
 }
 
 QTEST_GUILESS_MAIN(RoomsReaders3Test)

@@ -60,6 +60,38 @@ inline void verifyFileRefused(const QByteArray &bytes, const QString &reason, QS
     QVERIFY2(reading.fileRefusal.contains(reason), qPrintable(reading.fileRefusal));
 }
 
+// The columns of a table of refused files, one row a text and what its refusal says; each row is
+// checked by verifyFileRefusedRow().
+inline void addFileRefusedColumns()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+}
+
+inline void verifyFileRefusedRow()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    verifyFileRefused(bytes, reason);
+}
+
+// The same table with the reader each text is recognised by, checked by verifyFileRefusedByRoomRow().
+inline void addFileRefusedByRoomColumns()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<QString>("reason");
+}
+
+inline void verifyFileRefusedByRoomRow()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QString room;
+    verifyFileRefused(bytes, reason, &room);
+    QTEST(room, "room");
+}
+
 // The fixture with `from` made `to` reads as the fixture does but for one hand, `hand`, refused
 // for a reason that says `reason`: the reading goes on after it.
 inline void verifyOneHandRefused(const QString &file, const QByteArray &from, const QByteArray &to, const QString &hand,
@@ -76,6 +108,27 @@ inline void verifyOneHandRefused(const QString &file, const QByteArray &from, co
     QVERIFY2(reading.refusals.first().reason.contains(reason), qPrintable(reading.refusals.first().reason));
     QCOMPARE(reading.hands.size(), plain.hands.size() - 1);
     QVERIFY(!handNumbered(reading, hand));
+}
+
+// The columns of a table of broken hands, one row a fixture, the bytes changed in it, the hand
+// that is refused and what its refusal says; each row is checked by verifyOneHandRefusedRow().
+inline void addOneHandRefusedColumns()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("hand");
+    QTest::addColumn<QString>("reason");
+}
+
+inline void verifyOneHandRefusedRow()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, hand);
+    QFETCH(QString, reason);
+    verifyOneHandRefused(file, from, to, hand, reason);
 }
 
 } // namespace HandHistoryFiles
