@@ -55,15 +55,12 @@ QString gameWords(QString rest)
 }
 
 // One hand's lines, read in order as HandByHand hands them over.
-class HandParser : public HandByHand::HandLines
+class HandParser : public HandByHand::HeaderedHandLines
 {
 public:
-    explicit HandParser(ImportedHand &hand)
-        : m_hand(hand)
-    {
-    }
+    using HeaderedHandLines::HeaderedHandLines;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override;
 
@@ -78,7 +75,6 @@ private:
     bool summaryLine(const QString &text);
     bool stakes(const QString &text);
 
-    ImportedHand &m_hand;
     Section m_section = Seating;
     int m_street = ImportedHand::Preflop;
     ReaderText::StreetChips m_chips;

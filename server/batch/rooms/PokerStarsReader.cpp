@@ -71,15 +71,12 @@ QString currencyOf(const QString &stakes, bool tournament)
 }
 
 // One hand's lines, read in order; the first line that does not read refuses the hand.
-class HandParser : public HandByHand::HandLines
+class HandParser : public HandByHand::HeaderedHandLines
 {
 public:
-    explicit HandParser(ImportedHand &hand)
-        : m_hand(hand)
-    {
-    }
+    using HeaderedHandLines::HeaderedHandLines;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override;
 
@@ -94,7 +91,6 @@ private:
     bool street(const QString &text);
     bool amountAt(const QString &text, qint64 *out) { return ReaderText::amount(text, out); }
 
-    ImportedHand &m_hand;
     Section m_section = Seating;
     int m_street = ImportedHand::Preflop;
     bool m_summary = false;

@@ -38,15 +38,12 @@ bool amountOf(const QString &text, qint64 *out)
 }
 
 // One hand's lines, read in order; the first line that does not read refuses the hand.
-class HandParser : public HandByHand::HandLines
+class HandParser : public HandByHand::HeaderedHandLines
 {
 public:
-    explicit HandParser(ImportedHand &hand)
-        : m_hand(hand)
-    {
-    }
+    using HeaderedHandLines::HeaderedHandLines;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override;
 
@@ -63,7 +60,6 @@ private:
     qint64 &putIn(const QString &name) { return m_chips.of(m_street, name); }
     void callUnansweredRaises();
 
-    ImportedHand &m_hand;
     bool m_sawTable = false;
     bool m_seating = true;  // until "*** ANTE/BLINDS ***"
     bool m_betting = false; // from "*** PRE-FLOP ***" to the summary

@@ -49,11 +49,11 @@ QDateTime timeOf(const QString &date, const QString &clock, const QString &zone)
 
 // What both generations' parsers share: the forced bets and moves, kept with the street's
 // chips, and the end of a hand.
-class WinningHand : public HandByHand::HandLines
+class WinningHand : public HandByHand::HeaderedHandLines
 {
 public:
     explicit WinningHand(ImportedHand &hand)
-        : m_hand(hand)
+        : HeaderedHandLines(hand)
     {
         m_hand.room = QStringLiteral("Winning");
         m_hand.game = ImportedHand::noLimitHoldem();
@@ -136,7 +136,6 @@ protected:
         return true;
     }
 
-    ImportedHand &m_hand;
     ReaderText::StreetChips m_chips;
     int m_street = ImportedHand::Preflop;
     bool m_summary = false;
@@ -148,7 +147,7 @@ class NewHandParser : public WinningHand
 public:
     using WinningHand::WinningHand;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override { return finishHand(reason, m_tableSize); }
 
@@ -378,7 +377,7 @@ class OldHandParser : public WinningHand
 public:
     using WinningHand::WinningHand;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override;
 
