@@ -288,13 +288,11 @@ bool HandParser::playerLine(const QString &name, const QString &rest)
         if (!ReaderText::shownCards(rest, &cards))
             return false;
         m_hand.holeCards.insert(name, cards);
-        if (!m_hand.showed.contains(name))
-            m_hand.showed.append(name);
+        m_hand.markShowed(name);
         return true;
     }
     if (rest.startsWith(QLatin1String("mucks"))) {
-        if (!m_hand.mucked.contains(name))
-            m_hand.mucked.append(name);
+        m_hand.markMucked(name);
         return true;
     }
     // "collected 10.92€ from main pot", "from side pot 1", "from pot"

@@ -106,8 +106,7 @@ protected:
         if (!ReaderText::cards(cardsText, &cards) || cards.size() != 2)
             return false;
         m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
-        if (!m_hand.showed.contains(name))
-            m_hand.showed.append(name);
+        m_hand.markShowed(name);
         return true;
     }
     // The end both generations share; `tableSize` is the table's size when the file names it.
@@ -259,8 +258,7 @@ bool NewHandParser::playerLine(const QString &name, QString rest, QString *reaso
     if (rest.startsWith(QLatin1String("shows ")))
         return showed(name, rest.mid(6, rest.indexOf(QLatin1Char(']')) - 5));
     if (rest.startsWith(QLatin1String("mucks"))) {
-        if (!m_hand.mucked.contains(name))
-            m_hand.mucked.append(name);
+        m_hand.markMucked(name);
         return true;
     }
     static thread_local const QRegularExpression collected(
