@@ -219,22 +219,7 @@ void RoomReadersTest::readsEveryEncodingAlike()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
-    const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    const RoomReading variant = ImportPipeline::readFile(bytes);
-    QVERIFY(variant.refusals.isEmpty());
-    QCOMPARE(variant.handsFound, plain.handsFound);
-    QCOMPARE(variant.hands.size(), plain.hands.size());
-    for (int h = 0; h < plain.hands.size(); ++h) {
-        const ImportedHand &a = plain.hands.at(h);
-        const ImportedHand &b = variant.hands.at(h);
-        QCOMPARE(b.number, a.number);
-        QCOMPARE(b.tableName, a.tableName);
-        QCOMPARE(b.seats.size(), a.seats.size());
-        QCOMPARE(b.seats.last().name, a.seats.last().name);
-        QCOMPARE(b.actions.size(), a.actions.size());
-        QCOMPARE(b.board, a.board);
-        QCOMPARE(sumOf(b.collected), sumOf(a.collected));
-    }
+    verifyReadsAlike(file, bytes);
 }
 
 void RoomReadersTest::refusesFilesWithTheReason_data()

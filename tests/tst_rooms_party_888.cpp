@@ -388,30 +388,7 @@ void RoomsParty888Test::readsEveryEncodingAlike()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
-    const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    const RoomReading variant = ImportPipeline::readFile(bytes);
-    QVERIFY2(variant.refusals.isEmpty(), qPrintable(variant.refusals.value(0).reason));
-    QVERIFY(!plain.hands.isEmpty());
-    QCOMPARE(variant.handsFound, plain.handsFound);
-    QCOMPARE(variant.hands.size(), plain.hands.size());
-    for (int h = 0; h < plain.hands.size(); ++h) {
-        const ImportedHand &a = plain.hands.at(h);
-        const ImportedHand &b = variant.hands.at(h);
-        QCOMPARE(b.number, a.number);
-        QCOMPARE(b.tableName, a.tableName);
-        QCOMPARE(b.currency, a.currency);
-        QCOMPARE(b.seats.size(), a.seats.size());
-        QCOMPARE(b.seats.last().name, a.seats.last().name);
-        QCOMPARE(b.seats.last().stack, a.seats.last().stack);
-        QCOMPARE(b.forcedBets.size(), a.forcedBets.size());
-        QCOMPARE(b.actions.size(), a.actions.size());
-        QCOMPARE(moveText(b.actions.last()), moveText(a.actions.last()));
-        QCOMPARE(b.board, a.board);
-        QCOMPARE(b.holeCards, a.holeCards);
-        QCOMPARE(sumOf(b.collected), sumOf(a.collected));
-        QCOMPARE(sumOf(b.returned), sumOf(a.returned));
-        QCOMPARE(b.rake, a.rake);
-    }
+    verifyReadsAlike(file, bytes);
 }
 
 void RoomsParty888Test::refusesFilesWithTheReason_data()

@@ -51,6 +51,40 @@ inline QByteArray utf16(const QByteArray &utf8, bool bigEndian)
     return bytes;
 }
 
+// The fixture written another way (line ends, encoding, marks, blanks) reads into the same
+// hands, field by field, and refuses none of them.
+inline void verifyReadsAlike(const QString &file, const QByteArray &bytes)
+{
+    const RoomReading plain = ImportPipeline::readFile(fixture(file));
+    const RoomReading variant = ImportPipeline::readFile(bytes);
+    QVERIFY2(variant.refusals.isEmpty(), qPrintable(variant.refusals.value(0).reason));
+    QVERIFY(!plain.hands.isEmpty());
+    QCOMPARE(variant.handsFound, plain.handsFound);
+    QCOMPARE(variant.hands.size(), plain.hands.size());
+    for (int h = 0; h < plain.hands.size(); ++h) {
+        const ImportedHand &a = plain.hands.at(h);
+        const ImportedHand &b = variant.hands.at(h);
+        QCOMPARE(b.number, a.number);
+        QCOMPARE(b.tableName, a.tableName);
+        QCOMPARE(b.hero, a.hero);
+        QCOMPARE(b.currency, a.currency);
+        QCOMPARE(b.seats.size(), a.seats.size());
+        QCOMPARE(b.seats.last().name, a.seats.last().name);
+        QCOMPARE(b.seats.last().stack, a.seats.last().stack);
+        QCOMPARE(b.forcedBets.size(), a.forcedBets.size());
+        QCOMPARE(b.actions.size(), a.actions.size());
+        QCOMPARE(b.actions.last().player, a.actions.last().player);
+        QCOMPARE(b.actions.last().type, a.actions.last().type);
+        QCOMPARE(b.actions.last().amount, a.actions.last().amount);
+        QCOMPARE(b.actions.last().allIn, a.actions.last().allIn);
+        QCOMPARE(b.board, a.board);
+        QCOMPARE(b.holeCards, a.holeCards);
+        QCOMPARE(sumOf(b.collected), sumOf(a.collected));
+        QCOMPARE(sumOf(b.returned), sumOf(a.returned));
+        QCOMPARE(b.rake, a.rake);
+    }
+}
+
 // The text is refused as a whole, for a reason that says `reason`; `room` (when given) is set to
 // the reader that recognised it.
 inline void verifyFileRefused(const QByteArray &bytes, const QString &reason, QString *room = nullptr)
