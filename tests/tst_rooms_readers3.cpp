@@ -567,21 +567,14 @@ void RoomsReaders3Test::readsEveryVariantAlike()
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
     const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    const RoomReading variant = ImportPipeline::readFile(bytes);
-    QVERIFY(!plain.hands.isEmpty());
-    QCOMPARE(variant.refusals.size(), plain.refusals.size());
-    QCOMPARE(variant.hands.size(), plain.hands.size());
-    for (int h = 0; h < plain.hands.size(); ++h) {
-        const ImportedHand &a = plain.hands.at(h);
-        const ImportedHand &b = variant.hands.at(h);
-        QCOMPARE(b.number, a.number);
-        QCOMPARE(b.tableName, a.tableName);
+    QCOMPARE(ImportPipeline::readFile(bytes).refusals.size(), plain.refusals.size());
+    verifyReadsAlike(file, bytes, [](const ImportedHand &a, const ImportedHand &b) {
         QCOMPARE(seatsOf(b), seatsOf(a));
         QCOMPARE(forcedBetsOf(b), forcedBetsOf(a));
         QCOMPARE(movesOf(b), movesOf(a));
         QCOMPARE(boardOf(b), boardOf(a));
         QCOMPARE(payoutsOf(b), payoutsOf(a));
-    }
+    });
 }
 
 void RoomsReaders3Test::refusesFilesWithTheReason_data()

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtTest>
 
+#include <functional>
+
 // The hand-history fixtures of the reader tests, and the byte forms rooms write them in. A test
 // that includes this defines TEST_DATA_DIR, the folder that holds hands/<room>/.
 namespace HandHistoryFiles {
@@ -52,8 +54,10 @@ inline QByteArray utf16(const QByteArray &utf8, bool bigEndian)
 }
 
 // The fixture written another way (line ends, encoding, marks, blanks) reads into the same
-// hands, field by field, and refuses none of them.
-inline void verifyReadsAlike(const QString &file, const QByteArray &bytes)
+// hands, field by field, and refuses none of them; `alsoAlike` compares more of each hand pair
+// (the plain reading's first).
+inline void verifyReadsAlike(const QString &file, const QByteArray &bytes,
+                             const std::function<void(const ImportedHand &, const ImportedHand &)> &alsoAlike = {})
 {
     const RoomReading plain = ImportPipeline::readFile(fixture(file));
     const RoomReading variant = ImportPipeline::readFile(bytes);
@@ -82,6 +86,8 @@ inline void verifyReadsAlike(const QString &file, const QByteArray &bytes)
         QCOMPARE(sumOf(b.collected), sumOf(a.collected));
         QCOMPARE(sumOf(b.returned), sumOf(a.returned));
         QCOMPARE(b.rake, a.rake);
+        if (alsoAlike)
+            alsoAlike(a, b);
     }
 }
 
