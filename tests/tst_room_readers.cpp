@@ -219,28 +219,12 @@ void RoomReadersTest::readsEveryEncodingAlike()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
-    const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    const RoomReading variant = ImportPipeline::readFile(bytes);
-    QVERIFY(variant.refusals.isEmpty());
-    QCOMPARE(variant.handsFound, plain.handsFound);
-    QCOMPARE(variant.hands.size(), plain.hands.size());
-    for (int h = 0; h < plain.hands.size(); ++h) {
-        const ImportedHand &a = plain.hands.at(h);
-        const ImportedHand &b = variant.hands.at(h);
-        QCOMPARE(b.number, a.number);
-        QCOMPARE(b.tableName, a.tableName);
-        QCOMPARE(b.seats.size(), a.seats.size());
-        QCOMPARE(b.seats.last().name, a.seats.last().name);
-        QCOMPARE(b.actions.size(), a.actions.size());
-        QCOMPARE(b.board, a.board);
-        QCOMPARE(sumOf(b.collected), sumOf(a.collected));
-    }
+    verifyReadsAlike(file, bytes);
 }
 
 void RoomReadersTest::refusesFilesWithTheReason_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
+    addFileRefusedColumns();
 
     QTest::newRow("empty") << QByteArray() << "the file is empty";
     QTest::newRow("blank lines only") << QByteArray("\r\n  \r\n") << "the file is empty";
@@ -263,18 +247,12 @@ void RoomReadersTest::refusesFilesWithTheReason_data()
 
 void RoomReadersTest::refusesFilesWithTheReason()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    verifyFileRefused(bytes, reason);
+    verifyFileRefusedRow();
 }
 
 void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QString>("hand");
-    QTest::addColumn<QString>("reason");
+    addOneHandRefusedColumns();
 
     QTest::newRow("garbled amount") << "pokerstars/cash.txt" << QByteArray("Dario: calls $0.20")
                                     << QByteArray("Dario: calls $0.2x0") << "200000000001"
@@ -321,15 +299,11 @@ void RoomReadersTest::refusesABrokenHandAndReadsTheRest_data()
 void RoomReadersTest::refusesABrokenHandAndReadsTheRest()
 {
     QFETCH(QString, file);
-    QFETCH(QByteArray, from);
-    QFETCH(QByteArray, to);
-    QFETCH(QString, hand);
-    QFETCH(QString, reason);
     // Two hands, one of them refused.
     const RoomReading plain = ImportPipeline::readFile(fixture(file));
     QCOMPARE(plain.handsFound, 2);
     QCOMPARE(plain.hands.size(), 2);
-    verifyOneHandRefused(file, from, to, hand, reason);
+    verifyOneHandRefusedRow();
 }
 
 void RoomReadersTest::readsWhatTheTrainingTablesWrite_data()

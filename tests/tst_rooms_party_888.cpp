@@ -388,37 +388,12 @@ void RoomsParty888Test::readsEveryEncodingAlike()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
-    const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    const RoomReading variant = ImportPipeline::readFile(bytes);
-    QVERIFY2(variant.refusals.isEmpty(), qPrintable(variant.refusals.value(0).reason));
-    QVERIFY(!plain.hands.isEmpty());
-    QCOMPARE(variant.handsFound, plain.handsFound);
-    QCOMPARE(variant.hands.size(), plain.hands.size());
-    for (int h = 0; h < plain.hands.size(); ++h) {
-        const ImportedHand &a = plain.hands.at(h);
-        const ImportedHand &b = variant.hands.at(h);
-        QCOMPARE(b.number, a.number);
-        QCOMPARE(b.tableName, a.tableName);
-        QCOMPARE(b.currency, a.currency);
-        QCOMPARE(b.seats.size(), a.seats.size());
-        QCOMPARE(b.seats.last().name, a.seats.last().name);
-        QCOMPARE(b.seats.last().stack, a.seats.last().stack);
-        QCOMPARE(b.forcedBets.size(), a.forcedBets.size());
-        QCOMPARE(b.actions.size(), a.actions.size());
-        QCOMPARE(moveText(b.actions.last()), moveText(a.actions.last()));
-        QCOMPARE(b.board, a.board);
-        QCOMPARE(b.holeCards, a.holeCards);
-        QCOMPARE(sumOf(b.collected), sumOf(a.collected));
-        QCOMPARE(sumOf(b.returned), sumOf(a.returned));
-        QCOMPARE(b.rake, a.rake);
-    }
+    verifyReadsAlike(file, bytes);
 }
 
 void RoomsParty888Test::refusesFilesWithTheReason_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("room");
-    QTest::addColumn<QString>("reason");
+    addFileRefusedByRoomColumns();
 
     QTest::newRow("888: tournament summary") << fixture("888poker/summary.txt") << "888poker"
                                              << "tournament summary";
@@ -443,20 +418,12 @@ void RoomsParty888Test::refusesFilesWithTheReason_data()
 
 void RoomsParty888Test::refusesFilesWithTheReason()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    QString room;
-    verifyFileRefused(bytes, reason, &room);
-    QTEST(room, "room");
+    verifyFileRefusedByRoomRow();
 }
 
 void RoomsParty888Test::refusesABrokenHandAndReadsTheRest_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QString>("hand");
-    QTest::addColumn<QString>("reason");
+    addOneHandRefusedColumns();
 
     QTest::newRow("888: a player without a name")
         << "888poker/cash.txt" << QByteArray("Seat 1: Gerda ( $100 )\r\nSeat 2: Hero ( $85.40 )")
@@ -503,12 +470,7 @@ void RoomsParty888Test::refusesABrokenHandAndReadsTheRest_data()
 
 void RoomsParty888Test::refusesABrokenHandAndReadsTheRest()
 {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, from);
-    QFETCH(QByteArray, to);
-    QFETCH(QString, hand);
-    QFETCH(QString, reason);
-    verifyOneHandRefused(file, from, to, hand, reason);
+    verifyOneHandRefusedRow();
 }
 
 void RoomsParty888Test::rebuildsEveryHandItReads_data()

@@ -373,28 +373,12 @@ void RoomsReaders1Test::readsEveryEncodingAlike()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
-    const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    const RoomReading variant = ImportPipeline::readFile(bytes);
-    QVERIFY(!plain.hands.isEmpty());
-    QVERIFY(variant.refusals.isEmpty());
-    QCOMPARE(variant.hands.size(), plain.hands.size());
-    for (int h = 0; h < plain.hands.size(); ++h) {
-        const ImportedHand &a = plain.hands.at(h);
-        const ImportedHand &b = variant.hands.at(h);
-        QCOMPARE(b.number, a.number);
-        QCOMPARE(b.hero, a.hero);
-        QCOMPARE(b.seats.size(), a.seats.size());
-        QCOMPARE(b.seats.last().name, a.seats.last().name);
-        QCOMPARE(b.actions.size(), a.actions.size());
-        QCOMPARE(b.board, a.board);
-        QCOMPARE(sumOf(b.collected), sumOf(a.collected));
-    }
+    verifyReadsAlike(file, bytes);
 }
 
 void RoomsReaders1Test::refusesFilesWithTheReason_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
+    addFileRefusedColumns();
 
     QTest::newRow("bovada: fixed limit") << fixture("bovada/limit.txt") << "HOLDEM Fixed Limit, not No-Limit Hold'em";
     QByteArray omaha = fixture("bovada/cash.txt");
@@ -413,18 +397,12 @@ void RoomsReaders1Test::refusesFilesWithTheReason_data()
 
 void RoomsReaders1Test::refusesFilesWithTheReason()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    verifyFileRefused(bytes, reason);
+    verifyFileRefusedRow();
 }
 
 void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QString>("hand");
-    QTest::addColumn<QString>("reason");
+    addOneHandRefusedColumns();
 
     QTest::newRow("bovada: garbled amount") << "bovada/cash.txt" << QByteArray("Big Blind : Calls $0.50")
                                             << QByteArray("Big Blind : Calls $0.5x0") << "3000000001"
@@ -462,12 +440,7 @@ void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest_data()
 
 void RoomsReaders1Test::refusesABrokenHandAndReadsTheRest()
 {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, from);
-    QFETCH(QByteArray, to);
-    QFETCH(QString, hand);
-    QFETCH(QString, reason);
-    verifyOneHandRefused(file, from, to, hand, reason);
+    verifyOneHandRefusedRow();
 }
 
 QTEST_GUILESS_MAIN(RoomsReaders1Test)

@@ -567,28 +567,19 @@ void RoomsReaders3Test::readsEveryVariantAlike()
     QFETCH(QString, file);
     QFETCH(QByteArray, bytes);
     const RoomReading plain = ImportPipeline::readFile(fixture(file));
-    const RoomReading variant = ImportPipeline::readFile(bytes);
-    QVERIFY(!plain.hands.isEmpty());
-    QCOMPARE(variant.refusals.size(), plain.refusals.size());
-    QCOMPARE(variant.hands.size(), plain.hands.size());
-    for (int h = 0; h < plain.hands.size(); ++h) {
-        const ImportedHand &a = plain.hands.at(h);
-        const ImportedHand &b = variant.hands.at(h);
-        QCOMPARE(b.number, a.number);
-        QCOMPARE(b.tableName, a.tableName);
+    QCOMPARE(ImportPipeline::readFile(bytes).refusals.size(), plain.refusals.size());
+    verifyReadsAlike(file, bytes, [](const ImportedHand &a, const ImportedHand &b) {
         QCOMPARE(seatsOf(b), seatsOf(a));
         QCOMPARE(forcedBetsOf(b), forcedBetsOf(a));
         QCOMPARE(movesOf(b), movesOf(a));
         QCOMPARE(boardOf(b), boardOf(a));
         QCOMPARE(payoutsOf(b), payoutsOf(a));
-    }
+    });
 }
 
 void RoomsReaders3Test::refusesFilesWithTheReason_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("room");
-    QTest::addColumn<QString>("reason");
+    addFileRefusedByRoomColumns();
 
     QTest::newRow("ggpoker omaha") << fixture("ggpoker/omaha.txt") << "GGPoker"
                                    << "PLO, not No-Limit Hold'em";
@@ -613,20 +604,12 @@ void RoomsReaders3Test::refusesFilesWithTheReason_data()
 
 void RoomsReaders3Test::refusesFilesWithTheReason()
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    QString room;
-    verifyFileRefused(bytes, reason, &room);
-    QTEST(room, "room");
+    verifyFileRefusedByRoomRow();
 }
 
 void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("from");
-    QTest::addColumn<QByteArray>("to");
-    QTest::addColumn<QString>("hand");
-    QTest::addColumn<QString>("reason");
+    addOneHandRefusedColumns();
 
     QTest::newRow("ggpoker garbled amount")
         << "ggpoker/cash.txt" << QByteArray("Pim: calls $0.20") << QByteArray("Pim: calls $0.2x0") << "RC1000000001"
@@ -670,12 +653,7 @@ void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest_data()
 
 void RoomsReaders3Test::refusesABrokenHandAndReadsTheRest()
 {
-    QFETCH(QString, file);
-    QFETCH(QByteArray, from);
-    QFETCH(QByteArray, to);
-    QFETCH(QString, hand);
-    QFETCH(QString, reason);
-    verifyOneHandRefused(file, from, to, hand, reason);
+    verifyOneHandRefusedRow();
 }
 
 QTEST_GUILESS_MAIN(RoomsReaders3Test)

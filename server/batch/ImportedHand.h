@@ -125,6 +125,19 @@ struct ImportedHand
     qint64 rake = -1;
     QVector<Collected> summaryWon; // what the summary says each winner won
 
+    // A player showed or mucked; rooms may say so more than once (at the showdown and in the
+    // summary), and each player stands in a list once.
+    void markShowed(const QString &name)
+    {
+        if (!showed.contains(name))
+            showed.append(name);
+    }
+    void markMucked(const QString &name)
+    {
+        if (!mucked.contains(name))
+            mucked.append(name);
+    }
+
     const Seat *seatOf(const QString &name) const
     {
         for (const Seat &seat : seats) {

@@ -55,15 +55,12 @@ QString gameWords(QString rest)
 }
 
 // One hand's lines, read in order as HandByHand hands them over.
-class HandParser : public HandByHand::HandLines
+class HandParser : public HandByHand::HeaderedHandLines
 {
 public:
-    explicit HandParser(ImportedHand &hand)
-        : m_hand(hand)
-    {
-    }
+    using HeaderedHandLines::HeaderedHandLines;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override;
 
@@ -78,7 +75,6 @@ private:
     bool summaryLine(const QString &text);
     bool stakes(const QString &text);
 
-    ImportedHand &m_hand;
     Section m_section = Seating;
     int m_street = ImportedHand::Preflop;
     ReaderText::StreetChips m_chips;
@@ -384,8 +380,7 @@ bool HandParser::playerLine(const QString &name, bool me, const QString &rest, Q
     }
     if (rest.startsWith(QLatin1String("Showdown"), Qt::CaseInsensitive)) {
         // The cards after "Showdown" are the best five, not the hole cards (dealt before).
-        if (!m_hand.showed.contains(name))
-            m_hand.showed.append(name);
+        m_hand.markShowed(name);
         return true;
     }
     if (rest.startsWith(QLatin1String("Mucks"), Qt::CaseInsensitive)
@@ -393,8 +388,8 @@ bool HandParser::playerLine(const QString &name, bool me, const QString &rest, Q
         // "Mucks [Qd Qc] (Three of a kind)", "Does not show [Js 9h] (High Card)"
         if (cardsIn(&cards) && cards.size() == 2)
             m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
-        if (rest.startsWith(QLatin1String("Mucks"), Qt::CaseInsensitive) && !m_hand.mucked.contains(name))
-            m_hand.mucked.append(name);
+        if (rest.startsWith(QLatin1String("Mucks"), Qt::CaseInsensitive))
+            m_hand.markMucked(name);
         return true;
     }
     static thread_local const QRegularExpression sitOut(QStringLiteral("^(?:Sitout|Seat sit out|Sit out)"),

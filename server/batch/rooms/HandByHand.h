@@ -23,6 +23,22 @@ public:
     virtual bool finish(QString *reason) = 0;
 };
 
+// The lines of a hand whose header is read first: startAt makes one on each hand it finds.
+class HeaderedHandLines : public HandLines
+{
+public:
+    explicit HeaderedHandLines(ImportedHand &hand)
+        : m_hand(hand)
+    {
+    }
+
+    // False with the one-line reason when the header refuses the hand.
+    virtual bool header(const QRegularExpressionMatch &match, QString *reason) = 0;
+
+protected:
+    ImportedHand &m_hand;
+};
+
 struct Format
 {
     // Marks of a hand's start that a room may write straight after the last line before.
@@ -36,20 +52,22 @@ struct Format
 
 RoomReading read(const QString &text, const Format &format);
 
-// A Format's start for the hands that open with a line `header` matches: a Parser is made on the
-// hand and given the match first, `header(match, &reason)`.
-template <class Parser>
+// A Format's start for the hands that open with a line `header` matches: a Parser (a
+// HeaderedHandLines) is made on the hand and what the file holds for all its hands, `shared`,
+// and given the match first.
+template <class Parser, class... Shared>
 std::function<std::unique_ptr<HandLines>(const QString &, ImportedHand &, QString *)>
-startAt(const QRegularExpression &header)
+startAt(const QRegularExpression &header, Shared... shared)
 {
-    return [&header](const QString &line, ImportedHand &hand, QString *reason) -> std::unique_ptr<HandLines> {
-        const QRegularExpressionMatch match = header.match(line);
-        if (!match.hasMatch())
-            return nullptr;
-        auto parser = std::make_unique<Parser>(hand);
-        parser->header(match, reason);
-        return parser;
-    };
+    return
+        [&header, shared...](const QString &line, ImportedHand &hand, QString *reason) -> std::unique_ptr<HandLines> {
+            const QRegularExpressionMatch match = header.match(line);
+            if (!match.hasMatch())
+                return nullptr;
+            auto parser = std::make_unique<Parser>(hand, shared...);
+            parser->header(match, reason);
+            return parser;
+        };
 }
 
 } // namespace HandByHand

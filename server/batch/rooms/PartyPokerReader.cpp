@@ -331,8 +331,7 @@ bool HandParser::summaryLine(const QString &name, const QString &rest)
         if (!ReaderText::listedCards(enclosed(rest.mid(open)), &cards) || cards.size() != 2)
             return false;
         m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
-        if (!m_hand.showed.contains(name))
-            m_hand.showed.append(name);
+        m_hand.markShowed(name);
     }
     return true;
 }

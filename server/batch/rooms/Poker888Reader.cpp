@@ -6,8 +6,6 @@
 
 #include <QRegularExpression>
 
-#include <memory>
-
 // The patterns are kept per thread (thread_local): a pattern object is reentrant, and files are
 // read on several of the pool's threads at once.
 namespace {
@@ -37,17 +35,17 @@ QString bracketed(const QString &text)
 }
 
 // One hand's lines, read in order; the first line that does not read refuses the hand.
-class HandParser : public HandByHand::HandLines
+class HandParser : public HandByHand::HeaderedHandLines
 {
 public:
     HandParser(ImportedHand &hand, ReaderText::SuitLetters letters)
-        : m_hand(hand),
+        : HeaderedHandLines(hand),
           m_chips(hand),
           m_letters(letters)
     {
     }
 
-    void header(const QRegularExpressionMatch &match);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override;
 
@@ -61,7 +59,6 @@ private:
     bool move(const QString &name, const QString &rest);
     bool endLine(const QString &name, const QString &rest);
 
-    ImportedHand &m_hand;
     AddedChips m_chips;
     Section m_section = Stakes;
     int m_street = ImportedHand::Preflop;
@@ -70,11 +67,13 @@ private:
     QString m_currency; // as the blinds are written; empty for chips
 };
 
-void HandParser::header(const QRegularExpressionMatch &match)
+// The header never refuses a hand: what the hand is played for is read from the line after it.
+bool HandParser::header(const QRegularExpressionMatch &match, QString *)
 {
     m_hand.room = QStringLiteral("888poker");
     m_hand.number = match.captured(2);
     m_hand.raiseAmounts = ImportedHand::RaiseAmounts::RaiseTo;
+    return true;
 }
 
 bool HandParser::stakes(const QString &text, QString *reason)
@@ -297,16 +296,7 @@ RoomReading Poker888Reader::read(const QString &text) const
 {
     HandByHand::Format format;
     format.runOnStarts = QStringList{QStringLiteral("#Game No :")};
-    const ReaderText::SuitLetters letters = ReaderText::suitLettersOf(text);
-    format.start = [letters](const QString &line, ImportedHand &hand,
-                             QString *) -> std::unique_ptr<HandByHand::HandLines> {
-        const QRegularExpressionMatch header = headerPattern().match(line);
-        if (!header.hasMatch())
-            return nullptr;
-        auto parser = std::make_unique<HandParser>(hand, letters);
-        parser->header(header);
-        return parser;
-    };
+    format.start = HandByHand::startAt<HandParser>(headerPattern(), ReaderText::suitLettersOf(text));
     format.isSummary = [](const QString &line) { return summaryPattern().match(line).hasMatch(); };
     return HandByHand::read(text, format);
 }

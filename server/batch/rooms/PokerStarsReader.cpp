@@ -71,15 +71,12 @@ QString currencyOf(const QString &stakes, bool tournament)
 }
 
 // One hand's lines, read in order; the first line that does not read refuses the hand.
-class HandParser : public HandByHand::HandLines
+class HandParser : public HandByHand::HeaderedHandLines
 {
 public:
-    explicit HandParser(ImportedHand &hand)
-        : m_hand(hand)
-    {
-    }
+    using HeaderedHandLines::HeaderedHandLines;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override;
 
@@ -94,7 +91,6 @@ private:
     bool street(const QString &text);
     bool amountAt(const QString &text, qint64 *out) { return ReaderText::amount(text, out); }
 
-    ImportedHand &m_hand;
     Section m_section = Seating;
     int m_street = ImportedHand::Preflop;
     bool m_summary = false;
@@ -307,13 +303,11 @@ bool HandParser::playerLine(const QString &name, const QString &rest)
         if (!ReaderText::cards(rest.mid(6, close - 5), &cards) || cards.size() != 2)
             return false;
         m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
-        if (!m_hand.showed.contains(name))
-            m_hand.showed.append(name);
+        m_hand.markShowed(name);
         return true;
     }
     if (rest.startsWith(QLatin1String("mucks hand"))) {
-        if (!m_hand.mucked.contains(name))
-            m_hand.mucked.append(name);
+        m_hand.markMucked(name);
         return true;
     }
     static const QStringList moves{QStringLiteral("folds"), QStringLiteral("checks"), QStringLiteral("calls "),
@@ -353,8 +347,7 @@ bool HandParser::line(const QString &text, QString *reason)
             if (m.hasMatch() && m_hand.seatOf(m.captured(1)) && ReaderText::cards(m.captured(2), &cards)
                 && cards.size() == 2) {
                 m_hand.holeCards.insert(m.captured(1), {cards.at(0), cards.at(1)});
-                if (!m_hand.mucked.contains(m.captured(1)))
-                    m_hand.mucked.append(m.captured(1));
+                m_hand.markMucked(m.captured(1));
             }
         }
     } else if (text.startsWith(QLatin1String("*** "))) {

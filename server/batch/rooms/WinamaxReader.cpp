@@ -38,15 +38,12 @@ bool amountOf(const QString &text, qint64 *out)
 }
 
 // One hand's lines, read in order; the first line that does not read refuses the hand.
-class HandParser : public HandByHand::HandLines
+class HandParser : public HandByHand::HeaderedHandLines
 {
 public:
-    explicit HandParser(ImportedHand &hand)
-        : m_hand(hand)
-    {
-    }
+    using HeaderedHandLines::HeaderedHandLines;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override;
 
@@ -63,7 +60,6 @@ private:
     qint64 &putIn(const QString &name) { return m_chips.of(m_street, name); }
     void callUnansweredRaises();
 
-    ImportedHand &m_hand;
     bool m_sawTable = false;
     bool m_seating = true;  // until "*** ANTE/BLINDS ***"
     bool m_betting = false; // from "*** PRE-FLOP ***" to the summary
@@ -292,13 +288,11 @@ bool HandParser::playerLine(const QString &name, const QString &rest)
         if (!ReaderText::shownCards(rest, &cards))
             return false;
         m_hand.holeCards.insert(name, cards);
-        if (!m_hand.showed.contains(name))
-            m_hand.showed.append(name);
+        m_hand.markShowed(name);
         return true;
     }
     if (rest.startsWith(QLatin1String("mucks"))) {
-        if (!m_hand.mucked.contains(name))
-            m_hand.mucked.append(name);
+        m_hand.markMucked(name);
         return true;
     }
     // "collected 10.92€ from main pot", "from side pot 1", "from pot"

@@ -49,11 +49,11 @@ QDateTime timeOf(const QString &date, const QString &clock, const QString &zone)
 
 // What both generations' parsers share: the forced bets and moves, kept with the street's
 // chips, and the end of a hand.
-class WinningHand : public HandByHand::HandLines
+class WinningHand : public HandByHand::HeaderedHandLines
 {
 public:
     explicit WinningHand(ImportedHand &hand)
-        : m_hand(hand)
+        : HeaderedHandLines(hand)
     {
         m_hand.room = QStringLiteral("Winning");
         m_hand.game = ImportedHand::noLimitHoldem();
@@ -106,8 +106,7 @@ protected:
         if (!ReaderText::cards(cardsText, &cards) || cards.size() != 2)
             return false;
         m_hand.holeCards.insert(name, {cards.at(0), cards.at(1)});
-        if (!m_hand.showed.contains(name))
-            m_hand.showed.append(name);
+        m_hand.markShowed(name);
         return true;
     }
     // The end both generations share; `tableSize` is the table's size when the file names it.
@@ -136,7 +135,6 @@ protected:
         return true;
     }
 
-    ImportedHand &m_hand;
     ReaderText::StreetChips m_chips;
     int m_street = ImportedHand::Preflop;
     bool m_summary = false;
@@ -148,7 +146,7 @@ class NewHandParser : public WinningHand
 public:
     using WinningHand::WinningHand;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override { return finishHand(reason, m_tableSize); }
 
@@ -260,8 +258,7 @@ bool NewHandParser::playerLine(const QString &name, QString rest, QString *reaso
     if (rest.startsWith(QLatin1String("shows ")))
         return showed(name, rest.mid(6, rest.indexOf(QLatin1Char(']')) - 5));
     if (rest.startsWith(QLatin1String("mucks"))) {
-        if (!m_hand.mucked.contains(name))
-            m_hand.mucked.append(name);
+        m_hand.markMucked(name);
         return true;
     }
     static thread_local const QRegularExpression collected(
@@ -378,7 +375,7 @@ class OldHandParser : public WinningHand
 public:
     using WinningHand::WinningHand;
 
-    bool header(const QRegularExpressionMatch &match, QString *reason);
+    bool header(const QRegularExpressionMatch &match, QString *reason) override;
     bool line(const QString &text, QString *reason) override;
     bool finish(QString *reason) override;
 
