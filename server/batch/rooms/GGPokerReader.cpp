@@ -12,14 +12,14 @@ namespace {
 const QRegularExpression &headerPattern()
 {
     // "Poker Hand #TM247771977: Tournament #5259595, <name> Hold'em No Limit - Level2(60/120) - <date>"
-    static const QRegularExpression pattern(QStringLiteral("^Poker Hand #([A-Z]{0,4})(\\d+):\\s*(.*)$"));
+    static thread_local const QRegularExpression pattern(QStringLiteral("^Poker Hand #([A-Z]{0,4})(\\d+):\\s*(.*)$"));
     return pattern;
 }
 
 // The game's words of a header that is not No-Limit Hold'em ("PLO", "ShortDeck No Limit").
 QString otherGame(const QString &rest)
 {
-    static const QRegularExpression words(
+    static thread_local const QRegularExpression words(
         QStringLiteral(
             "\\b((?:PLO|Omaha|ShortDeck|Short Deck|6\\+|Hold'em|Stud|Razz|Draw|Badugi)[^(]*?)\\s*(?:\\(| - |$)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -47,12 +47,13 @@ struct Header
 QString translated(const QString &line)
 {
     // "X: straddle $0.10" is "X: posts straddle $0.10".
-    static const QRegularExpression straddle(QStringLiteral("^(.+): straddle (\\S+.*)$"));
+    static thread_local const QRegularExpression straddle(QStringLiteral("^(.+): straddle (\\S+.*)$"));
     const QRegularExpressionMatch match = straddle.match(line);
     if (match.hasMatch())
         return match.captured(1) + QStringLiteral(": posts straddle ") + match.captured(2);
     // "X: Chooses to EV Cashout", "X: Receives Cashout ($5)", "X: Pays Cashout Risk ($2)".
-    static const QRegularExpression cashOut(QStringLiteral("^(.+): (?:Chooses to EV|Receives|Pays) Cashout"));
+    static thread_local const QRegularExpression cashOut(
+        QStringLiteral("^(.+): (?:Chooses to EV|Receives|Pays) Cashout"));
     const QRegularExpressionMatch out = cashOut.match(line);
     if (out.hasMatch())
         return out.captured(1) + QStringLiteral(" cashed out the hand");
@@ -70,8 +71,8 @@ void completeHand(ImportedHand &hand, const QStringList &lines, int from, int to
         else if (bet.type == ImportedHand::ForcedBet::BigBlind && !bet.allIn)
             hand.bigBlind = bet.amount;
     }
-    static const QRegularExpression missed(QStringLiteral("^(.+): posts missed blind (\\S+)"));
-    static const QRegularExpression takings(QStringLiteral("\\| (?:Jackpot|Bingo|Fortune|Tax) (\\S+)"));
+    static thread_local const QRegularExpression missed(QStringLiteral("^(.+): posts missed blind (\\S+)"));
+    static thread_local const QRegularExpression takings(QStringLiteral("\\| (?:Jackpot|Bingo|Fortune|Tax) (\\S+)"));
     for (int i = from; i < to; ++i) {
         const QString &line = lines.at(i);
         const QRegularExpressionMatch dead = missed.match(line);
@@ -125,7 +126,7 @@ RoomReading GGPokerReader::read(const QString &text) const
             header.refusal = QStringLiteral("the game is %1, not No-Limit Hold'em").arg(otherGame(rest));
             words.append(QString());
         } else {
-            static const QRegularExpression level(QStringLiteral("\\bLevel\\s*(\\d+)\\s*\\("));
+            static thread_local const QRegularExpression level(QStringLiteral("\\bLevel\\s*(\\d+)\\s*\\("));
             rest.replace(level, QStringLiteral("Level \\1 ("));
             words.append(QStringLiteral("GGPoker Hand #%1: %2").arg(header.digits, rest));
         }

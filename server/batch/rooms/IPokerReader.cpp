@@ -215,7 +215,7 @@ bool GameConverter::convert(QString *reason)
 bool GameConverter::game(QString *reason)
 {
     // 1. "Holdem NL $0.10/$0.20": the game's words, then the stakes (none in tournaments).
-    static const QRegularExpression stakes(QStringLiteral("\\s+(\\S*\\d\\S*)/(\\S*\\d\\S*)$"));
+    static thread_local const QRegularExpression stakes(QStringLiteral("\\s+(\\S*\\d\\S*)/(\\S*\\d\\S*)$"));
     const QRegularExpressionMatch match = stakes.match(m_session.gameType);
     const QString words = match.hasMatch() ? m_session.gameType.left(match.capturedStart()) : m_session.gameType;
     const QStringList parts = words.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -233,7 +233,7 @@ bool GameConverter::game(QString *reason)
     m_hand.tableName = m_session.tableName;
     if (tournament) {
         m_hand.currency = QStringLiteral("TC");
-        static const QRegularExpression lastNumber(QStringLiteral("(\\d+)\\D*$"));
+        static thread_local const QRegularExpression lastNumber(QStringLiteral("(\\d+)\\D*$"));
         m_hand.tournamentId = !m_session.tournamentCode.isEmpty() ? m_session.tournamentCode
                                                                   : lastNumber.match(m_session.tableName).captured(1);
     } else {
@@ -530,7 +530,7 @@ bool GameConverter::payouts(QString *reason)
 
 const QRegularExpression &tagPattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("<(session|game)[\\s>]"));
+    static thread_local const QRegularExpression pattern(QStringLiteral("<(session|game)[\\s>]"));
     return pattern;
 }
 
@@ -548,7 +548,7 @@ RoomReading IPokerReader::read(const QString &text) const
     RoomReading reading;
     // Amounts with a decimal comma ("€0,50", "892,50"; then "1.500" is fifteen hundred), as the
     // Italian client writes them, are known by a comma before one or two last digits.
-    static const QRegularExpression comma(QStringLiteral("(?:=\"|>)[^\"<\\d]*\\d+,\\d{1,2}(?:\"|<)"));
+    static thread_local const QRegularExpression comma(QStringLiteral("(?:=\"|>)[^\"<\\d]*\\d+,\\d{1,2}(?:\"|<)"));
     const bool decimalComma = comma.match(text).hasMatch();
 
     // 1. The document, one <session> general and one <game> at a time.
@@ -567,7 +567,7 @@ RoomReading IPokerReader::read(const QString &text) const
         ++reading.handsFound;
         ImportedHand hand;
         hand.firstLine = line;
-        static const QRegularExpression code(QStringLiteral("^<game[^>]*gamecode=\"([^\"]*)\""));
+        static thread_local const QRegularExpression code(QStringLiteral("^<game[^>]*gamecode=\"([^\"]*)\""));
         hand.number = code.match(QStringView(text).mid(from, 200).toString()).captured(1);
         QString reason;
         // 2. The game's text up to its end tag, or up to the next game or the session's end.

@@ -333,7 +333,7 @@ QString nameAtStart(const QString &line, const QStringList &names, const QString
 
 int streetLine(const QString &line, int *run, QVector<CardCode> *cards)
 {
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^\\*\\*\\* (?:(FIRST|SECOND|THIRD) )?(FLOP|TURN|RIVER) \\*\\*\\*(.*)$"));
     const QRegularExpressionMatch match = pattern.match(line);
     if (!match.hasMatch())

@@ -18,7 +18,7 @@ const QRegularExpression &headerPattern()
 {
     // "Winamax Poker - <CashGame | Go Fast "x" | Tournament "x" buyIn: .. level: N> - HandId: #a-b-c -
     //  <game> (<stakes>) - yyyy/MM/dd hh:mm:ss UTC"
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^Winamax Poker - (.*?) - HandId: #([\\d-]+) - (.*) \\(([^()]*)\\) - "
                        "(\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}:\\d{2})\\s*(\\S*)"));
     return pattern;
@@ -88,7 +88,7 @@ bool HandParser::header(const QRegularExpressionMatch &match, QString *reason)
     // 2. Cash game or tournament; tournaments are played for chips, play money is chips too.
     if (kind.startsWith(QLatin1String("Tournament"))) {
         m_hand.kind = ImportedHand::Kind::Tournament;
-        static const QRegularExpression level(QStringLiteral("\\blevel: (\\S+)"));
+        static thread_local const QRegularExpression level(QStringLiteral("\\blevel: (\\S+)"));
         m_hand.level = level.match(kind).captured(1);
     }
 
@@ -124,7 +124,7 @@ bool HandParser::table(const QString &text)
 {
     // "Table: 'Reims' 9-max (real money) Seat #5 is the button"; a tournament's table names the
     // tournament's id: 'Freeroll 150€(5142226)#784'.
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^Table: '(.*)' (\\d+)-max (?:\\((real|play) money\\) )?Seat #(\\d+) is the button"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -133,7 +133,7 @@ bool HandParser::table(const QString &text)
     m_hand.tableSize = match.captured(2).toInt();
     m_hand.buttonSeat = match.captured(4).toInt();
     if (m_hand.kind == ImportedHand::Kind::Tournament) {
-        static const QRegularExpression id(QStringLiteral("\\((\\d+)\\)#\\d+$"));
+        static thread_local const QRegularExpression id(QStringLiteral("\\((\\d+)\\)#\\d+$"));
         m_hand.tournamentId = id.match(m_hand.tableName).captured(1);
         if (m_hand.tournamentId.isEmpty())
             m_hand.tournamentId = m_hand.number.section(QLatin1Char('-'), 0, 0);
@@ -145,7 +145,8 @@ bool HandParser::table(const QString &text)
 bool HandParser::seat(const QString &text)
 {
     // "Seat 1: Name (5€)", "Seat 1: Name (18694, 9€ bounty)"
-    static const QRegularExpression pattern(QStringLiteral("^Seat (\\d+): (.+) \\(([^,()]+)(?:, [^()]*)?\\)(.*)$"));
+    static thread_local const QRegularExpression pattern(
+        QStringLiteral("^Seat (\\d+): (.+) \\(([^,()]+)(?:, [^()]*)?\\)(.*)$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return false;
@@ -164,7 +165,7 @@ bool HandParser::post(const QString &name, const QString &rest)
 {
     // "posts ante 50", "posts small blind 0.02€", "posts big blind 0.05€ [out of position]",
     // "posts big blind 119 and is all-in"
-    static const QRegularExpression pattern(
+    static thread_local const QRegularExpression pattern(
         QStringLiteral("^posts (ante|small blind|big blind|straddle) (\\S+)( out of position)?( and is all-in)?$"));
     const QRegularExpressionMatch match = pattern.match(rest);
     if (!match.hasMatch())
@@ -252,7 +253,8 @@ bool HandParser::street(const QString &text)
 bool HandParser::summaryLine(const QString &text)
 {
     // "Total pot 12.21€ | Rake 0.58€", "Total pot 6.02k | No rake" (rounded: no use for checking)
-    static const QRegularExpression totals(QStringLiteral("^Total pot (\\S+) \\| (?:Rake (\\S+)|No rake)"));
+    static thread_local const QRegularExpression totals(
+        QStringLiteral("^Total pot (\\S+) \\| (?:Rake (\\S+)|No rake)"));
     const QRegularExpressionMatch total = totals.match(text);
     if (total.hasMatch()) {
         m_hand.rake = 0;
@@ -267,7 +269,7 @@ bool HandParser::summaryLine(const QString &text)
         return true;
     const QString rest = text.mid(text.indexOf(QLatin1String(": ")) + 2);
     const QString name = ReaderText::nameAtStart(rest, ReaderText::seatNames(m_hand), QStringLiteral(" "));
-    static const QRegularExpression won(QStringLiteral(" won (\\S+)"));
+    static thread_local const QRegularExpression won(QStringLiteral(" won (\\S+)"));
     const QRegularExpressionMatch match = won.match(rest.mid(name.size()));
     if (name.isEmpty() || !match.hasMatch())
         return true;
@@ -296,7 +298,8 @@ bool HandParser::playerLine(const QString &name, const QString &rest)
         return true;
     }
     // "collected 10.92€ from main pot", "from side pot 1", "from pot"
-    static const QRegularExpression collected(QStringLiteral("^collected (\\S+) from (?:main |side )?pot"));
+    static thread_local const QRegularExpression collected(
+        QStringLiteral("^collected (\\S+) from (?:main |side )?pot"));
     const QRegularExpressionMatch match = collected.match(rest);
     if (match.hasMatch()) {
         ImportedHand::Collected entry;
